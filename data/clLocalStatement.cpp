@@ -268,3 +268,30 @@ QString clLocalStatement::joinedText(int first, QChar separator, int second) con
         *out++ = QLatin1Char(secondBytes[i]);
     return joined;
 }
+
+QString clLocalStatement::text(int column, const QString &earlier) const
+{
+    const char *bytes = nullptr;
+    int size = 0;
+    // An empty earlier text stands for NULL as well as for the empty text.
+    if (!earlier.isEmpty() && asciiBytes(column, bytes, size)
+        && earlier == QLatin1String(bytes, size))
+        return earlier;
+    return text(column);
+}
+
+QString clLocalStatement::joinedText(int first, QChar separator, int second,
+                                     const QString &earlier) const
+{
+    const char *firstBytes = nullptr;
+    const char *secondBytes = nullptr;
+    int firstSize = 0;
+    int secondSize = 0;
+    if (!earlier.isEmpty() && asciiBytes(first, firstBytes, firstSize)
+        && asciiBytes(second, secondBytes, secondSize)
+        && earlier.size() == firstSize + 1 + secondSize && earlier.at(firstSize) == separator
+        && earlier.leftRef(firstSize) == QLatin1String(firstBytes, firstSize)
+        && earlier.rightRef(secondSize) == QLatin1String(secondBytes, secondSize))
+        return earlier;
+    return joinedText(first, separator, second);
+}

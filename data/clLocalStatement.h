@@ -59,6 +59,11 @@ public:
     // text(first) + separator + text(second), made in one allocation where
     // both columns hold ASCII or NULL: a bar's name from its two parts.
     QString joinedText(int first, QChar separator, int second) const;
+    // text(column) and joinedText(...), or `earlier` itself where it holds
+    // the same ASCII text already: a refresh reads mostly what the load
+    // before it read, and a shared text costs no allocation.
+    QString text(int column, const QString &earlier) const;
+    QString joinedText(int first, QChar separator, int second, const QString &earlier) const;
 
 private:
     // The column's stored bytes where it holds an ASCII text (or NULL, as no

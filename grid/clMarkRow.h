@@ -75,11 +75,12 @@ public:
         return index < 0 ? QVariant() : m_query.value(index);
     }
     // As value(column).toString() and value(column).toInt(), without a
-    // QVariant: a bar reads a dozen of each.
-    QString text(Column column) const
+    // QVariant: a bar reads a dozen of each. Given the text the last load
+    // read for the same bar, that text itself where it is the same.
+    QString text(Column column, const QString &earlier = QString()) const
     {
         const int index = m_index[size_t(column)];
-        return index < 0 ? QString() : m_query.text(index);
+        return index < 0 ? QString() : m_query.text(index, earlier);
     }
     // As text(column), for a column of few distinct values: each value's
     // text is made once and shared by the rows that hold it.
@@ -88,14 +89,16 @@ public:
         const int index = m_index[size_t(column)];
         return index < 0 ? QString() : m_query.sharedText(index);
     }
-    // text(first) + separator + text(second), in one allocation where it can.
-    QString joinedText(Column first, QChar separator, Column second) const
+    // text(first) + separator + text(second), in one allocation where it
+    // can, or `earlier` as text() takes it.
+    QString joinedText(Column first, QChar separator, Column second,
+                       const QString &earlier = QString()) const
     {
         const int firstIndex = m_index[size_t(first)];
         const int secondIndex = m_index[size_t(second)];
         if (firstIndex < 0 || secondIndex < 0)
             return text(first) + separator + text(second);
-        return m_query.joinedText(firstIndex, separator, secondIndex);
+        return m_query.joinedText(firstIndex, separator, secondIndex, earlier);
     }
     // As the statement's "column < bound"; a missing column is NULL.
     bool isNumberBelow(Column column, int bound) const

@@ -65,12 +65,14 @@ QVariantList clResMarkBase::queryValues(bool roomMode, const clDay &firstDay, in
 }
 
 clResMarkBase *clResMarkBase::fromQuery(bool roomMode, const clMarkRow &columns, const clBed *row,
-                                        const QDate &businessDate, const clResMarkBase *previous)
+                                        const QDate &businessDate, const clResMarkBase *previous,
+                                        const clResMarkBase *earlier)
 {
     if (roomMode)
         return clResMarkRoom::fromQuery(columns, row, businessDate);
     return clResMarkPerson::fromQuery(columns, row, businessDate,
-                                      dynamic_cast<const clResMarkPerson *>(previous));
+                                      dynamic_cast<const clResMarkPerson *>(previous),
+                                      dynamic_cast<const clResMarkPerson *>(earlier));
 }
 
 bool clResMarkBase::mergeNext(const clResMarkBase *next)

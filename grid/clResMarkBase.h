@@ -44,10 +44,13 @@ public:
     // reminders and the overdue rule count from the business date, which the
     // caller reads once for the whole load. In bed mode a bar of the same
     // reservation as the previous one (the bar read before) takes the
-    // reservation's values over from it instead of reading them again.
+    // reservation's values over from it instead of reading them again; a
+    // bar of the same key of the load before (earlier) lends it its texts
+    // where they are the same.
     static clResMarkBase *fromQuery(bool roomMode, const clMarkRow &columns, const clBed *row,
                                     const QDate &businessDate,
-                                    const clResMarkBase *previous = nullptr);
+                                    const clResMarkBase *previous = nullptr,
+                                    const clResMarkBase *earlier = nullptr);
 
     virtual void loadDetails() {}
     virtual bool mergeNext(const clResMarkBase *next);

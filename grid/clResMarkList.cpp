@@ -66,6 +66,17 @@ clResMarkList::Index::const_iterator clResMarkList::indexOf(clMarkKey key) const
     return after == m_index.cbegin() || (after - 1)->first != key ? m_index.cend() : after - 1;
 }
 
+const clResMarkBase *clResMarkList::findFrom(Index::const_iterator &from, clMarkKey key) const
+{
+    if (from != m_index.cbegin() && (from - 1)->first > key)
+        return find(key);
+    while (from != m_index.cend() && from->first <= key)
+        ++from;
+    if (from == m_index.cbegin() || (from - 1)->first != key)
+        return nullptr;
+    return m_marks.at(size_t((from - 1)->second)).get();
+}
+
 bool clResMarkList::wasListed(clMarkKey key) const
 {
     return indexOf(key) != m_index.cend();
@@ -150,7 +161,8 @@ bool clResMarkList::next(const QHash<int, int> &rowOfBed, clMarkKey &key, int &r
 
 clResMarkList::Marks clResMarkList::read(const QString &statement, const QVariantList &values,
                                          const Rows &rows, bool roomView,
-                                         const QDate &businessDate)
+                                         const QDate &businessDate,
+                                         const clResMarkList *earlier)
 {
     Marks marks;
     clDB *db = clDB::instance();
@@ -160,13 +172,19 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
     const RowLookup lookup(rows);
     const clMarkRow columns(query);
     clResMarkBase *previous = nullptr;
+    // A bed view's bar is keyed by its person.
+    const bool withEarlier = earlier && earlier->count() > 0 && !roomView;
+    auto earlierAt = withEarlier ? earlier->m_index.cbegin() : Index::const_iterator();
     while (query.next()) {
         const int row = lookup.find(columns.number(clMarkRow::IdBett),
                                     columns.number(clMarkRow::ZimmerId), roomView);
         if (row < 0)
             continue;
-        std::unique_ptr<clResMarkBase> mark(
-            clResMarkBase::fromQuery(roomView, columns, rows.at(row).get(), businessDate, previous));
+        const clResMarkBase *before
+            = withEarlier ? earlier->findFrom(earlierAt, columns.number(clMarkRow::PersonId))
+                          : nullptr;
+        std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(
+            roomView, columns, rows.at(row).get(), businessDate, previous, before));
         if (previous && previous->mergeNext(mark.get()))
             continue;
         previous = mark.get();
@@ -207,17 +225,24 @@ void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
                          const QString &showKat, bool zimmerlist, bool roomView,
                          bool showMatratzen)
 {
-    clear();
     clResMarkCache::clearAll();
     clDB *db = clDB::instance();
-    if (!db)
+    if (!db) {
+        clear();
         return;
+    }
     const bool hide
         = db->get_GlobalValue(QStringLiteral("FmEdResHidePersonDetail")).toInt() == 1;
     const QDate businessDate = moCommon::instance()->businessDate();
-    m_marks = read(clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
-                   clResMarkBase::queryValues(roomView, firstDay, nights), rows, roomView,
-                   businessDate);
+    // The bars of the load before stay until the new ones are read: a
+    // refresh reads mostly the same names and remarks again, and takes them
+    // over without an allocation each.
+    Marks marks
+        = read(clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
+               clResMarkBase::queryValues(roomView, firstDay, nights), rows, roomView,
+               businessDate, this);
+    clear();
+    m_marks = std::move(marks);
     reindex();
 }
 

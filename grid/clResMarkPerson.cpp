@@ -44,7 +44,8 @@ QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreR
 
 clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBed *row,
                                             const QDate &businessDate,
-                                            const clResMarkPerson *previous)
+                                            const clResMarkPerson *previous,
+                                            const clResMarkPerson *earlier)
 {
     const int personId = columns.number(clMarkRow::PersonId);
     auto *mark = new clResMarkPerson(personId, personId, row);
@@ -52,17 +53,19 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     if (previous && reservationId != 0 && previous->m_reservationId == reservationId)
         mark->takeReservation(*previous);
     else
-        mark->readReservation(columns, businessDate);
+        mark->readReservation(columns, businessDate, earlier ? earlier->m_remark : QString());
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
     mark->m_countsAsGuest = columns.isNumberBelow(clMarkRow::Geschlecht, 3);
-    mark->m_guestName = columns.joinedText(clMarkRow::Name, QLatin1Char(' '), clMarkRow::Vorname);
+    mark->m_guestName = columns.joinedText(clMarkRow::Name, QLatin1Char(' '), clMarkRow::Vorname,
+                                           earlier ? earlier->m_guestName : QString());
     // Prices come from the house's price tables: a few values for thousands
     // of persons.
     mark->m_price = columns.sharedText(clMarkRow::Preis);
     return mark;
 }
 
-void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &businessDate)
+void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &businessDate,
+                                      const QString &earlierRemark)
 {
     m_resNr = columns.number(clMarkRow::ResNr);
     m_reservationId = columns.number(clMarkRow::ReservationId);
@@ -74,7 +77,7 @@ void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &bus
     m_arrivalKey = columns.number(clMarkRow::Ankunft);
     m_arrival = localMidnight(m_arrivalKey);
     m_nights = columns.number(clMarkRow::Dauer);
-    m_remark = columns.text(clMarkRow::Bemerkung);
+    m_remark = columns.text(clMarkRow::Bemerkung, earlierRemark);
     m_businessDate = businessDate;
     m_reminderDue = isReminderDue(columns.number(clMarkRow::Erinnerung), m_businessDate);
     m_agentCode = columns.sharedText(clMarkRow::Agent);

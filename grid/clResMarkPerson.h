@@ -19,10 +19,13 @@ public:
                               const QString &reservations = QString());
     // previous: the bar read before, or null; when it belongs to the same
     // reservation its reservation's values are taken over (they are the
-    // same on every person's row), not read and converted again.
+    // same on every person's row), not read and converted again. earlier:
+    // the bar of the same person of the load before, or null; its name and
+    // remark are kept where the row holds the same.
     static clResMarkPerson *fromQuery(const clMarkRow &columns, const clBed *row,
                                       const QDate &businessDate,
-                                      const clResMarkPerson *previous = nullptr);
+                                      const clResMarkPerson *previous = nullptr,
+                                      const clResMarkPerson *earlier = nullptr);
 
     // Every detail but the open amount and the overdue mark, which wait
     // until first asked for.
@@ -36,7 +39,8 @@ protected:
 private:
     // The values of the bar's reservation (its record, agent and payments)
     // from the row, or from a bar of the same reservation.
-    void readReservation(const clMarkRow &columns, const QDate &businessDate);
+    void readReservation(const clMarkRow &columns, const QDate &businessDate,
+                         const QString &earlierRemark);
     void takeReservation(const clResMarkPerson &other);
 
     // As the statement gave them: a bar needs them as texts only when its

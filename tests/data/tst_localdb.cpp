@@ -67,6 +67,8 @@ private slots:
     void ownStatementSharesRepeatedTexts();
     void ownStatementJoinsTextsAsTheDriver_data();
     void ownStatementJoinsTextsAsTheDriver();
+    void ownStatementKeepsEarlierTextOnlyWhereSame_data();
+    void ownStatementKeepsEarlierTextOnlyWhereSame();
     void ownStatementComparesAsSQLite_data();
     void ownStatementComparesAsSQLite();
     void ownStatementFindsColumnsAsTheRecord();
@@ -578,6 +580,45 @@ void tst_localdb::ownStatementJoinsTextsAsTheDriver()
     QCOMPARE(own.joinedText(0, QLatin1Char(' '), 1), expected);
     QCOMPARE(own.joinedText(1, QLatin1Char('|'), 0),
              driver.value(1).toString() + QLatin1Char('|') + driver.value(0).toString());
+}
+
+void tst_localdb::ownStatementKeepsEarlierTextOnlyWhereSame_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<bool>("textKept");
+    QTest::addColumn<bool>("joinedKept");
+    QTest::newRow("same") << "SELECT 'Lee', 'Ann'" << "Lee Ann" << true << true;
+    QTest::newRow("other first part") << "SELECT 'Lea', 'Ann'" << "Lee Ann" << false << false;
+    QTest::newRow("other second part") << "SELECT 'Lee', 'Amy'" << "Lee Ann" << true << false;
+    QTest::newRow("parts split elsewhere") << "SELECT 'Lee A', 'n'" << "Lee Ann" << false << false;
+    QTest::newRow("earlier longer") << "SELECT 'Lee', 'Ann'" << "Lee Anna" << true << false;
+    QTest::newRow("letter beyond ASCII") << "SELECT 'Lüe', 'Ann'" << "Lüe Ann" << false << false;
+    QTest::newRow("NULL first part") << "SELECT NULL, 'Ann'" << " Ann" << false << true;
+    QTest::newRow("empty first part") << "SELECT '', 'Ann'" << " Ann" << false << true;
+    QTest::newRow("number") << "SELECT 42, 'Ann'" << "42 Ann" << false << false;
+    QTest::newRow("nothing earlier") << "SELECT 'Lee', 'Ann'" << "" << false << false;
+}
+
+// A refresh keeps the text the load before read where the row holds the
+// same, and reads every other row as it would without one.
+void tst_localdb::ownStatementKeepsEarlierTextOnlyWhereSame()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, earlier);
+    QFETCH(bool, textKept);
+    QFETCH(bool, joinedKept);
+    clTestDB test;
+    clLocalStatement own(*test.db(), statement);
+    QVERIFY(own.next());
+    const QString earlierFirst = earlier.section(QLatin1Char(' '), 0, 0);
+    const QString text = own.text(0, earlierFirst);
+    QCOMPARE(text, own.text(0));
+    QCOMPARE(text.isNull(), own.text(0).isNull());
+    QCOMPARE(text.isSharedWith(earlierFirst), textKept);
+    const QString joined = own.joinedText(0, QLatin1Char(' '), 1, earlier);
+    QCOMPARE(joined, own.joinedText(0, QLatin1Char(' '), 1));
+    QCOMPARE(joined.isSharedWith(earlier), joinedKept);
 }
 
 void tst_localdb::ownStatementComparesAsSQLite_data()

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -52,6 +53,8 @@ private slots:
     void shrinkingResetsAndDropsPersistentIndexes();
     void newViewResets();
     void refreshShowsChangedBookings();
+    void refreshShowsChangedNamesAndRemarks_data();
+    void refreshShowsChangedNamesAndRemarks();
     void services();
 
 private:
@@ -615,6 +618,54 @@ void tst_ReservationModel::refreshShowsChangedBookings()
     QVERIFY(clGridFixture::addNights(*m_test, 7105, 201, clGridFixture::viewStart().addDays(3), 1));
     m_model->RefreshData();
     QCOMPARE(m_model->index(2, 4).data().toString(), QStringLiteral("x Eck Eva 31005"));
+}
+
+void tst_ReservationModel::refreshShowsChangedNamesAndRemarks_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("status");
+    const QString guest = QStringLiteral("UPDATE tgast SET %1 WHERE gast_id=8105");
+    const QString remark = QStringLiteral("UPDATE treservation SET bemerkung='%1' WHERE res_nr=31005");
+    QTest::newRow("surname, same length") << QString() << guest.arg("name='Ecu'")
+                                          << "x Ecu Eva 31005" << "ResNo 31005 (50.00)";
+    QTest::newRow("first name, same length") << QString() << guest.arg("vorname='Eve'")
+                                             << "x Eck Eve 31005" << "ResNo 31005 (50.00)";
+    QTest::newRow("parts split elsewhere") << QString() << guest.arg("name='Eck E', vorname='a'")
+                                           << "x Eck E a 31005" << "ResNo 31005 (50.00)";
+    QTest::newRow("letter beyond ASCII") << QString() << guest.arg("name='Eßk'")
+                                         << "x Eßk Eva 31005" << "ResNo 31005 (50.00)";
+    QTest::newRow("remark, same length") << remark.arg("late") << remark.arg("lame")
+                                         << "x Eck Eva 31005" << "ResNo 31005 (50.00): lame";
+    QTest::newRow("remark emptied") << remark.arg("late") << remark.arg(QString())
+                                    << "x Eck Eva 31005" << "ResNo 31005 (50.00)";
+    QTest::newRow("remark kept") << remark.arg("late") << QString() << "x Eck Eva 31005"
+                                 << "ResNo 31005 (50.00): late";
+}
+
+// A refresh takes the texts of the load before over where they are the
+// same; a name or remark changed since shows as it now is.
+void tst_ReservationModel::refreshShowsChangedNamesAndRemarks()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    QFETCH(QString, label);
+    QFETCH(QString, status);
+    clDB *db = m_test->db();
+    const auto restore = qScopeGuard([db] {
+        db->ExecSQL(QStringLiteral("UPDATE tgast SET name='Eck', vorname='Eva' WHERE gast_id=8105"));
+        db->ExecSQL(QStringLiteral("UPDATE treservation SET bemerkung='' WHERE res_nr=31005"));
+    });
+    if (!before.isEmpty())
+        QVERIFY(db->ExecSQL(before));
+    m_model->RefreshData();
+    if (!change.isEmpty())
+        QVERIFY(db->ExecSQL(change));
+    m_model->RefreshData();
+    const QModelIndex bar = m_model->index(2, 4);
+    QCOMPARE(bar.data().toString(), label);
+    QCOMPARE(m_model->cellStatusText(bar), status);
 }
 
 void tst_ReservationModel::services()
