@@ -385,7 +385,8 @@ public:
     // online.
     static bool guestUnknown(const clDict &reply);
     // The server refused a reservation that names a guest it does not have
-    // (another station deleted it): nothing was stored.
+    // (another station deleted it): nothing was stored. The replay answers
+    // so for a guest made here that the server refused (a negative number).
     static bool namesUnknownGuest(const clDict &reply);
     // "Name, first name" of a guest record, as the user typed it.
     static QString guestName(const clGuestDict &guest);

@@ -119,10 +119,12 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
         execStatement(QStringLiteral("CREATE TABLE ltconflict(conflict_id INTEGER PRIMARY KEY AUTOINCREMENT,"
                                      " kind INTEGER, element INTEGER, other INTEGER, base BLOB, theirs BLOB,"
                                      " mine BLOB, their_station text, their_time text, my_station text,"
-                                     " my_time text, request_key text);"));
+                                     " my_time text, request_key text, refusal BLOB);"));
     // The key of the choice's send, kept from the first send until its
     // answer is read; a file of an earlier version has no such column.
     execStatement(QStringLiteral("ALTER TABLE ltconflict ADD COLUMN request_key text"));
+    // The server's refusal of the user's last choice; likewise.
+    execStatement(QStringLiteral("ALTER TABLE ltconflict ADD COLUMN refusal BLOB"));
     // What each reservation send carried, by its request key, until the
     // queue row or the conflict choice of that key is gone.
     if (!TableExists(QStringLiteral("ltsent")))

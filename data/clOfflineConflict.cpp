@@ -13,6 +13,7 @@
 #include "clKeyIndex.h"
 #include "clOfflineBase.h"
 #include "clRecordNames.h"
+#include "clReservationChanges.h"
 #include "clReservationMerge.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -27,7 +28,7 @@
 namespace {
 
 const QString kConflictColumns = QStringLiteral("kind, element, other, base, theirs, mine, their_station,"
-                                        " their_time, my_station, my_time");
+                                        " their_time, my_station, my_time, refusal");
 // The last conflict the user was told of or saw in the list.
 const QString kToldValue = QStringLiteral("OfflineConflictsTold");
 // The reservations this station cancelled, as numbers separated by commas.
@@ -97,10 +98,7 @@ clDict madeNote(const clDict &made)
     return note;
 }
 
-// Kept with the server's reason when the server refused the user's "keep
-// mine": the entry then tells of that choice, not of a refused replay.
-const QString kRefusedChoice = QStringLiteral("refused_choice");
-// Beside it when the choice refused was taking the other version.
+// In a refusal when the choice refused was taking the other version.
 const QString kRefusedTheirs = QStringLiteral("refused_theirs");
 
 bool answerHeld(const clDict &reply)
@@ -198,6 +196,8 @@ QString clOfflineConflict::title() const
     case GuestReplacedThere:
         return tr("OfflineConflictGuestReplacedThere %1 %2").arg(guestNamed(), theirStation);
     case GuestMissing:
+        if (other < 0)
+            return tr("OfflineConflictGuestRefusedMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
         return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
     case Refused:
         return tr("OfflineConflictRefused %1 %2").arg(reservation).arg(arrivalText());
@@ -216,7 +216,31 @@ QString clOfflineConflict::title() const
 // What happened, under the line that names the record.
 QString clOfflineConflict::explanation() const
 {
-    return title() + QLatin1String("\n\n") + whatHappened();
+    if (!refusedChoice())
+        return title() + QLatin1String("\n\n") + whatHappened();
+    return title() + QLatin1String("\n\n") + choiceRefusedText() + QLatin1Char('\n') + whatHappened()
+        + QLatin1Char('\n') + tr("OfflineConflictOtherVersionValues") + otherVersionLines();
+}
+
+QList<clRecordChange> clOfflineConflict::choiceChanges() const
+{
+    return isGuest() ? clGuestMerge::compareChoice(shownBase(), theirs, theirsAsTaken(), mineAsKept())
+                     : clReservationChanges::compareChoice(shownBase(), theirs, theirsAsTaken(), mineAsKept());
+}
+
+// What the other version holds of each field it changed, a line each, as
+// its column in the choice shows it.
+QString clOfflineConflict::otherVersionLines() const
+{
+    QString lines;
+    for (const clRecordChange &change : choiceChanges()) {
+        if (!change.changedThere())
+            continue;
+        const QString field =
+            change.where.isEmpty() ? change.field : change.where + QStringLiteral(", ") + change.field;
+        lines += QLatin1Char('\n') + tr("OfflineConflictFieldValues %1 %2 %3").arg(field, change.before, change.theirs);
+    }
+    return lines;
 }
 
 QString clOfflineConflict::whatHappened() const
@@ -253,20 +277,18 @@ QString clOfflineConflict::whatHappened() const
             + tr("OfflineConflictDeletedStations %1 %2 %3 %4")
                   .arg(knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
     case GuestMissing:
+        if (other < 0)
+            return guestRefusedText();
         if (number > 0)
             return tr("OfflineConflictGuestLeftOutText");
         return tr("OfflineConflictGuestMissingText %1 %2")
             .arg(mine.value(QStringLiteral("dauer")).toInt())
             .arg(bedCount(mine));
     case Refused:
-        if (theirs.contains(kRefusedChoice))
-            return choiceRefusedText();
         if (mine.value(QStringLiteral("status")).toInt() == 5)
             return tr("OfflineConflictCancellationRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
         return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case GuestRefused:
-        if (theirs.contains(kRefusedChoice))
-            return choiceRefusedText();
         return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString())
             + QLatin1Char('\n') + tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime))
             + fieldLines(base, mine);
@@ -288,17 +310,29 @@ QString clOfflineConflict::whatHappened() const
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
 }
 
-// The server kept what it held; this station's version stays listed as
-// it was before the choice.
+// The guest made here was refused: a booking made here waits listed
+// beside her, a change of a reservation the server knows went without her.
+QString clOfflineConflict::guestRefusedText() const
+{
+    const QString reason = theirs.value(QStringLiteral("error")).toString();
+    if (number > 0)
+        return tr("OfflineConflictGuestRefusedLeftOutText %1").arg(reason);
+    return tr("OfflineConflictGuestRefusedBookingText %1 %2 %3")
+        .arg(mine.value(QStringLiteral("dauer")).toInt())
+        .arg(bedCount(mine))
+        .arg(reason);
+}
+
+// The server kept what it held; both versions stay listed as they were
+// before the choice, to be chosen from again.
 QString clOfflineConflict::choiceRefusedText() const
 {
-    if (theirs.contains(kRefusedTheirs))
+    const QString reason = refusal.value(QStringLiteral("error")).toString();
+    if (refusal.contains(kRefusedTheirs))
         return tr("OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5")
-            .arg(theirs.value(QStringLiteral("error")).toString(), knownStation(theirStation), timeText(theirTime),
-                 myStation, timeText(myTime));
+            .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
     return tr("OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5")
-        .arg(theirs.value(QStringLiteral("error")).toString(), knownStation(theirStation), timeText(theirTime),
-             myStation, timeText(myTime));
+        .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
 }
 
 // A guest's fields in which to differs from from, a line each: the field,
@@ -487,7 +521,8 @@ QString clOfflineConflict::guestNamed() const
 // The other guest of a duplicate, or the guest a refused reservation names.
 QString clOfflineConflict::otherGuestNamed() const
 {
-    return clRecordNames::guest(*clDB::instance(), other, kind == Duplicate ? theirs : mine);
+    // A guest made here that the server refused is named as typed.
+    return clRecordNames::guest(*clDB::instance(), other, kind == Duplicate || other < 0 ? theirs : mine);
 }
 
 void clOfflineConflict::keep(clLocalTransaction &tx) const
@@ -507,9 +542,9 @@ void clOfflineConflict::keep(clLocalTransaction &tx) const
             return;
     }
     tx.exec(QStringLiteral("INSERT INTO ltconflict (") + kConflictColumns
-                + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {int(kind), number, other, clOfflineBase::pack(base), clOfflineBase::pack(theirs),
-             clOfflineBase::pack(mine), theirStation, theirTime, myStation, myTime});
+             clOfflineBase::pack(mine), theirStation, theirTime, myStation, myTime, clOfflineBase::pack(refusal)});
 }
 
 QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
@@ -530,6 +565,7 @@ QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
         conflict.theirTime = rows.value(8).toString();
         conflict.myStation = rows.value(9).toString();
         conflict.myTime = rows.value(10).toString();
+        conflict.refusal = clOfflineBase::unpack(rows.value(11).toByteArray());
         if (conflict.isGuest()) {
             conflict.base = clOfflineBase::deciphered(db, conflict.base);
             conflict.theirs = clOfflineBase::deciphered(db, conflict.theirs);
@@ -1353,6 +1389,8 @@ bool clOfflineConflict::deleteReservation(clDB &db) const
     if (answerHeld(reply))
         listAgain(db, serverVersion(reply, QStringLiteral("server_")),
                   reply.value(QStringLiteral("server_station")).toString());
+    else if (clReplaySender::isRefused(reply))
+        listRefused(db, reply, true);
     else
         finish(db, reply, key, clDict(), QString());
     return true;
@@ -1451,7 +1489,7 @@ void clOfflineConflict::finish(clDB &db, const clDict &reply, const QString &key
 // choice is listed again against that version, never stored over it.
 void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QString &station) const
 {
-    clOfflineConflict again = *this;
+    clOfflineConflict again = listedAnew();
     again.theirs = theirsNow;
     // Opened again since, what the other station cancelled is a version like
     // any other; cancelled since, keeping this station's change opens it
@@ -1472,36 +1510,43 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
 // puts back its state, then onto that version.
 void clOfflineConflict::listAgainOnto(clDB &db, const clDict &server, const QString &station) const
 {
-    clOfflineConflict again = *this;
+    clOfflineConflict again = listedAnew();
     again.theirStation = clDB::stationBaseName(station);
     again.theirTime = server.value(QStringLiteral("last_update")).toString();
     listInstead(db, id, again);
 }
 
-// The server refused the choice and stored nothing: the entry stays listed
-// with the server's reason, as the replay lists a change it refuses, and
-// tells that it was the user's choice the server refused.
+// The server refused the choice and stored nothing: the entry stays the
+// same choice, both versions as they were, with the server's reason and
+// which choice it refused, so that the user may choose again.
 void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine) const
 {
     clOfflineConflict again = *this;
-    again.kind = isGuest() ? GuestRefused : Refused;
-    again.theirs = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
-    again.theirs.insert(kRefusedChoice, int(kind));
+    again.refusal = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
     if (!keptMine)
-        again.theirs.insert(kRefusedTheirs, true);
+        again.refusal.insert(kRefusedTheirs, true);
     listInstead(db, id, again);
 }
 
 bool clOfflineConflict::refusedChoice() const
 {
-    return (kind == Refused || kind == GuestRefused) && theirs.contains(kRefusedChoice);
+    return !refusal.isEmpty();
+}
+
+// Listed again for another reason than a refusal: an earlier refusal is
+// no longer what the entry tells.
+clOfflineConflict clOfflineConflict::listedAnew() const
+{
+    clOfflineConflict again = *this;
+    again.refusal.clear();
+    return again;
 }
 
 // The guest is deleted on the server now: nothing was stored, and the
 // version the user keeps waits to be stored as a new guest.
 void clOfflineConflict::listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const
 {
-    clOfflineConflict again = *this;
+    clOfflineConflict again = listedAnew();
     again.kind = GuestDeletedThere;
     again.mine = kept;
     again.theirs.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clDict.h"
+#include "clRecordChange.h"
 #include "clReplayRequest.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,10 @@ public:
     QString theirTime;
     QString myStation;
     QString myTime;
+    // The server's refusal of the user's last choice here (its reason, and
+    // whether it was taking the other version); empty while none. The entry
+    // stays the same choice, both versions as they were.
+    clDict refusal;
 
     // One line of the conflict list.
     QString title() const;
@@ -82,6 +87,9 @@ public:
     bool holdsData() const { return kind == GuestMissing || kind == Refused || kind == GuestRefused; }
     // A choice of the user's the server refused: it kept what it held.
     bool refusedChoice() const;
+    // The fields the choice shows, with the base, the other version as
+    // taking it stores it and this station's as keeping it stores it.
+    QList<clRecordChange> choiceChanges() const;
     // What happened, with the station and time of each version.
     QString explanation() const;
     // The words of the choice's buttons, keeping this version and taking
@@ -228,6 +236,9 @@ private:
     QString arrivalText() const;
     QString whatHappened() const;
     QString choiceRefusedText() const;
+    QString guestRefusedText() const;
+    QString otherVersionLines() const;
+    clOfflineConflict listedAnew() const;
     clDict heldSinceListed(const clDict &held, const QString &stampKey) const;
     clGuestDict guestNow() const;
     clReservationDict reservationNow() const;

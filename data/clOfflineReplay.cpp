@@ -349,9 +349,51 @@ void clOfflineReplay::renameKey(const QString &from, const QString &to)
 
 clDict clOfflineReplay::send(clReplayRequest &request)
 {
+    const clDict unsent = unsentForRefusedGuest(request);
+    if (!unsent.isEmpty())
+        return unsent;
     const clDict reply = m_sender.send(request);
     m_notStored = m_notStored || clReplaySender::isNotStored(reply);
     return reply;
+}
+
+// A reservation naming a guest made here that the server did not take
+// would be stored without her: it is not sent. It is answered as the server
+// answers one naming a guest it does not have, with her refusal as the
+// reason, so that the booking is held and listed beside her and the change
+// of a reservation the server knows goes on without her, as for a guest
+// deleted elsewhere. A guest made here that the server took has the
+// server's number by now; one kept for later holds her reservations back.
+clDict clOfflineReplay::unsentForRefusedGuest(const clReplayRequest &request)
+{
+    if (request.endpoint != QLatin1String("updatereservation.php"))
+        return clDict();
+    for (auto it = request.params.cbegin(); it != request.params.cend(); ++it) {
+        const int guest = it.value().toInt();
+        if (!it.key().startsWith(QLatin1String("id_gast")) || guest >= 0)
+            continue;
+        logLine(QStringLiteral("reservation %1 not sent: it names guest %2, whom the server did not take")
+                    .arg(request.number)
+                    .arg(guest));
+        // Her notice dropped already, the server's own words for a guest
+        // it does not have.
+        const QString reason = guestRefusal(guest).theirs.value(QStringLiteral("error")).toString();
+        return {{QStringLiteral("res"), QStringLiteral("ok")},
+                {QStringLiteral("error"), reason.isEmpty() ? QStringLiteral("unknown guest %1").arg(guest) : reason},
+                {QStringLiteral("unknown_guest"), guest}};
+    }
+    return clDict();
+}
+
+// The notice of the server's refusal of a guest made here, as listed; an
+// empty one when the user dropped it.
+clOfflineConflict clOfflineReplay::guestRefusal(int number)
+{
+    for (const clOfflineConflict &listed : clOfflineConflict::all(m_db)) {
+        if (listed.kind == clOfflineConflict::GuestRefused && listed.number == number)
+            return listed;
+    }
+    return clOfflineConflict();
 }
 
 // A reservation's record with the base's stamp and the hold.

@@ -102,6 +102,8 @@ private:
     bool takeLostSave(const clReplayRequest &lost, const clDict &reply, int number);
     void renameKey(const QString &from, const QString &to);
     clDict send(clReplayRequest &request);
+    clDict unsentForRefusedGuest(const clReplayRequest &request);
+    clOfflineConflict guestRefusal(int number);
     clOfflineConflict conflictOf(int kind, int number, const clDict &base, const clDict &mine,
                                  const clDict &reply, const QString &prefix);
     bool keepAside(Change &change, clOfflineConflict &conflict, bool dropChange);

@@ -222,7 +222,8 @@ bool clOfflineReplay::listDeletedThere(Change &change, const clGuestDict &base, 
 // why. The change is listed with the reason and stays listed until the user
 // drops it; the rest of the queue goes on. The replica takes back the
 // version the change started from; a guest made here leaves it, and the
-// reservations that named it go without it.
+// reservations that name her are not stored without her (see
+// unsentForRefusedGuest).
 bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, const clGuestDict &mine,
                                        const clDict &reply, const QString &readKey)
 {
@@ -241,11 +242,8 @@ bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, 
     clReplaySender::settle(tx, readKey);
     if (!base.isEmpty())
         restoreGuest(tx, m_db.withEncipheredFields(base));
-    if (change.number < 0) {
+    if (change.number < 0)
         dropGuestRows(tx, change.number);
-        tx.exec(QStringLiteral("UPDATE treservation SET id_gast=0 WHERE id_gast=?"), {change.number});
-        tx.exec(QStringLiteral("UPDATE tperson SET id_gast=0 WHERE id_gast=?"), {change.number});
-    }
     clOfflineBase::dropGuest(tx, change.number);
     return dropRows(tx, change.rows, change.rows.size());
 }

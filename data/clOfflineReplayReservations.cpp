@@ -37,6 +37,14 @@ clOfflineConflict clOfflineReplay::refusalNotice(int number, const clReservation
     notice.mine = mine;
     if (notice.kind == clOfflineConflict::Refused)
         notice.theirs = {{QStringLiteral("error"), reason}};
+    // A guest made here that the server refused: her name and its reason,
+    // since the replica keeps no copy of her.
+    if (notice.other < 0) {
+        const clGuestDict guest = guestRefusal(notice.other).mine;
+        notice.theirs = {{QStringLiteral("error"), reason},
+                         {QStringLiteral("name"), guest.value(QStringLiteral("name"))},
+                         {QStringLiteral("vorname"), guest.value(QStringLiteral("vorname"))}};
+    }
     notice.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
     notice.myTime = clOfflineBase::changedAt(m_db, number);
     return notice;

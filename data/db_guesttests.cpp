@@ -183,7 +183,7 @@ bool clDB::guestUnknown(const clDict &reply)
 
 bool clDB::namesUnknownGuest(const clDict &reply)
 {
-    return refusedForReason(reply) && reply.value(QStringLiteral("unknown_guest")).toInt() > 0;
+    return refusedForReason(reply) && reply.value(QStringLiteral("unknown_guest")).toInt() != 0;
 }
 
 QString clDB::guestName(const clGuestDict &guest)

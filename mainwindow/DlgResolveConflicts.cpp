@@ -6,9 +6,7 @@
 #include "StringListNoEditModel.h"
 #include "clCrossChange.h"
 #include "clDB.h"
-#include "clGuestMerge.h"
 #include "clMsgBox.h"
-#include "clReservationChanges.h"
 
 #include <QScreen>
 #include <QSqlQuery>
@@ -98,23 +96,35 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
         clOfflineConflict::forget(*db, conflict.id);
     } else {
         const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
-            this, conflict.explanation(),
-            conflict.isGuest()
-                ? clGuestMerge::compareChoice(conflict.shownBase(), conflict.theirs, conflict.theirsAsTaken(),
-                                              conflict.mineAsKept())
-                : clReservationChanges::compareChoice(conflict.shownBase(), conflict.theirs,
-                                                      conflict.theirsAsTaken(), conflict.mineAsKept()),
-            sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime),
-            conflict.choiceTexts().value(0), conflict.choiceTexts().value(1));
+            this, conflict.explanation(), conflict.choiceChanges(), sideText(conflict.theirStation, conflict.theirTime),
+            sideText(conflict.myStation, conflict.myTime), conflict.choiceTexts().value(0),
+            conflict.choiceTexts().value(1));
         // Left unanswered (No, Escape, its default), the reopen question
         // changes nothing: the entry stays as it was.
         if (choice == DlgRecordChanges::TakeTheirs)
             takeTheirs(conflict);
-        else if (choice == DlgRecordChanges::Overwrite && reopenAsked(conflict) && !conflict.takeMine(*db))
-            showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
+        else if (choice == DlgRecordChanges::Overwrite && reopenAsked(conflict))
+            keepMine(conflict);
     }
     fillConflicts();
     emit signalChoiceMade();
+}
+
+void DlgResolveConflicts::keepMine(const clOfflineConflict &conflict)
+{
+    if (!conflict.takeMine(*clDB::instance()))
+        showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
+    else
+        tellRefused(conflict);
+}
+
+// A choice the server refused is told at once, as the entry now tells it:
+// the reason, and both versions still there to choose from.
+void DlgResolveConflicts::tellRefused(const clOfflineConflict &conflict)
+{
+    const clOfflineConflict again = listedAgain(conflict);
+    if (again.id != conflict.id && again.refusedChoice())
+        showMessage(again.explanation(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // The server may hold this station's version after all (an earlier "keep
@@ -126,11 +136,9 @@ void DlgResolveConflicts::takeTheirs(const clOfflineConflict &conflict)
     case clOfflineConflict::TheirsTaken::Taken:
         break;
     case clOfflineConflict::TheirsTaken::ListedAgain: {
-        // A refusal is told as the entry now tells it: there is nothing to
-        // choose again.
         const clOfflineConflict again = listedAgain(conflict);
         if (again.refusedChoice())
-            showMessage(again.explanation(), QMessageBox::Warning, QMessageBox::Ok);
+            tellRefused(conflict);
         else
             showMessage(again.listedAgainText(), QMessageBox::Information, QMessageBox::Ok);
         break;
@@ -162,12 +170,11 @@ clOfflineConflict DlgResolveConflicts::listedAgain(const clOfflineConflict &conf
 // a refused change of a reservation or guest is typed again as it was.
 QString DlgResolveConflicts::dropQuestion(const clOfflineConflict &conflict)
 {
-    // The server keeps what it held: this station's version is not the
-    // only one, and Discard stores nothing.
-    if (conflict.refusedChoice())
-        return tr("NoticeHoldsRefusedChoiceQuestion");
     if (conflict.kind == clOfflineConflict::GuestRefused)
         return tr("NoticeHoldsRefusedGuestQuestion");
+    // Held because the server refused her guest made here: typed again with her.
+    if (conflict.kind == clOfflineConflict::GuestMissing && conflict.other < 0 && conflict.number < 0)
+        return tr("NoticeHoldsRefusedBookingQuestion");
     if (conflict.kind != clOfflineConflict::Refused)
         return tr("NoticeHoldsDataQuestion");
     if (conflict.mine.value(QStringLiteral("status")).toInt() == 5)

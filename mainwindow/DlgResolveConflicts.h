@@ -45,6 +45,8 @@ private:
     void resolveKeptAside(const clOfflineConflict &conflict);
     bool reopenAsked(const clOfflineConflict &conflict);
     void takeTheirs(const clOfflineConflict &conflict);
+    void keepMine(const clOfflineConflict &conflict);
+    void tellRefused(const clOfflineConflict &conflict);
     static QString sideText(const QString &station, const QString &time);
     static QString dropQuestion(const clOfflineConflict &conflict);
     static clOfflineConflict listedAgain(const clOfflineConflict &conflict);

@@ -2913,10 +2913,6 @@ ODER </translation>
         <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Änderung dieses Gastes; der Server hat sie abgelehnt. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Änderung neu erfasst werden kann.</translation>
     </message>
     <message>
-        <source>NoticeHoldsRefusedChoiceQuestion</source>
-        <translation>Dieser Eintrag enthält die Fassung dieser Station zu einer Wahl, die der Server abgelehnt hat; der Server behält, was er hat. „Verwerfen“ entfernt den Eintrag aus dieser Liste und ändert nichts auf dem Server. „Abbrechen“ behält den Eintrag in dieser Liste.</translation>
-    </message>
-    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
@@ -4429,6 +4425,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>%1: „%2“ → „%3“</translation>
     </message>
     <message>
+        <source>OfflineConflictOtherVersionValues</source>
+        <translation>Fassung der anderen Station:</translation>
+    </message>
+    <message>
         <source>OfflineConflictDuplicateDocuments %1 %2</source>
         <translation>Ausweisnummer des hier erfassten Gastes: %1; des Gastes, den der Server hatte: %2.</translation>
     </message>
@@ -4574,15 +4574,27 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     </message>
     <message>
         <source>OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5</source>
-        <translation>Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Die Fassung dieser Station (%4, %5) bleibt hier aufgeführt, wie sie war; bitte geben Sie sie erneut ein, wenn sie noch gilt.</translation>
+        <translation>Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%4, %5) und die der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
         <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>
-        <translation>Der Server hat Ihre Wahl, die Fassung von Station %2 (gespeichert %3) zu übernehmen, abgelehnt und nichts gespeichert. Grund des Servers: %1. Der Server behält, was er vor dieser Wahl hatte. Die Fassung dieser Station (%4, %5) bleibt hier aufgeführt; sie ist nicht gespeichert.</translation>
+        <translation>Der Server hat Ihre Wahl, die Fassung von Station %2 (gespeichert %3) zu übernehmen, abgelehnt und nichts gespeichert. Grund des Servers: %1. Der Server behält, was er vor dieser Wahl hatte. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%4, %5) und die der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an anderer Station gelöscht</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedMissing %1 %2</source>
+        <translation>Anreise %1: Reservierung nicht gesendet, Gast %2 vom Server abgelehnt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedBookingText %1 %2 %3</source>
+        <translation>Die offline gespeicherte Reservierung (%1 Nächte, %2 Betten) nennt einen neuen Gast, den der Server abgelehnt hat. Grund des Servers: %3. Damit sie nicht ohne ihren Gast gespeichert wird, wurde die Reservierung nicht gesendet; sie ist hier aufgeführt, wie sie offline gespeichert wurde, und der Gast daneben. Bitte geben Sie den Gast erneut ein und buchen Sie die Reservierung mit ihm neu, oder verwerfen Sie beide Einträge.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedLeftOutText %1</source>
+        <translation>Die offline gespeicherte Änderung dieser Reservierung nennt einen neuen Gast, den der Server abgelehnt hat. Grund des Servers: %1. Die Änderung wurde ohne diesen Gast gespeichert: die Person behält ihren bisherigen Gast. Bitte geben Sie den Gast erneut ein und wählen Sie ihn in der Reservierung.</translation>
     </message>
     <message>
         <source>OfflineConflictChange %1</source>

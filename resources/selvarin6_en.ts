@@ -2913,10 +2913,6 @@ OR </translation>
         <translation>This entry holds the only copy of the change of this guest typed at this station; the server refused it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the change can be typed again.</translation>
     </message>
     <message>
-        <source>NoticeHoldsRefusedChoiceQuestion</source>
-        <translation>This entry holds this station&apos;s version of a choice the server refused; the server keeps what it holds. &quot;Discard&quot; removes the entry from this list and changes nothing on the server. &quot;Cancel&quot; keeps the entry in this list.</translation>
-    </message>
-    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>
@@ -4422,6 +4418,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>%1: &quot;%2&quot; → &quot;%3&quot;</translation>
     </message>
     <message>
+        <source>OfflineConflictOtherVersionValues</source>
+        <translation>The other station&apos;s version:</translation>
+    </message>
+    <message>
         <source>OfflineConflictDuplicateDocuments %1 %2</source>
         <translation>Document number of the guest entered here: %1; of the guest the server had: %2.</translation>
     </message>
@@ -4567,15 +4567,27 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5</source>
-        <translation>The server refused your choice to keep this station&apos;s version and stored nothing of it. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. This station&apos;s version (%4, %5) stays listed here as it was; enter it again if it is still wanted.</translation>
+        <translation>The server refused your choice to keep this station&apos;s version and stored nothing of it. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s (%4, %5) and the other station&apos;s; you may choose again.</translation>
     </message>
     <message>
         <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>
-        <translation>The server refused your choice to take the version of station %2, saved %3, and stored nothing. The server&apos;s reason: %1. The server keeps what it held before this choice. This station&apos;s version (%4, %5) stays listed here; it is not stored.</translation>
+        <translation>The server refused your choice to take the version of station %2, saved %3, and stored nothing. The server&apos;s reason: %1. The server keeps what it held before this choice. Both versions stay listed here, this station&apos;s (%4, %5) and the other station&apos;s; you may choose again.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Arrival %1: reservation not saved, guest %2 deleted at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedMissing %1 %2</source>
+        <translation>Arrival %1: reservation not sent, guest %2 refused by the server</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedBookingText %1 %2 %3</source>
+        <translation>The reservation saved offline (%1 nights, %2 beds) names a new guest whom the server refused. The server&apos;s reason: %3. So that it is not stored without its guest, the reservation was not sent; it is listed here as it was saved offline, and the guest is listed beside it. Please enter the guest again and book the reservation again with her, or drop both entries.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedLeftOutText %1</source>
+        <translation>The change of this reservation saved offline names a new guest whom the server refused. The server&apos;s reason: %1. The change was saved without this guest: the person keeps its former guest. Please enter the guest again and choose her in the reservation.</translation>
     </message>
     <message>
         <source>OfflineConflictChange %1</source>

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -376,20 +377,21 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays_data()
     QTest::addColumn<QString>("text");
     const QString de = "Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon"
                        " gespeichert. Grund des Servers: record locked by the owner. Der Server behält die Fassung"
-                       " von Station desk2, gespeichert %1. Die Fassung dieser Station (%2, %3)"
-                       " bleibt hier aufgeführt, wie sie war; bitte geben Sie sie erneut ein, wenn sie noch gilt.";
+                       " von Station desk2, gespeichert %1. Beide Fassungen bleiben hier"
+                       " aufgeführt, die dieser Station (%2, %3) und die der anderen Station; Sie können erneut"
+                       " wählen.";
     const QString en = "The server refused your choice to keep this station's version and stored nothing of it."
                        " The server's reason: record locked by the owner. The server keeps the version of station"
-                       " desk2, saved %1. This station's version (%2, %3) stays listed here as it"
-                       " was; enter it again if it is still wanted.";
+                       " desk2, saved %1. Both versions stay listed here, this station's (%2, %3) and"
+                       " the other station's; you may choose again.";
     const QString deTheirs = "Der Server hat Ihre Wahl, die Fassung von Station desk2 (gespeichert %1) zu übernehmen,"
                              " abgelehnt und nichts gespeichert. Grund des Servers: record locked by the owner. Der"
-                             " Server behält, was er vor dieser Wahl hatte. Die Fassung dieser Station (%2, %3) bleibt"
-                             " hier aufgeführt; sie ist nicht gespeichert.";
+                             " Server behält, was er vor dieser Wahl hatte. Beide Fassungen bleiben hier aufgeführt, die"
+                             " dieser Station (%2, %3) und die der anderen Station; Sie können erneut wählen.";
     const QString enTheirs = "The server refused your choice to take the version of station desk2, saved %1, and"
                              " stored nothing. The server's reason: record locked by the owner. The server keeps what"
-                             " it held before this choice. This station's version (%2, %3) stays listed here; it is"
-                             " not stored.";
+                             " it held before this choice. Both versions stay listed here, this station's (%2, %3) and"
+                             " the other station's; you may choose again.";
     for (const bool guest : {false, true}) {
         const char *what = guest ? "guest" : "reservation";
         QTest::addRow("de, %s, keep mine", what) << "de" << guest << "pushButtonOverwrite" << de;
@@ -401,10 +403,11 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays_data()
 
 // Another desk changed the remark this station changed offline; the user
 // keeps this station's version, or takes the other, and the server refuses
-// that save. The entry then says that the choice was refused and what the
-// server keeps, not what a refused replay says (a booking "saved offline"
-// to book again); its Discard question does not call this station's version
-// the only copy of a change the server refused: the server keeps its own.
+// that save. The desk is told at once that the choice was refused and what
+// the server keeps, not what a refused replay says (a booking "saved
+// offline" to book again); the entry stays the same choice with both
+// versions, the other desk's remark in its "Other station" column, so that
+// the desk may choose again.
 void tst_conflictnotices::refusedChoiceSaysWhatStays()
 {
     QFETCH(QString, language);
@@ -419,7 +422,6 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays()
     QCOMPARE(conflict.theirTime, storedThere);
 
     m_station->faults().refuse("record locked by the owner", 1, guest ? "updategast.php" : "updatereservation.php");
-    // What the desk is told at once, when anything.
     QStringList shown;
     openListed(conflict, [&](QWidget *modal) {
         if (modal->inherits("DlgRecordChanges")) {
@@ -430,16 +432,35 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays()
         }
     });
     m_station->faults().clear();
-    const clOfflineConflict refused = listed(guest ? clOfflineConflict::GuestRefused : clOfflineConflict::Refused);
+    const clOfflineConflict refused = listed(conflict.kind);
     QVERIFY(refused.id > 0);
+    QVERIFY(refused.refusedChoice());
     const QString refusal =
         text.arg(clOfflineConflict::timeText(storedThere), conflict.myStation, clOfflineConflict::timeText(conflict.myTime));
-    for (const QString &message : qAsConst(shown))
-        QCOMPARE(message, refused.title() + "\n\n" + refusal);
-    const QString told = noticeOf(
-        refused, QString("%1-refused-%2-%3").arg(language, guest ? "guest" : "res", QString(button).remove("pushButton")));
-    QCOMPARE(told, refused.title() + "\n\n" + refusal + "\n\n"
-                       + DlgResolveConflicts::tr("NoticeHoldsRefusedChoiceQuestion"));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first(), refused.explanation());
+    QVERIFY2(shown.first().startsWith(refused.title() + "\n\n" + refusal + "\n"), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains("desk2: wants the lower bed"), qPrintable(shown.first()));
+    QVERIFY2(!shown.first().contains("OfflineConflict"), qPrintable(shown.first()));
+
+    QString explained;
+    QStringList other;
+    openListed(refused, [&](QWidget *modal) {
+        if (!modal->inherits("DlgRecordChanges")) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            return;
+        }
+        explained = modal->findChild<QLabel *>("labelExplanation")->text();
+        const auto *table = modal->findChild<QTableWidget *>("tableWidgetChanges");
+        for (int row = 0; row < table->rowCount(); ++row)
+            other << (table->item(row, 3) ? table->item(row, 3)->text() : QString());
+        look(modal, QString("%1-refused-%2-%3").arg(language, guest ? "guest" : "res", QString(button).remove("pushButton")));
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QCOMPARE(explained, refused.explanation());
+    QVERIFY2(other.contains("desk2: wants the lower bed"), qPrintable(other.join(" | ")));
+    // Left with Escape, the entry stays as it was.
+    QCOMPARE(listed(conflict.kind).id, refused.id);
 }
 
 void tst_conflictnotices::guestKeptNamesStationAndTime_data()

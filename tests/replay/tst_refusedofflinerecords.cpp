@@ -27,6 +27,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void refusedNewGuestKeepsHerBooking();
+    void refusedNewGuestLeftOutOfKnownBooking();
+    void refusedDeletionStaysListed();
     void refusedAnswerLeavesTheChoice_data();
     void refusedAnswerLeavesTheChoice();
 
@@ -71,9 +73,15 @@ void tst_refusedofflinerecords::refusedNewGuestKeepsHerBooking()
     clReservationDict record = m_station->newRecord(0, 1, 6 * m_round, 2, guestNr);
     record.insert("bemerkung", remark);
     QVERIFY(db()->UpdateReservation(record, 0) < 0);
+    // Behind both in the queue, a booking of its own.
+    clReservationDict other = m_station->newRecord(1, 1, 6 * m_round, 2);
+    const QString otherRemark = QString("booked after %1").arg(name);
+    other.insert("bemerkung", otherRemark);
+    QVERIFY(db()->UpdateReservation(other, 0) < 0);
     m_station->faults().refuse("document number not accepted", 1, "updategast.php");
     QVERIFY(m_station->reconnect());
     m_station->faults().clear();
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung=?", {otherRemark}).toInt(), 1);
 
     const QVariant stored =
         m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung=?", {remark});
@@ -99,6 +107,77 @@ void tst_refusedofflinerecords::refusedNewGuestKeepsHerBooking()
                              }),
                  "the booking is neither stored nor listed");
     }
+}
+
+// Offline, a booking the server knows gets a new guest entered here, and
+// its remark changes; the server refuses the guest. The change goes without
+// her (the person keeps the guest it had), and the desk is told why.
+void tst_refusedofflinerecords::refusedNewGuestLeftOutOfKnownBooking()
+{
+    clReservationDict online = m_station->newRecord(0, 1, 6 * m_round, 2);
+    const int number = db()->UpdateReservation(online, 0);
+    QVERIFY(number > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    clGuestDict guest = {{"gast_id", 0},          {"name", QString("Spaetgast%1").arg(m_round)}, {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", "R200"}, {"bemerkungen", "offline"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr < 0);
+    clReservationDict record = db()->GetReservation(number);
+    record.insert("id_gast0", guestNr);
+    record.insert("bemerkung", "guest arrived");
+    QCOMPARE(db()->UpdateReservation(record, 0), number);
+    m_station->faults().refuse("document number not accepted", 1, "updategast.php");
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {number}).toString(),
+             QString("guest arrived"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=(SELECT reservation_id"
+                                    " FROM treservation WHERE res_nr=?) AND id_gast<0",
+                                    {number})
+                 .toInt(),
+             0);
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    const auto left = std::find_if(listed.cbegin(), listed.cend(), [number](const clOfflineConflict &entry) {
+        return entry.kind == clOfflineConflict::GuestMissing && entry.number == number;
+    });
+    QVERIFY2(left != listed.cend(), "the desk is not told that the booking went without her");
+    QVERIFY2(left->explanation().contains("document number not accepted"), qPrintable(left->explanation()));
+}
+
+// A reservation this station deleted offline that the other desk changed
+// since; "delete it anyway" is refused by the server. Nothing is deleted,
+// the entry stays with the reason, the other desk's version still there.
+void tst_refusedofflinerecords::refusedDeletionStaysListed()
+{
+    clReservationDict online = m_station->newRecord(0, 1, 6 * m_round, 2);
+    const int number = db()->UpdateReservation(online, 0);
+    QVERIFY(number > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    clDict changed = db()->GetReservation(number);
+    changed.insert("bemerkung", "desk2: keep it, arrives late");
+    QVERIFY(db()->ExecSQL("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RD')", {number}));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", changed)));
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::Deletion));
+
+    m_station->faults().refuse("record locked by the hostel", 1, "deletereservation.php");
+    QVERIFY(listed.first().takeMine(*db()));
+    QCOMPARE(m_station->faults().pendingFaults(), 0);
+    m_station->faults().clear();
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {number}).toInt(), 1);
+    listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::Deletion));
+    QVERIFY2(listed.first().explanation().contains("record locked by the hostel"),
+             qPrintable(listed.first().explanation()));
+    QCOMPARE(listed.first().theirs.value("bemerkung").toString(), QString("desk2: keep it, arrives late"));
 }
 
 void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice_data()
