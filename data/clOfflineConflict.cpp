@@ -1249,7 +1249,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         if (reply.isEmpty())
             return false;
         if (clReplaySender::isRefused(reply)) {
-            listRefused(db, reply, true);
+            listRefused(db, reply, true, attempt > 0 ? server : clDict(), station);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -1292,7 +1292,7 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
             return true;
         }
         if (clReplaySender::isRefused(reply)) {
-            listRefused(db, reply, true);
+            listRefused(db, reply, true, attempt > 0 ? server : clDict(), station);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -1350,11 +1350,22 @@ bool clOfflineConflict::deleteReservation(clDB &db) const
                                   key, clDict());
     if (reply.isEmpty())
         return false;
-    if (answerHeld(reply))
+    if (answerHeld(reply)) {
         listAgain(db, serverVersion(reply, QStringLiteral("server_")),
                   reply.value(QStringLiteral("server_station")).toString());
-    else
-        finish(db, reply, key, clDict(), QString());
+        return true;
+    }
+    // Refused, the reservation stays as the server holds it; one the server
+    // no longer holds is gone as the user chose.
+    if (clReplaySender::isRefused(reply)) {
+        QString station;
+        const clDict held = heldNow(db, station);
+        if (!held.isEmpty()) {
+            listRefused(db, reply, true, held, station);
+            return true;
+        }
+    }
+    finish(db, reply, key, clDict(), QString());
     return true;
 }
 
@@ -1372,7 +1383,10 @@ bool clOfflineConflict::storeAsNewGuest(clDB &db) const
                                   QString(), key, clDict());
     if (reply.isEmpty())
         return false;
-    finish(db, reply, key, clDict(), QString());
+    if (clReplaySender::isRefused(reply))
+        listRefused(db, reply, true);
+    else
+        finish(db, reply, key, clDict(), QString());
     return true;
 }
 
@@ -1480,16 +1494,51 @@ void clOfflineConflict::listAgainOnto(clDB &db, const clDict &server, const QStr
 
 // The server refused the choice and stored nothing: the entry stays listed
 // with the server's reason, as the replay lists a change it refuses, and
-// tells that it was the user's choice the server refused.
-void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine) const
+// tells that it was the user's choice the server refused. It names the
+// version the server keeps: the one it held when the user chose (heard in
+// this choice, or read now by the record's number), for another station may
+// have stored one since the entry was listed.
+void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard,
+                                    const QString &heardStation) const
 {
     clOfflineConflict again = *this;
     again.kind = isGuest() ? GuestRefused : Refused;
-    again.theirs = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
+    QString station = heardStation;
+    const clDict held = heard.isEmpty() ? heldNow(db, station) : heard;
+    if (!held.isEmpty()) {
+        again.theirs = held;
+        again.theirStation = clDB::stationBaseName(station);
+        again.theirTime =
+            held.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
+    }
+    again.theirs.insert(QStringLiteral("error"), reply.value(QStringLiteral("error")).toString());
     again.theirs.insert(kRefusedChoice, int(kind));
     if (!keptMine)
         again.theirs.insert(kRefusedTheirs, true);
     listInstead(db, id, again);
+}
+
+// The version the server holds now and the station that stored it, asked
+// with a send that stores nothing (held: its stamp is older than any);
+// empty when the server holds none or could not be asked. The refused
+// send's key is settled first: it was answered.
+clDict clOfflineConflict::heldNow(clDB &db, QString &station) const
+{
+    renewChoiceKey(db);
+    // A guest deleted at another station has none: the entry names who
+    // deleted her and when.
+    if (kind == GuestDeletedThere)
+        return clDict();
+    clReplayRequest request = probe(db);
+    request.key = choiceKey(db);
+    request.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
+    clDict reply;
+    if (request.key.isEmpty() || !sendUnderKey(db, request, reply) || !answerHeld(reply))
+        return clDict();
+    renewChoiceKey(db);
+    station = reply.value(QStringLiteral("server_station")).toString();
+    const clDict server = serverVersion(reply, QStringLiteral("server_"));
+    return isGuest() ? clOfflineBase::deciphered(db, server) : server;
 }
 
 bool clOfflineConflict::refusedChoice() const
