@@ -1496,8 +1496,8 @@ void clOfflineConflict::listAgainOnto(clDB &db, const clDict &server, const QStr
 // with the server's reason, as the replay lists a change it refuses, and
 // tells that it was the user's choice the server refused. It names the
 // version the server keeps: the one it held when the user chose (heard in
-// this choice, or read now by the record's number), for another station may
-// have stored one since the entry was listed.
+// this choice, or read now by the record's number), when another station
+// stored one since the entry was listed.
 void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard,
                                     const QString &heardStation) const
 {
@@ -1505,7 +1505,9 @@ void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine
     again.kind = isGuest() ? GuestRefused : Refused;
     QString station = heardStation;
     const clDict held = heard.isEmpty() ? heldNow(db, station) : heard;
-    if (!held.isEmpty()) {
+    // What this station stored since (the replay's save onto the other
+    // version) is no other version: the entry keeps naming the one listed.
+    if (!held.isEmpty() && !isThisStation(db, station)) {
         again.theirs = held;
         again.theirStation = clDB::stationBaseName(station);
         again.theirTime =
