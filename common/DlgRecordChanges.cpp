@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 
@@ -82,42 +83,60 @@ void DlgRecordChanges::fitToColumns()
     table->horizontalHeader()->ensurePolished();
     layout()->activate();
     QVector<int> wanted;
-    QVector<int> headers;
-    const int columns = measure(wanted, headers);
+    QVector<int> least;
+    const int columns = measure(wanted, least);
     const int frame = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int missing = columns + frame - table->width();
     if (missing > 0)
         resize(qMin(width() + missing, screen()->availableGeometry().width()), height());
     layout()->activate();
     const int room = table->width() - frame;
-    if (wanted.at(0) + wanted.at(1) + headers.at(2) + headers.at(3) + headers.at(4) > room) {
+    if (wanted.at(0) + wanted.at(1) + least.at(2) + least.at(3) + least.at(4) > room) {
         setHeaders(true);
-        measure(wanted, headers);
+        measure(wanted, least);
     }
-    setColumnWidths(wanted, headers, room);
+    setColumnWidths(wanted, least, room);
     table->resizeRowsToContents();
 }
 
-// Each column's width for its texts whole, and its header's; their sum.
-int DlgRecordChanges::measure(QVector<int> &wanted, QVector<int> &headers) const
+// Each column's width for its texts whole, and the least it can have:
+// its header's, or its widest word's (a date, a number), which cannot wrap;
+// the sum of the first.
+int DlgRecordChanges::measure(QVector<int> &wanted, QVector<int> &least) const
 {
     const QTableWidget *table = ui->tableWidgetChanges;
     const QAbstractItemView *view = table;
     wanted.clear();
-    headers.clear();
+    least.clear();
     int columns = 0;
     for (int column = 0; column < table->columnCount(); ++column) {
-        headers << table->horizontalHeader()->sectionSizeHint(column);
-        wanted << qMax(view->sizeHintForColumn(column), headers.last());
+        least << qMax(table->horizontalHeader()->sectionSizeHint(column), widestWord(column));
+        wanted << qMax(view->sizeHintForColumn(column), least.last());
         columns += wanted.last();
     }
     return columns;
 }
 
+// With the margins the view keeps on both sides of a text.
+int DlgRecordChanges::widestWord(int column) const
+{
+    const QTableWidget *table = ui->tableWidgetChanges;
+    const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    int widest = 0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, column);
+        const QFontMetrics metrics(item->font());
+        for (const QString &word : item->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+            widest = qMax(widest, metrics.horizontalAdvance(word) + margins);
+    }
+    return widest;
+}
+
 // Where and which field keep their width; of the versions' columns the
 // narrow ones keep theirs and the wide ones share what is left, none
-// narrower than its header, whose station and time do not wrap.
-void DlgRecordChanges::setColumnWidths(const QVector<int> &wanted, const QVector<int> &headers, int room)
+// narrower than its least: its header, whose station and time do not
+// wrap, or its widest word.
+void DlgRecordChanges::setColumnWidths(const QVector<int> &wanted, const QVector<int> &least, int room)
 {
     QHeaderView *header = ui->tableWidgetChanges->horizontalHeader();
     constexpr int fixedColumns = 2;
@@ -131,15 +150,15 @@ void DlgRecordChanges::setColumnWidths(const QVector<int> &wanted, const QVector
         }
     }
     std::sort(versions.begin(), versions.end(), [&wanted](int a, int b) { return wanted.at(a) < wanted.at(b); });
-    // The headers of the columns still to come keep their room.
-    int headersLeft = 0;
+    // The least widths of the columns still to come keep their room.
+    int leastLeft = 0;
     for (int column : qAsConst(versions))
-        headersLeft += headers.at(column);
+        leastLeft += least.at(column);
     for (int left = versions.size(); left > 0; --left) {
         const int column = versions.at(versions.size() - left);
-        headersLeft -= headers.at(column);
-        const int share = qMin(room / left, room - headersLeft);
-        const int width = qMax(headers.at(column), qMin(wanted.at(column), qMax(share, 1)));
+        leastLeft -= least.at(column);
+        const int share = qMin(room / left, room - leastLeft);
+        const int width = qMax(least.at(column), qMin(wanted.at(column), qMax(share, 1)));
         header->resizeSection(column, width);
         room -= width;
     }

@@ -47,8 +47,9 @@ private slots:
 private:
     void setHeaders(bool stacked);
     void fitToColumns();
-    int measure(QVector<int> &wanted, QVector<int> &headers) const;
-    void setColumnWidths(const QVector<int> &wanted, const QVector<int> &headers, int room);
+    int measure(QVector<int> &wanted, QVector<int> &least) const;
+    int widestWord(int column) const;
+    void setColumnWidths(const QVector<int> &wanted, const QVector<int> &least, int room);
 
     Ui::DlgRecordChanges *ui;
     Choice m_choice = GoBack;

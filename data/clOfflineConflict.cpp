@@ -1285,7 +1285,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         if (reply.isEmpty())
             return false;
         if (clReplaySender::isRefused(reply)) {
-            listRefused(db, reply, true);
+            listRefused(db, reply, true, attempt > 0 ? server : clDict(), station);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -1328,7 +1328,7 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
             return true;
         }
         if (clReplaySender::isRefused(reply)) {
-            listRefused(db, reply, true);
+            listRefused(db, reply, true, attempt > 0 ? server : clDict(), station);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -1386,13 +1386,22 @@ bool clOfflineConflict::deleteReservation(clDB &db) const
                                   key, clDict());
     if (reply.isEmpty())
         return false;
-    if (answerHeld(reply))
+    if (answerHeld(reply)) {
         listAgain(db, serverVersion(reply, QStringLiteral("server_")),
                   reply.value(QStringLiteral("server_station")).toString());
-    else if (clReplaySender::isRefused(reply))
-        listRefused(db, reply, true);
-    else
-        finish(db, reply, key, clDict(), QString());
+        return true;
+    }
+    // Refused, the reservation stays as the server holds it; one the server
+    // no longer holds is gone as the user chose.
+    if (clReplaySender::isRefused(reply)) {
+        QString station;
+        const clDict held = heldNow(db, station);
+        if (!held.isEmpty()) {
+            listRefused(db, reply, true, held, station);
+            return true;
+        }
+    }
+    finish(db, reply, key, clDict(), QString());
     return true;
 }
 
@@ -1410,7 +1419,10 @@ bool clOfflineConflict::storeAsNewGuest(clDB &db) const
                                   QString(), key, clDict());
     if (reply.isEmpty())
         return false;
-    finish(db, reply, key, clDict(), QString());
+    if (clReplaySender::isRefused(reply))
+        listRefused(db, reply, true);
+    else
+        finish(db, reply, key, clDict(), QString());
     return true;
 }
 
@@ -1517,15 +1529,52 @@ void clOfflineConflict::listAgainOnto(clDB &db, const clDict &server, const QStr
 }
 
 // The server refused the choice and stored nothing: the entry stays the
-// same choice, both versions as they were, with the server's reason and
-// which choice it refused, so that the user may choose again.
-void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine) const
+// same choice with the server's reason and which choice it refused, so that
+// the user may choose again. Its other version is the one the server keeps:
+// the one it held when the user chose (heard in this choice, or read now by
+// the record's number), when another station stored one since the entry was
+// listed.
+void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard,
+                                    const QString &heardStation) const
 {
     clOfflineConflict again = *this;
     again.refusal = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
+    QString station = heardStation;
+    const clDict held = heard.isEmpty() ? heldNow(db, station) : heard;
+    // What this station stored since (the replay's save onto the other
+    // version) is no other version: the entry keeps naming the one listed.
+    if (!held.isEmpty() && !isThisStation(db, station)) {
+        again.theirs = held;
+        again.theirStation = clDB::stationBaseName(station);
+        again.theirTime =
+            held.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
+    }
     if (!keptMine)
         again.refusal.insert(kRefusedTheirs, true);
     listInstead(db, id, again);
+}
+
+// The version the server holds now and the station that stored it, asked
+// with a send that stores nothing (held: its stamp is older than any);
+// empty when the server holds none or could not be asked. The refused
+// send's key is settled first: it was answered.
+clDict clOfflineConflict::heldNow(clDB &db, QString &station) const
+{
+    renewChoiceKey(db);
+    // A guest deleted at another station has none: the entry names who
+    // deleted her and when.
+    if (kind == GuestDeletedThere)
+        return clDict();
+    clReplayRequest request = probe(db);
+    request.key = choiceKey(db);
+    request.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
+    clDict reply;
+    if (request.key.isEmpty() || !sendUnderKey(db, request, reply) || !answerHeld(reply))
+        return clDict();
+    renewChoiceKey(db);
+    station = reply.value(QStringLiteral("server_station")).toString();
+    const clDict server = serverVersion(reply, QStringLiteral("server_"));
+    return isGuest() ? clOfflineBase::deciphered(db, server) : server;
 }
 
 bool clOfflineConflict::refusedChoice() const

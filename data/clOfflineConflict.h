@@ -226,7 +226,9 @@ private:
     static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
     void listAgainOnto(clDB &db, const clDict &server, const QString &station) const;
-    void listRefused(clDB &db, const clDict &reply, bool keptMine) const;
+    void listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard = clDict(),
+                     const QString &heardStation = QString()) const;
+    clDict heldNow(clDB &db, QString &station) const;
     void listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const;
     static void listInstead(clDB &db, int id, clOfflineConflict again);
     static clOfflineConflict guestReplacedEntry(clDB &db, const QJsonObject &note, const clGuestDict &held);

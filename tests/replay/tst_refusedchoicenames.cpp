@@ -15,58 +15,130 @@
 
 #include <memory>
 
-// A "keep mine" the server refuses tells which version the server keeps:
-// the one it holds when the user chose, not the one the entry was listed
-// against.
+// A choice in the conflict list the server refuses tells which version the
+// server keeps: the one it holds when the user chose, not the one the entry
+// was listed against.
 class tst_refusedchoicenames : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
+    void namesTheVersionHeldNow_data();
     void namesTheVersionHeldNow();
 
 private:
+    // The entry listed for the change made offline here (a remark, a
+    // cancellation, a deletion) that met desk2's change (or cancellation).
+    clOfflineConflict listed(const QString &made, bool guest);
+    clDB *db() const { return m_station->db(); }
+
     std::unique_ptr<clReplayStation> m_station;
+    int m_round = 0;
 };
 
 void tst_refusedchoicenames::initTestCase()
 {
     m_station.reset(new clReplayStation);
     QVERIFY(m_station->isReady());
-    QVERIFY(m_station->prepareTest());
 }
 
-// desk2 changed the remark this station changed offline; after the listing
-// desk3 changed it once more. The user keeps this station's remark, which
-// the server refuses: the entry names desk3 and when it stored its remark.
+void tst_refusedchoicenames::init()
+{
+    QVERIFY(m_station->prepareTest());
+    db()->ExecSQL("DELETE FROM ltconflict");
+}
+
+clOfflineConflict tst_refusedchoicenames::listed(const QString &made, bool guest)
+{
+    const QString remark = guest ? "bemerkungen" : "bemerkung";
+    clDict booked = m_station->newRecord(0, 2, 6 * ++m_round, 3);
+    clDict guestMade = {{"gast_id", 0}, {"name", QString("Wahlgast%1").arg(m_round)}, {"vorname", "Ida"},
+                        {"geburtsdatum", "19800808"}, {"pass_nummer", "P100"}, {"bemerkungen", "online"}};
+    const int number = guest ? db()->UpdateGast(guestMade) : db()->UpdateReservation(booked, 0);
+    m_station->applyServerChanges();
+    clDict record = guest ? db()->GetGast(number) : db()->GetReservation(number);
+    record.insert(remark, "desk2: wants the lower bed");
+    const bool stored = made == "reopened"
+        ? clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "stornoreservation.php",
+                                                     {{"res_nr", number}, {"comment", "guest called"}}))
+        : clDB::ReplyOk(m_station->sendAsOtherStation("desk2", guest ? "updategast.php" : "updatereservation.php",
+                                                     record));
+    m_station->goOffline("internet down");
+    record.insert(remark, "here: pays by card");
+    bool madeHere = false;
+    if (made == "cancelled")
+        madeHere = db()->StornoReservation(number, "guest called", record.value("last_update").toString());
+    else if (made == "deleted")
+        madeHere = db()->ExecSQL("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RD')", {number});
+    else if (guest)
+        madeHere = db()->UpdateGast(record) != 0;
+    else
+        madeHere = db()->UpdateReservation(record, 0) != 0;
+    if (!stored || !madeHere || !m_station->reconnect())
+        return clOfflineConflict();
+    m_station->applyServerChanges();
+    const QList<clOfflineConflict> all = clOfflineConflict::all(*db());
+    return all.size() == 1 ? all.first() : clOfflineConflict();
+}
+
+void tst_refusedchoicenames::namesTheVersionHeldNow_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("endpoint");
+    // Said of a refused "keep mine" in English.
+    QTest::addColumn<QString>("told");
+    const QString keeps = "The server keeps the version of station desk3, saved %1.";
+    QTest::newRow("reservation, keep mine") << "changed" << false << int(clOfflineConflict::Change)
+                                            << "pushButtonOverwrite" << "updatereservation.php" << keeps;
+    QTest::newRow("reservation, take the other") << "changed" << false << int(clOfflineConflict::Change)
+                                                 << "pushButtonTakeTheirs" << "updatereservation.php" << "";
+    QTest::newRow("open it again") << "reopened" << false << int(clOfflineConflict::CancelledThere)
+                                   << "pushButtonOverwrite" << "updatereservation.php" << keeps;
+    QTest::newRow("cancel it anyway") << "cancelled" << false << int(clOfflineConflict::Cancellation)
+                                      << "pushButtonOverwrite" << "stornoreservation.php" << keeps;
+    QTest::newRow("delete it anyway") << "deleted" << false << int(clOfflineConflict::Deletion)
+                                      << "pushButtonOverwrite" << "deletereservation.php" << keeps;
+    QTest::newRow("guest, keep mine") << "changed" << true << int(clOfflineConflict::GuestChange)
+                                      << "pushButtonOverwrite" << "updategast.php" << keeps;
+    QTest::newRow("guest, take the other") << "changed" << true << int(clOfflineConflict::GuestChange)
+                                           << "pushButtonTakeTheirs" << "updategast.php" << "";
+}
+
+// After the listing desk3 changed the remark once more. The user answers
+// (a question whether to open the reservation again with Yes) and the
+// server refuses that answer: the entry names desk3, when it stored its
+// version, and shows that version as the other one.
 void tst_refusedchoicenames::namesTheVersionHeldNow()
 {
+    QFETCH(QString, made);
+    QFETCH(bool, guest);
+    QFETCH(int, kind);
+    QFETCH(QString, button);
+    QFETCH(QString, endpoint);
+    QFETCH(QString, told);
     const clProgramLanguage speaking("en");
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
-    clDB *db = m_station->db();
-    clDict booked = m_station->newRecord(0, 2, 30, 3);
-    const int number = db->UpdateReservation(booked, 0);
-    QVERIFY(number > 0);
-    clDict record = db->GetReservation(number);
-    record.insert("bemerkung", "desk2: wants the lower bed");
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
-    m_station->goOffline("internet down");
-    record.insert("bemerkung", "here: pays by card");
-    QVERIFY(db->UpdateReservation(record, 0) != 0);
-    QVERIFY(m_station->reconnect());
-    m_station->applyServerChanges();
-    QCOMPARE(clOfflineConflict::all(*db).size(), 1);
-    const clOfflineConflict conflict = clOfflineConflict::all(*db).first();
+    const clOfflineConflict conflict = listed(made, guest);
+    QCOMPARE(int(conflict.kind), kind);
+    const QString remark = guest ? "bemerkungen" : "bemerkung";
+    const QString table = guest ? "tgast WHERE gast_id=?" : "treservation WHERE res_nr=?";
+    const auto stored = [&](const QString &column) {
+        return m_station->serverValue(QString("SELECT %1 FROM %2").arg(column, table), {conflict.number}).toString();
+    };
 
-    record = db->GetReservation(number);
-    record.insert("bemerkung", "desk3: arrives late");
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", record)));
-    const QString storedByDesk3 =
-        m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {number}).toString();
+    clDict record = guest ? db()->GetGast(conflict.number) : db()->GetReservation(conflict.number);
+    record.insert(remark, "desk3: arrives late");
+    QVERIFY(clDB::ReplyOk(
+        m_station->sendAsOtherStation("desk3", guest ? "updategast.php" : "updatereservation.php", record)));
+    const QString storedByDesk3 = stored(guest ? "last_change" : "last_update");
     m_station->applyServerChanges();
 
-    m_station->faults().refuse("record locked by the owner", 1, "updatereservation.php");
+    m_station->faults().refuse("record locked by the owner", 1, endpoint);
     setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
     DlgResolveConflicts dialog;
     dialog.show();
@@ -76,9 +148,12 @@ void tst_refusedchoicenames::namesTheVersionHeldNow()
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
         if (modal && modal != &dialog && modal->inherits("DlgRecordChanges"))
-            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonOverwrite"), Qt::LeftButton);
-        else if (auto *box = qobject_cast<QMessageBox *>(modal))
+            QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
+        else if (box && box->button(QMessageBox::Yes))
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        else if (box)
             QTest::keyClick(box, Qt::Key_Escape);
     });
     poll.start(10);
@@ -86,14 +161,20 @@ void tst_refusedchoicenames::namesTheVersionHeldNow()
     poll.stop();
     m_station->faults().clear();
 
-    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {number}).toString(),
-             QString("desk3: arrives late"));
-    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db);
-    QCOMPARE(listed.size(), 1);
-    const QString told = listed.first().explanation();
-    QVERIFY2(told.contains("The server keeps the version of station desk3, saved "
-                           + clOfflineConflict::timeText(storedByDesk3) + "."),
-             qPrintable(told));
+    QCOMPARE(stored(remark), QString("desk3: arrives late"));
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    const clOfflineConflict refused = now.first();
+    QVERIFY(refused.refusedChoice());
+    QCOMPARE(refused.theirStation, QString("desk3"));
+    QCOMPARE(refused.theirTime, storedByDesk3);
+    QCOMPARE(refused.theirs.value(remark).toString(), QString("desk3: arrives late"));
+    const QString explanation = refused.explanation();
+    QVERIFY2(explanation.contains("desk3") && explanation.contains(clOfflineConflict::timeText(storedByDesk3))
+                 && !explanation.contains("desk2"),
+             qPrintable(explanation));
+    if (!told.isEmpty())
+        QVERIFY2(explanation.contains(told.arg(clOfflineConflict::timeText(storedByDesk3))), qPrintable(explanation));
 }
 
 QTEST_MAIN(tst_refusedchoicenames)

@@ -9,6 +9,7 @@
 #include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clWholeWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -492,6 +493,7 @@ void tst_takeotherversion::deletionListedReadsWhole()
         dialog.grab().save(QDir(folder).filePath(name + "-list.png"));
     list->setCurrentIndex(list->model()->index(row, 0));
     QStringList texts;
+    QStringList cut;
     const clMessageAnswerProvider script = messageAnswerProvider();
     setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
     QTimer poll;
@@ -507,6 +509,7 @@ void tst_takeotherversion::deletionListedReadsWhole()
         auto *table = asked->findChild<QTableWidget *>();
         for (int column = 0; table && column < table->columnCount(); ++column)
             texts << table->horizontalHeaderItem(column)->text();
+        cut = cutCellsOf(table);
         if (!folder.isEmpty())
             asked->grab().save(QDir(folder).filePath(name + "-question.png"));
         QTest::keyClick(asked->focusWidget() ? asked->focusWidget() : asked, Qt::Key(key));
@@ -523,6 +526,8 @@ void tst_takeotherversion::deletionListedReadsWhole()
                      && !text.contains(" ."),
                  qPrintable(text));
     QVERIFY2(texts.join('\n').contains("desk2"), qPrintable(texts.join('\n')));
+    // A date or a number is read whole in every column, the one before too.
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt(), 1);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 1);
 }

@@ -1,6 +1,12 @@
 #include "clWholeWindow.h"
 
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTableWidget>
 #include <QWidget>
+
+#include <algorithm>
 
 QStringList cutPartsOf(const QWidget *window)
 {
@@ -14,6 +20,27 @@ QStringList cutPartsOf(const QWidget *window)
         if (outside || squeezed)
             cut << (child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
                                                  : child->objectName());
+    }
+    return cut;
+}
+
+QStringList cutCellsOf(const QTableWidget *table)
+{
+    QStringList cut;
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            if (!item)
+                continue;
+            const QFontMetrics metrics(item->font());
+            const QStringList words = item->text().split(QRegularExpression(QStringLiteral("\\s+")));
+            const bool wordCut = std::any_of(words.cbegin(), words.cend(), [&](const QString &word) {
+                return metrics.horizontalAdvance(word) + margin > table->columnWidth(column);
+            });
+            if (wordCut)
+                cut << QStringLiteral("%1, %2: %3").arg(row).arg(column).arg(item->text());
+        }
     }
     return cut;
 }
