@@ -354,7 +354,6 @@ void tst_twostations::cleanupTestCase()
 
 void tst_twostations::init()
 {
-    m_station->faults().ignoreCrossChangeHold(false);
     QVERIFY(m_station->prepareTest());
     // A test may end with a choice listed again; the next starts without.
     db()->ExecSQL("DELETE FROM ltconflict");
