@@ -5369,14 +5369,15 @@ void tst_twostations::randomDay()
                 ? paymentsBooked(edits.value(first.name), resNr, answers, day)
                 : 1;
             for (const QString &part : edit.section(' ', 1).split(", ")) {
-                if (part.startsWith("pay "))
-                    QVERIFY2(m_station
-                                     ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r ON"
-                                                   " z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
-                                                   {resNr, part.mid(4)})
-                                     .toInt()
-                                 == times,
-                             qPrintable(QString("%1: %2 on %3 not booked %4 times").arg(name, part).arg(resNr).arg(times)));
+                if (!part.startsWith("pay "))
+                    continue;
+                const int booked = m_station
+                                       ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r ON"
+                                                     " z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
+                                                     {resNr, part.mid(4)})
+                                       .toInt();
+                QVERIFY2(booked == times, qPrintable(QString("%1: %2 on %3 booked %4 times, not %5")
+                                                         .arg(name, part).arg(resNr).arg(booked).arg(times)));
             }
         }
     }
