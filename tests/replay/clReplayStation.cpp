@@ -151,6 +151,8 @@ void clReplayStation::useUser(const QString &loginName, bool mayChange)
 
 bool clReplayStation::prepareTest()
 {
+    faults().clear();
+    faults().ignoreCrossChangeHold(false);
     useStationUser();
     m_answers->questions.clear();
     m_answers->answers.clear();

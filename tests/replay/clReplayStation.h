@@ -57,8 +57,8 @@ public:
     // ("admin" holds all, "frontdesk" lacks "ShowCC"); with mayChange false
     // the station refuses every right it is asked for.
     void useUser(const QString &loginName, bool mayChange);
-    // Before each test: the station's user, no answers left over from the
-    // last test, and online again. False when the station cannot reconnect.
+    // Before each test: the station's user, no answers and no server fault
+    // left over from the last test, and online again. False when the station cannot reconnect.
     bool prepareTest();
 
     void stopServer();

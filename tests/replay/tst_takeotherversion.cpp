@@ -48,6 +48,8 @@ private slots:
     void keepAfterDeleteAnywayNotAnswered_data();
     void keepAfterDeleteAnywayNotAnswered();
     void keepGuestAfterDeleteAnywayNotReached();
+    void faultsEndWithTheirFunction_data();
+    void faultsEndWithTheirFunction();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -615,6 +617,27 @@ void tst_takeotherversion::keepGuestAfterDeleteAnywayNotReached()
              QString("desk2: vegetarian"));
     QCOMPARE(int(kept), int(clOfflineConflict::TheirsTaken::Taken));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+}
+
+void tst_takeotherversion::faultsEndWithTheirFunction_data()
+{
+    QTest::addColumn<bool>("leavesAFault");
+    QTest::newRow("server set to drop every save") << true;
+    QTest::newRow("the next function books") << false;
+}
+
+// A function that ends with a fault set on the server (a failed check
+// returns early, before its own clear) leaves the next one a server that
+// works: the booking goes through and the station stays online.
+void tst_takeotherversion::faultsEndWithTheirFunction()
+{
+    QFETCH(bool, leavesAFault);
+    if (leavesAFault) {
+        m_station->faults().closeConnection(4, "updatereservation.php");
+        return;
+    }
+    QVERIFY(bookWithBreakfast() > 0);
+    QVERIFY(m_station->remote()->IsOnline(0));
 }
 
 QTEST_MAIN(tst_takeotherversion)

@@ -230,6 +230,12 @@ private:
         // the server refuses that station's change during its replay.
         int locked = 0;
         QString lockedAt;
+        // A guest the station of the locked one changes after her: its save
+        // waits in the queue behind the refused one.
+        int behind = 0;
+        // A stay each station (A 0, B 1) deletes offline while a third
+        // station changes it.
+        QList<int> doomed;
         int round2 = 0;
         QString twinName;
         QString groupCanceller;
@@ -263,10 +269,15 @@ private:
         int turn = 0;
         int lostSend = 0;
         bool third = false;
+        // The choice's send is cut before the server reads it.
+        bool unreached = false;
     };
     // Answers laid down for entries, by record (recordOf).
     using Steps = QMap<QString, QList<Step>>;
     static Steps steeredAnswers(quint32 seed, const Day &day, bool aFirst);
+    static Steps deletionAnswers(quint32 seed, const Day &day);
+    static bool deletedBy(const QList<Step> &steps);
+    void checkDoomed(quint32 seed, const Day &day, const QMap<QString, QPair<int, int>> &answers);
     // Checks what an answer to the entry (kind and number) stored.
     using StoredCheck = std::function<void(const QString &entry, const QPair<int, int> &answer)>;
     QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed, Steps steered,
@@ -354,7 +365,6 @@ void tst_twostations::cleanupTestCase()
 
 void tst_twostations::init()
 {
-    m_station->faults().ignoreCrossChangeHold(false);
     QVERIFY(m_station->prepareTest());
     // A test may end with a choice listed again; the next starts without.
     db()->ExecSQL("DELETE FROM ltconflict");
@@ -3998,7 +4008,7 @@ namespace {
 // The replay's sends of records: a kill or a lost reply is aimed at these,
 // not at the login, the error report or the logout around them.
 const QString dataSends = "updatereservation.php|stornoreservation.php|stornogroupreservation.php|updategast.php"
-                          "|deletegast.php";
+                          "|deletegast.php|deletereservation.php";
 
 // What the random days must reach, the CI seeds together: every kind of
 // conflict the day's server can bring about (not the two of a server that
@@ -4022,12 +4032,17 @@ const QStringList dayReachNeeded = {
     "third station between a lost answer and the next choice",
     "conflict GuestRefused", "replay went on after a refused guest change", "refused guest change left, entry kept",
     "refused guest change dropped",
-    "server error during the replay", "failed handler during the replay"};
+    "server error during the replay", "failed handler during the replay",
+    "conflict Deletion", "answer delete anyway", "answer keep the reservation",
+    "lost delete anyway, then another choice", "delete anyway not reached, then keep",
+    "save queued behind a refused change stored"};
 
 // The locked guest: the fields the station changes, the server's reason
 // for refusing it, and her values before the day.
 const QStringList lockedFields = {"bemerkungen", "detail1-1", "pass_nummer"};
 const QString lockReason = "guest locked by the hostel";
+// What the third station writes on the stays the stations delete.
+const QString doomedRemark = "changed at desk3: arrives late";
 const QMap<QString, QString> lockedOnline = {{"bemerkungen", "online"}, {"detail1-1", "0300000"}, {"pass_nummer", ""}};
 
 QString lockedValue(const QString &field, const QString &station)
@@ -4177,7 +4192,9 @@ int tst_twostations::paymentsBooked(const QStringList &firstEdits, int resNr,
 // - pays on the group's member and cancels the group, or changes and pays
 //   on the member while the other cancels;
 // - changes the shared guest's remark and maybe phone and card, deletes one
-//   guest the other changes and one the other books, and makes the twin.
+//   guest the other changes and one the other books, and makes the twin;
+// - deletes a stay of its own that a third station changes meanwhile.
+// The station of the locked guest changes another guest after her.
 QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString &station, const Day &day)
 {
     const bool isA = station == "A";
@@ -4220,7 +4237,9 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     if (station == day.lockedAt) {
         for (const QString &field : lockedFields)
             edits << QString("guest %1 %2 %3").arg(day.locked).arg(field, lockedValue(field, station));
+        edits << QString("guest %1 bemerkungen behind %2").arg(day.behind).arg(station);
     }
+    edits << on(day.doomed.at(s)) + "delete";
     if (random.bounded(2))
         edits << QString("guest %1 detail1-1 030%2").arg(day.guest).arg(isA ? 3333 : 4444);
     if (random.bounded(3) == 0)
@@ -4269,6 +4288,9 @@ void tst_twostations::runEdits(const QStringList &edits, const Day &day)
             clDict record = m_station->newRecord(edit.section(' ', 2, 2).toInt(), 1, 6 * day.round2, 5, guestNr);
             record.insert("bemerkung", "booked offline");
             QVERIFY(db()->UpdateReservation(record, 0) < 0);
+        } else if (edit.section(' ', 1) == "delete") {
+            // Queued as a station of an earlier version queued a deletion.
+            QVERIFY(db()->ExecSQL("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RD')", {head.toInt()}));
         } else if (edit.section(' ', 1) == "cancel group") {
             QVERIFY(db()->StornoGroupReservation(head.toInt(), "group cancelled"));
         } else {
@@ -4292,7 +4314,8 @@ QString tst_twostations::interruptedSend(const QVector<server::RequestJournal::E
         const QMap<QString, QString> kinds = {{"stornoreservation.php", "cancellation"},
                                               {"stornogroupreservation.php", "group cancellation"},
                                               {"updategast.php", "guest"},
-                                              {"deletegast.php", "guest deletion"}};
+                                              {"deletegast.php", "guest deletion"},
+                                              {"deletereservation.php", "deletion"}};
         return kinds.value(entry.endpoint);
     }
     const QString resNr = entry.fields.value("res_nr");
@@ -4410,6 +4433,8 @@ QString answerName(const clOfflineConflict &conflict, int turn)
     const QString guest = conflict.isGuest() ? "guest " : "";
     if (conflict.kind == clOfflineConflict::CancelledThere)
         return QStringList{"keep cancelled", "reopen question left", "reopen"}.at(turn);
+    if (conflict.kind == clOfflineConflict::Deletion)
+        return turn == 0 ? "keep the reservation" : "delete anyway";
     return guest + (turn == 0 ? "take the other" : "keep mine");
 }
 
@@ -4520,6 +4545,35 @@ tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &
     }
 }
 
+// The deletions, both listed in every seed, answered by its rest of 3: one
+// "Delete it anyway", the other "Delete it anyway" with the reply lost after
+// the server deleted the stay (0) or cut before the server read it (1),
+// then "Keep the reservation", which deletes nothing; or kept (2).
+tst_twostations::Steps tst_twostations::deletionAnswers(quint32 seed, const Day &day)
+{
+    const Step deleteAnyway = {1, 0, false};
+    const Step keep = {0, 0, false};
+    const QString atA = QString("reservation %1").arg(day.doomed.at(0));
+    const QString atB = QString("reservation %1").arg(day.doomed.at(1));
+    switch (seed % 3) {
+    case 0:
+        return {{atA, {deleteAnyway}}, {atB, {{1, 1, false}, keep}}};
+    case 1:
+        return {{atA, {{1, 0, false, true}, keep}}, {atB, {deleteAnyway}}};
+    default:
+        return {{atA, {keep}}, {atB, {{1, 1, false}, keep}}};
+    }
+}
+
+// Whether the answers delete the stay: the last is "Delete it anyway", or
+// an earlier one reached the server, its reply lost.
+bool tst_twostations::deletedBy(const QList<Step> &steps)
+{
+    const bool lostAfterStored = std::any_of(steps.cbegin(), steps.cend(),
+                                             [](const Step &step) { return step.turn == 1 && step.lostSend > 0; });
+    return lostAfterStored || steps.last().turn == 1;
+}
+
 // The station lists what it kept aside and answers each through the
 // conflict list with a drawn answer, or the one steered. The reply of some
 // answers is lost after the server took the send that stores the choice
@@ -4539,6 +4593,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     QMap<QString, QPair<int, QString>> lostTurns;
     // The records whose reopen question was left open.
     QSet<QString> left;
+    // The deletions whose "Delete it anyway" never reached the server.
+    QSet<QString> unreached;
     for (int pass = 0; pass < 6; ++pass) {
         const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
         if (conflicts.isEmpty())
@@ -4586,9 +4642,11 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             lostTurns.remove(record);
             const int answer = turn > 0 ? int(QMessageBox::Save) : int(QMessageBox::Discard);
             const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
-            const bool lose = step.lostSend > 0;
-            if (lose)
+            const bool lose = step.lostSend > 0 || step.unreached;
+            if (step.lostSend > 0)
                 m_station->loseAnswer(dataSends, step.lostSend);
+            if (step.unreached)
+                m_station->faults().closeConnection(4, "deletereservation.php");
             const QString before = serverFingerprint(conflict);
             const int from = m_station->journal().entries().size();
             qDebug() << "answer to" << kindName(conflict.kind) << conflict.number << answerName(conflict, turn)
@@ -4600,10 +4658,19 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 dayReach()["interrupted choice"]++;
             if (!lostName.isEmpty() && lostTurn != turn)
                 dayReach()["lost " + lostName + ", then another choice"]++;
+            if (unreached.remove(record) && turn == 0)
+                dayReach()["delete anyway not reached, then keep"]++;
             const bool lost = !m_station->remote()->IsOnline(0);
             if (lost && !m_station->reconnect()) {
                 QTest::qFail("not back online after a lost reply", __FILE__, __LINE__);
                 return answers;
+            }
+            if (step.unreached) {
+                if (!lost || sends != qMakePair(0, 0)) {
+                    QTest::qFail("the cut deletion reached the server", __FILE__, __LINE__);
+                    return answers;
+                }
+                unreached << record;
             }
             if (lost && sends.first > 0) {
                 const bool stored = serverFingerprint(conflict) != before;
@@ -4634,6 +4701,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
         const bool mine = it.value().first == int(QMessageBox::Save);
         if (it.key().startsWith("CancelledThere"))
             dayReach()[mine ? "answer reopen" : "answer keep cancelled"]++;
+        else if (it.key().startsWith("Deletion"))
+            dayReach()[mine ? "answer delete anyway" : "answer keep the reservation"]++;
         else
             dayReach()[mine ? "answer keep mine" : "answer take the other"]++;
     }
@@ -5168,11 +5237,12 @@ void tst_twostations::randomDay()
     for (int bed : {8, 10})
         day.group << book(bed, 2, 6 * day.round2);
     joinGroup(day.group);
-    for (int resNr : day.stays + day.group)
+    day.doomed = {book(7, 1, 6 * day.round2), book(12, 1, 6 * day.round2)};
+    for (int resNr : day.stays + day.group + day.doomed)
         QVERIFY(resNr > 0);
     day.twinName = QString("Zufallsgast%1").arg(round);
     QList<int> guests;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < 8; ++k) {
         clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1x%2").arg(round).arg(k)}, {"vorname", "Ida"},
                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
                         {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
@@ -5184,6 +5254,7 @@ void tst_twostations::randomDay()
     day.booked = guests.mid(3, 2);
     day.refused = guests.at(5);
     day.locked = guests.at(6);
+    day.behind = guests.at(7);
     day.lockedAt = seed % 2 ? "A" : "B";
     day.groupCanceller = random.bounded(2) ? "A" : "B";
     QMap<int, Base> bases;
@@ -5198,6 +5269,12 @@ void tst_twostations::randomDay()
     Station a("A", QString()), b("B", QString());
     const QMap<QString, int> reportsBefore = offlineReports();
     offlineDay(a, b, dir, [&](const Station &station) { runEdits(edits.value(station.name), day); });
+    // A third station changes the stays the stations delete.
+    for (int resNr : day.doomed) {
+        clDict changed = db()->GetReservation(resNr);
+        changed.insert("bemerkung", doomedRemark);
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", changed)));
+    }
     if (QTest::currentTestFailed())
         return;
     const bool aFirst = random.bounded(2) == 0;
@@ -5235,6 +5312,11 @@ void tst_twostations::randomDay()
     // What a steered answer stored: the script's values with that answer.
     const StoredCheck checkStored = [&](const QString &entry, const QPair<int, int> &answer) {
         const int number = entry.section(' ', 1).toInt();
+        if (entry.startsWith("Deletion")) {
+            QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {number}).toInt(),
+                     answer.first == int(QMessageBox::Save) ? 0 : 1);
+            return;
+        }
         if (entry.startsWith("Guest")) {
             checkSharedGuest(number, edits.value(first.name), edits.value(later.name),
                              answer.first == int(QMessageBox::Save));
@@ -5252,8 +5334,10 @@ void tst_twostations::randomDay()
             answerRefusedGuest(day, edits.value(station->name));
         if (QTest::currentTestFailed())
             return;
-        const QMap<QString, QPair<int, int>> answered =
-            answerConflicts(random, seed, station == &later ? steeredAnswers(seed, day, aFirst) : Steps(), checkStored);
+        Steps steps = deletionAnswers(seed, day);
+        if (station == &later)
+            steps.insert(steeredAnswers(seed, day, aFirst));
+        const QMap<QString, QPair<int, int>> answered = answerConflicts(random, seed, steps, checkStored);
         for (auto it = answered.cbegin(); it != answered.cend(); ++it)
             answers.insert(it.key(), it.value());
         if (QTest::currentTestFailed())
@@ -5285,14 +5369,15 @@ void tst_twostations::randomDay()
                 ? paymentsBooked(edits.value(first.name), resNr, answers, day)
                 : 1;
             for (const QString &part : edit.section(' ', 1).split(", ")) {
-                if (part.startsWith("pay "))
-                    QVERIFY2(m_station
-                                     ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r ON"
-                                                   " z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
-                                                   {resNr, part.mid(4)})
-                                     .toInt()
-                                 == times,
-                             qPrintable(QString("%1: %2 on %3 not booked %4 times").arg(name, part).arg(resNr).arg(times)));
+                if (!part.startsWith("pay "))
+                    continue;
+                const int booked = m_station
+                                       ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r ON"
+                                                     " z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
+                                                     {resNr, part.mid(4)})
+                                       .toInt();
+                QVERIFY2(booked == times, qPrintable(QString("%1: %2 on %3 booked %4 times, not %5")
+                                                         .arg(name, part).arg(resNr).arg(booked).arg(times)));
             }
         }
     }
@@ -5313,8 +5398,12 @@ void tst_twostations::randomDay()
             replaced << resNr;
     }
     checkGuests(day, edits, first.name, later.name, answers);
+    checkDoomed(seed, day, answers);
     if (QTest::currentTestFailed())
         return;
+    // Queued behind the refused change, the same station's save went.
+    QCOMPARE(serverGuestValue(day.behind, "bemerkungen"), "behind " + day.lockedAt);
+    dayReach()["save queued behind a refused change stored"]++;
     for (const QString &field : lockedFields)
         QCOMPARE(serverGuestValue(day.locked, field), lockedValue(field, day.lockedAt));
     // What the third station changed stays, whatever the answers after it.
@@ -5378,6 +5467,13 @@ void tst_twostations::randomDay()
                                 .arg(station->name, numbersText(toldReplaced), numbersText(replaced))));
         for (int resNr : day.stays + day.group + edited)
             compareWithServer(resNr);
+        for (int resNr : day.doomed) {
+            const QString count = "SELECT COUNT(*) FROM treservation WHERE res_nr=?";
+            QVERIFY2(db()->QueryValue(count, {resNr}).toInt() == m_station->serverValue(count, {resNr}).toInt(),
+                     qPrintable(QString("%1 holds %2 as the server does not").arg(station->name).arg(resNr)));
+            if (db()->QueryValue(count, {resNr}).toInt() > 0)
+                compareWithServer(resNr);
+        }
         for (const QString &sql : {QString("SELECT COUNT(*) FROM treservation WHERE res_nr<0"),
                                    QString("SELECT COUNT(*) FROM tgast WHERE gast_id<0")})
             QCOMPARE(db()->QueryValue(sql).toInt(), 0);
@@ -5389,6 +5485,27 @@ void tst_twostations::randomDay()
     }
     backOnline(first);
     checkDayReach(seed);
+}
+
+// Each station's deletion listed, and the stay deleted or kept by the
+// answers laid down for it alone: kept, it holds the third station's
+// change, open, at the price of the server's tables.
+void tst_twostations::checkDoomed(quint32 seed, const Day &day, const QMap<QString, QPair<int, int>> &answers)
+{
+    const Steps steps = deletionAnswers(seed, day);
+    for (int resNr : day.doomed) {
+        QVERIFY2(answers.contains(QString("Deletion %1").arg(resNr)), qPrintable(QString("deletion of %1 not listed").arg(resNr)));
+        const bool deleted = deletedBy(steps.value(QString("reservation %1").arg(resNr)));
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt(),
+                 deleted ? 0 : 1);
+        if (deleted)
+            continue;
+        QCOMPARE(serverValue(resNr, "bemerkung").toString(), doomedRemark);
+        QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+        QCOMPARE(serverValue(resNr, "dauer").toInt(), 5);
+        QCOMPARE(serverPersons(resNr), 1);
+        checkNet(resNr, day.arrivals.value(resNr));
+    }
 }
 
 // How many reports of going offline ("internet down") the server holds from
