@@ -1431,7 +1431,8 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data(
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("daysBeforeEnd");
     // The beds of the two persons booked here; what Desk B does: adds a
-    // person on the bed, removes the second person, or moves him to the bed;
+    // person on the bed, removes the second person, moves him (or the first)
+    // to the bed, or swaps the two persons' beds;
     // and the persons of each part a desk expects.
     QTest::addColumn<int>("firstBed");
     QTest::addColumn<QString>("change");
@@ -1452,6 +1453,14 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data(
         << "radioButtonAnkunft" << 154 << 14 << "moves" << 13 << QList<int>{2, 2};
     QTest::newRow("split by rooms, moved there into the other's room")
         << "radioButtonZimmer" << 166 << 7 << "moves" << 5 << QList<int>{2};
+    QTest::newRow("split by rooms, moved there into a room no part holds")
+        << "radioButtonZimmer" << 172 << 7 << "moves" << 14 << QList<int>{1, 1};
+    QTest::newRow("split by rooms, the kept room's only person moved there into the other's room")
+        << "radioButtonZimmer" << 178 << 7 << "moves the first" << 9 << QList<int>{2};
+    QTest::newRow("split by rooms, swapped there")
+        << "radioButtonZimmer" << 184 << 7 << "swaps" << 8 << QList<int>{1, 1};
+    QTest::newRow("split by date, swapped there")
+        << "radioButtonAnkunft" << 190 << 14 << "swaps" << 15 << QList<int>{2, 2};
 }
 
 // Two persons booked here for 4 nights with a breakfast each night each;
@@ -1477,13 +1486,21 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     if (change == "adds") {
         db()->SetPersonBed(changed, 2, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
         changed.insert("preis2", "25.00");
-    } else if (change == "moves") {
-        db()->SetPersonBed(changed, 1, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
-        changed.insert("preis1", "20.00");
+    } else if (change.startsWith("moves")) {
+        const int who = change == "moves" ? 1 : 0;
+        db()->SetPersonBed(changed, who, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
+        changed.insert("preis" + QString::number(who), "20.00");
+    } else if (change == "swaps") {
+        // Each of the two takes the other's bed.
+        for (int who : {0, 1}) {
+            db()->SetPersonBed(changed, who, m_station->beds().at(firstBed + 1 - who), changed.value("id_gast").toInt(),
+                               -1, 1, 0);
+            changed.insert("preis" + QString::number(who), "20.00");
+        }
     } else {
         clDB::RemovePerson(changed, 1);
     }
-    const int persons = change == "adds" ? 3 : change == "moves" ? 2 : 1;
+    const int persons = change == "adds" ? 3 : change == "removes" ? 1 : 2;
     changed.insert("z_anzahl" + clExtraQuantities::entryOf(changed, breakfast), QString::number(persons * 4));
     QVERIFY(splitOverDeskB(changed, mode));
     m_station->answers().answers.clear();
@@ -1513,7 +1530,7 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     QCOMPARE(stored, expected);
     // The beds of the whole stay: 20.00 a night for each person booked
     // here, 25.00 for hers.
-    const QString whole = change == "adds" ? "260.00" : change == "moves" ? "160.00" : "80.00";
+    const QString whole = change == "adds" ? "260.00" : change == "removes" ? "80.00" : "160.00";
     QCOMPARE(m_station
                  ->serverValue("SELECT printf('%.2f', SUM(netto)) FROM treservation"
                                " WHERE (res_nr=? OR id_parent=?) AND status<>5",
