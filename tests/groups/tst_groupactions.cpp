@@ -1537,6 +1537,19 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
                                {resNr, reservationId(resNr)})
                  .toString(),
              whole);
+    // And each part's beds cost its own persons' nights: 25.00 on the bed
+    // Desk B gave her, 20.00 on every other.
+    const int herBed = change == "adds" ? m_station->beds().at(bed) : -1;
+    QCOMPARE(m_station
+                 ->serverValue("SELECT IFNULL(GROUP_CONCAT(res_nr || ': ' || printf('%.2f', netto) || ' for '"
+                               " || printf('%.2f', beds), ', '), '') FROM (SELECT r.res_nr, r.netto, (SELECT"
+                               " IFNULL(SUM(CASE WHEN b.id_bett=? THEN 25 ELSE 20 END), 0) FROM tbelegung b JOIN"
+                               " tperson p ON b.id_person=p.person_id WHERE p.id_reservation=r.reservation_id) AS beds"
+                               " FROM treservation r WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5)"
+                               " WHERE ABS(netto - beds) >= 0.005",
+                               {herBed, resNr, reservationId(resNr)})
+                 .toString(),
+             QString());
     // The bed Desk B gave is taken every night of the stay.
     if (bed >= 0) {
         QCOMPARE(m_station
