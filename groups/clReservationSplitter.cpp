@@ -207,6 +207,19 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
                                                           const clReservationDict &theirs, clSplitParts::Mode mode,
                                                           clReservationDict &merged, QList<clReservationDict> &parts)
 {
+    // The persons removed there go first, while every entry still sits on
+    // the bed the record gave it: a person moved there onto the bed of one
+    // removed is not taken for him.
+    const QList<int> removed = entriesNotIn(record, theirs);
+    for (int entry : removed) {
+        removeBed(merged, record, entry);
+        for (int c = parts.size() - 1; c >= 1; --c) {
+            removeBed(parts[c], record, entry);
+            if (mode != clSplitParts::ByArrival && mode != clSplitParts::ByNights
+                && !parts.at(c).contains(QStringLiteral("person_id0")))
+                parts.removeAt(c);
+        }
+    }
     // All moves at once: two persons swapped there each find their own
     // entries, not the other's already moved onto her bed.
     const QList<QPair<int, int>> moves = bedsMovedElsewhere(record, theirs);
@@ -221,16 +234,6 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
     if (mode == clSplitParts::ByRooms) {
         for (const auto &move : moves)
             followRoomMovedTo(theirs, move.second, merged, parts);
-    }
-    const QList<int> removed = entriesNotIn(record, theirs);
-    for (int entry : removed) {
-        removeBed(merged, record, entry);
-        for (int c = parts.size() - 1; c >= 1; --c) {
-            removeBed(parts[c], record, entry);
-            if (mode != clSplitParts::ByArrival && mode != clSplitParts::ByNights
-                && !parts.at(c).contains(QStringLiteral("person_id0")))
-                parts.removeAt(c);
-        }
     }
     const QList<int> added = entriesNotIn(theirs, record);
     for (int entry : added) {

@@ -1431,8 +1431,9 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data(
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("daysBeforeEnd");
     // The beds of the two persons booked here; what Desk B does: adds a
-    // person on the bed, removes the second person, moves him (or the first)
-    // to the bed, or swaps the two persons' beds;
+    // person on the bed, removes the second person, moves him (or the first,
+    // perhaps onto the bed of the second removed) to the bed, or swaps the
+    // two persons' beds;
     // and the persons of each part a desk expects.
     QTest::addColumn<int>("firstBed");
     QTest::addColumn<QString>("change");
@@ -1461,6 +1462,10 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data(
         << "radioButtonZimmer" << 184 << 7 << "swaps" << 8 << QList<int>{1, 1};
     QTest::newRow("split by date, swapped there")
         << "radioButtonAnkunft" << 190 << 14 << "swaps" << 15 << QList<int>{2, 2};
+    QTest::newRow("split by date, removed there, the first moved onto his bed")
+        << "radioButtonAnkunft" << 196 << 14 << "removes, moves the first" << 15 << QList<int>{1, 1};
+    QTest::newRow("split by rooms, removed there, the first moved onto his bed")
+        << "radioButtonZimmer" << 202 << 7 << "removes, moves the first" << 8 << QList<int>{1};
 }
 
 // Two persons booked here for 4 nights with a breakfast each night each;
@@ -1486,7 +1491,9 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     if (change == "adds") {
         db()->SetPersonBed(changed, 2, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
         changed.insert("preis2", "25.00");
-    } else if (change.startsWith("moves")) {
+    } else if (change == "moves" || change.endsWith("moves the first")) {
+        if (change.startsWith("removes"))
+            clDB::RemovePerson(changed, 1);
         const int who = change == "moves" ? 1 : 0;
         db()->SetPersonBed(changed, who, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
         changed.insert("preis" + QString::number(who), "20.00");
@@ -1500,7 +1507,7 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     } else {
         clDB::RemovePerson(changed, 1);
     }
-    const int persons = change == "adds" ? 3 : change == "removes" ? 1 : 2;
+    const int persons = change == "adds" ? 3 : change.startsWith("removes") ? 1 : 2;
     changed.insert("z_anzahl" + clExtraQuantities::entryOf(changed, breakfast), QString::number(persons * 4));
     QVERIFY(splitOverDeskB(changed, mode));
     m_station->answers().answers.clear();
@@ -1530,7 +1537,7 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     QCOMPARE(stored, expected);
     // The beds of the whole stay: 20.00 a night for each person booked
     // here, 25.00 for hers.
-    const QString whole = change == "adds" ? "260.00" : change == "removes" ? "80.00" : "160.00";
+    const QString whole = change == "adds" ? "260.00" : change.startsWith("removes") ? "80.00" : "160.00";
     QCOMPARE(m_station
                  ->serverValue("SELECT printf('%.2f', SUM(netto)) FROM treservation"
                                " WHERE (res_nr=? OR id_parent=?) AND status<>5",
