@@ -207,13 +207,9 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
                                                           const clReservationDict &theirs, clSplitParts::Mode mode,
                                                           clReservationDict &merged, QList<clReservationDict> &parts)
 {
-    for (const auto &move : bedsMovedElsewhere(record, theirs)) {
-        moveBed(merged, record, move.first, theirs, move.second);
-        for (int c = 1; c < parts.size(); ++c)
-            moveBed(parts[c], record, move.first, theirs, move.second);
-        if (mode == clSplitParts::ByRooms)
-            followRoomMovedTo(theirs, move.second, merged, parts);
-    }
+    // The persons removed there go first, while every entry still sits on
+    // the bed the record gave it: a person moved there onto the bed of one
+    // removed is not taken for him.
     const QList<int> removed = entriesNotIn(record, theirs);
     for (int entry : removed) {
         removeBed(merged, record, entry);
@@ -223,6 +219,21 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
                 && !parts.at(c).contains(QStringLiteral("person_id0")))
                 parts.removeAt(c);
         }
+    }
+    // All moves at once: two persons swapped there each find their own
+    // entries, not the other's already moved onto her bed.
+    const QList<QPair<int, int>> moves = bedsMovedElsewhere(record, theirs);
+    for (int c = 0; c < parts.size(); ++c) {
+        clReservationDict &part = c == 0 ? merged : parts[c];
+        QList<QList<int>> onBeds;
+        for (const auto &move : moves)
+            onBeds << entriesOnBedOf(part, record, move.first);
+        for (int m = 0; m < moves.size(); ++m)
+            moveBed(part, onBeds.at(m), theirs, moves.at(m).second);
+    }
+    if (mode == clSplitParts::ByRooms) {
+        for (const auto &move : moves)
+            followRoomMovedTo(theirs, move.second, merged, parts);
     }
     const QList<int> added = entriesNotIn(theirs, record);
     for (int entry : added) {
@@ -255,31 +266,42 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
     }
 }
 
-// The entries of part on the bed of entry of record take the bed of entry
-// `there` of theirs, as removeBed finds them.
-void clReservationSplitter::moveBed(clReservationDict &part, const clReservationDict &record, int entry,
-                                    const clReservationDict &theirs, int there)
+// The entries of part on the bed of entry of record, as removeBed finds them.
+QList<int> clReservationSplitter::entriesOnBedOf(const clReservationDict &part, const clReservationDict &record,
+                                                 int entry)
 {
     const QString n = QString::number(entry);
-    const QString t = QString::number(there);
-    const QVariant bed = theirs.value(QStringLiteral("id_bett") + t);
+    QList<int> entries;
     for (clKeyIndex i; part.contains(QStringLiteral("person_id") + i.text()); i++) {
         if (part.value(QStringLiteral("id_bett") + i.text()).toInt()
-                != record.value(QStringLiteral("id_bett") + n).toInt()
-            || part.value(QStringLiteral("konflikt") + i.text()).toInt()
-                   != record.value(QStringLiteral("konflikt") + n).toInt())
-            continue;
-        part.insert(QStringLiteral("id_bett") + i.text(), bed);
-        part.insert(QStringLiteral("konflikt") + i.text(), theirs.value(QStringLiteral("konflikt") + t));
-        part.insert(QStringLiteral("id_zimmer") + i.text(),
+                == record.value(QStringLiteral("id_bett") + n).toInt()
+            && part.value(QStringLiteral("konflikt") + i.text()).toInt()
+                   == record.value(QStringLiteral("konflikt") + n).toInt())
+            entries << i.number();
+    }
+    return entries;
+}
+
+// The entries of part take the bed of entry `there` of theirs.
+void clReservationSplitter::moveBed(clReservationDict &part, const QList<int> &entries,
+                                    const clReservationDict &theirs, int there)
+{
+    const QString t = QString::number(there);
+    const QVariant bed = theirs.value(QStringLiteral("id_bett") + t);
+    for (int entry : entries) {
+        const QString i = QString::number(entry);
+        part.insert(QStringLiteral("id_bett") + i, bed);
+        part.insert(QStringLiteral("konflikt") + i, theirs.value(QStringLiteral("konflikt") + t));
+        part.insert(QStringLiteral("id_zimmer") + i,
                     m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}));
     }
 }
 
 // In a split by rooms the person of entry of theirs, moved there to a room
 // another part holds, goes to that part with her nights and prices; a new
-// part she leaves without persons is not made. (The reservation kept keeps
-// her when she is its only person: it cannot be left empty.)
+// part she leaves without persons is not made. When she is the only person
+// of the reservation kept, which cannot be left empty, the persons of that
+// part join her there instead, and that part is not made.
 void clReservationSplitter::followRoomMovedTo(const clReservationDict &theirs, int entry,
                                               clReservationDict &merged, QList<clReservationDict> &parts)
 {
@@ -297,8 +319,26 @@ void clReservationSplitter::followRoomMovedTo(const clReservationDict &theirs, i
                 to = c;
         }
     }
-    if (from < 0 || to < 0 || from == to || (from == 0 && !merged.contains(QStringLiteral("person_id1"))))
+    if (from < 0 || to < 0 || from == to)
         return;
+    if (from == 0 && !merged.contains(QStringLiteral("person_id1"))) {
+        QList<int> joining;
+        for (clKeyIndex i; parts.at(to).contains(QStringLiteral("person_id") + i.text()); i++) {
+            const int there = entryOnBed(theirs, parts.at(to).value(QStringLiteral("id_bett") + i.text()));
+            if (there < 0)
+                return;
+            joining << there;
+        }
+        for (int there : joining) {
+            int last = 0;
+            while (merged.contains(QStringLiteral("person_id") + QString::number(last)))
+                ++last;
+            clNightPrices::takePerson(theirs, there, merged, last);
+            merged.insert(QStringLiteral("id_zimmer") + QString::number(last), room);
+        }
+        parts.removeAt(to);
+        return;
+    }
     clDB::RemovePerson(part(from), entryOnBed(part(from), bed));
     if (to == 0) {
         int last = 0;

@@ -54,8 +54,8 @@ private:
                            QList<clReservationDict> &parts);
     static int entryOnBed(const clReservationDict &part, const QVariant &bed);
     static void removeBed(clReservationDict &part, const clReservationDict &record, int entry);
-    void moveBed(clReservationDict &part, const clReservationDict &record, int entry, const clReservationDict &theirs,
-                 int there);
+    static QList<int> entriesOnBedOf(const clReservationDict &part, const clReservationDict &record, int entry);
+    void moveBed(clReservationDict &part, const QList<int> &entries, const clReservationDict &theirs, int there);
     void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored);
 
     clDB &m_db;

@@ -1431,7 +1431,9 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data(
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("daysBeforeEnd");
     // The beds of the two persons booked here; what Desk B does: adds a
-    // person on the bed, removes the second person, or moves him to the bed;
+    // person on the bed, removes the second person, moves him (or the first,
+    // perhaps onto the bed of the second removed) to the bed, or swaps the
+    // two persons' beds;
     // and the persons of each part a desk expects.
     QTest::addColumn<int>("firstBed");
     QTest::addColumn<QString>("change");
@@ -1452,6 +1454,18 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data(
         << "radioButtonAnkunft" << 154 << 14 << "moves" << 13 << QList<int>{2, 2};
     QTest::newRow("split by rooms, moved there into the other's room")
         << "radioButtonZimmer" << 166 << 7 << "moves" << 5 << QList<int>{2};
+    QTest::newRow("split by rooms, moved there into a room no part holds")
+        << "radioButtonZimmer" << 172 << 7 << "moves" << 14 << QList<int>{1, 1};
+    QTest::newRow("split by rooms, the kept room's only person moved there into the other's room")
+        << "radioButtonZimmer" << 178 << 7 << "moves the first" << 9 << QList<int>{2};
+    QTest::newRow("split by rooms, swapped there")
+        << "radioButtonZimmer" << 184 << 7 << "swaps" << 8 << QList<int>{1, 1};
+    QTest::newRow("split by date, swapped there")
+        << "radioButtonAnkunft" << 190 << 14 << "swaps" << 15 << QList<int>{2, 2};
+    QTest::newRow("split by date, removed there, the first moved onto his bed")
+        << "radioButtonAnkunft" << 196 << 14 << "removes, moves the first" << 15 << QList<int>{1, 1};
+    QTest::newRow("split by rooms, removed there, the first moved onto his bed")
+        << "radioButtonZimmer" << 202 << 7 << "removes, moves the first" << 8 << QList<int>{1};
 }
 
 // Two persons booked here for 4 nights with a breakfast each night each;
@@ -1477,13 +1491,23 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     if (change == "adds") {
         db()->SetPersonBed(changed, 2, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
         changed.insert("preis2", "25.00");
-    } else if (change == "moves") {
-        db()->SetPersonBed(changed, 1, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
-        changed.insert("preis1", "20.00");
+    } else if (change == "moves" || change.endsWith("moves the first")) {
+        if (change.startsWith("removes"))
+            clDB::RemovePerson(changed, 1);
+        const int who = change == "moves" ? 1 : 0;
+        db()->SetPersonBed(changed, who, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
+        changed.insert("preis" + QString::number(who), "20.00");
+    } else if (change == "swaps") {
+        // Each of the two takes the other's bed.
+        for (int who : {0, 1}) {
+            db()->SetPersonBed(changed, who, m_station->beds().at(firstBed + 1 - who), changed.value("id_gast").toInt(),
+                               -1, 1, 0);
+            changed.insert("preis" + QString::number(who), "20.00");
+        }
     } else {
         clDB::RemovePerson(changed, 1);
     }
-    const int persons = change == "adds" ? 3 : change == "moves" ? 2 : 1;
+    const int persons = change == "adds" ? 3 : change.startsWith("removes") ? 1 : 2;
     changed.insert("z_anzahl" + clExtraQuantities::entryOf(changed, breakfast), QString::number(persons * 4));
     QVERIFY(splitOverDeskB(changed, mode));
     m_station->answers().answers.clear();
@@ -1513,13 +1537,26 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     QCOMPARE(stored, expected);
     // The beds of the whole stay: 20.00 a night for each person booked
     // here, 25.00 for hers.
-    const QString whole = change == "adds" ? "260.00" : change == "moves" ? "160.00" : "80.00";
+    const QString whole = change == "adds" ? "260.00" : change.startsWith("removes") ? "80.00" : "160.00";
     QCOMPARE(m_station
                  ->serverValue("SELECT printf('%.2f', SUM(netto)) FROM treservation"
                                " WHERE (res_nr=? OR id_parent=?) AND status<>5",
                                {resNr, reservationId(resNr)})
                  .toString(),
              whole);
+    // And each part's beds cost its own persons' nights: 25.00 on the bed
+    // Desk B gave her, 20.00 on every other.
+    const int herBed = change == "adds" ? m_station->beds().at(bed) : -1;
+    QCOMPARE(m_station
+                 ->serverValue("SELECT IFNULL(GROUP_CONCAT(res_nr || ': ' || printf('%.2f', netto) || ' for '"
+                               " || printf('%.2f', beds), ', '), '') FROM (SELECT r.res_nr, r.netto, (SELECT"
+                               " IFNULL(SUM(CASE WHEN b.id_bett=? THEN 25 ELSE 20 END), 0) FROM tbelegung b JOIN"
+                               " tperson p ON b.id_person=p.person_id WHERE p.id_reservation=r.reservation_id) AS beds"
+                               " FROM treservation r WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5)"
+                               " WHERE ABS(netto - beds) >= 0.005",
+                               {herBed, resNr, reservationId(resNr)})
+                 .toString(),
+             QString());
     // The bed Desk B gave is taken every night of the stay.
     if (bed >= 0) {
         QCOMPARE(m_station
