@@ -10,6 +10,9 @@
 
 #include <QMap>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr int emptyBed = 3;
@@ -101,30 +104,50 @@ void clStayPricing::shareTotal(clReservationDict &record, const QList<QStringLis
     }
 }
 
-clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QString &paymentText,
-                                             const QDate &arrival, int nights, int agreedNights)
+// The interface's payment does not name the persons it paid for. They are
+// the stay's first persons by number, whose stored prices add up to what the
+// interface pays for the stored stay: a person who joins later, by a
+// combination, the persons table or a split taken back, gets a higher
+// number, or none before she is saved. When no such first persons are
+// found, nothing tells who joined, and every person shares the payment.
+QList<QStringList> clStayPricing::takeJoinedPersons(const clReservationDict &record, const QString &paymentText,
+                                                    QList<QStringList> &paying)
 {
-    QString total;
-    const QList<QStringList> paying = paymentText.isEmpty() ? QList<QStringList>()
-                                                            : payingPersons(record, arrival, nights);
-    if (!paymentText.isEmpty()
-        && interfaceStayTotal(record, paymentText, nights, int(paying.size()), total) == NotPossible)
-        return NotPossible;
+    QString paid;
+    const int storedNights = record.value(QStringLiteral("dauer")).toInt();
+    if (paying.size() < 2 || storedNights <= 0
+        || interfaceStayTotal(record, paymentText, storedNights, 1, paid) == NotPossible || paid.isEmpty())
+        return {};
+    const auto number = [&record, &paying](int p) {
+        const int id = record.value(QStringLiteral("person_id") + paying.at(p).first()).toInt();
+        return id > 0 ? id : std::numeric_limits<int>::max();
+    };
+    QList<int> order;
+    for (int p = 0; p < paying.size(); ++p)
+        order << p;
+    std::stable_sort(order.begin(), order.end(), [&number](int a, int b) { return number(a) < number(b); });
+    QString sum = QStringLiteral("0");
+    for (int own = 1; own < order.size(); ++own) {
+        sum = clDecimalString::add(sum, clDB::PersonStayPrice(record, paying.at(order.at(own - 1)).first()));
+        if (!clDecimalString::isZero(clDecimalString::subtract(sum, paid), true))
+            continue;
+        QList<QStringList> joined;
+        QList<QStringList> booked;
+        for (int p = 0; p < paying.size(); ++p)
+            (order.indexOf(p) < own ? booked : joined).append(paying.at(p));
+        paying = booked;
+        return joined;
+    }
+    return {};
+}
 
-    if (total.isEmpty() && agreedNights > 0) {
+void clStayPricing::priceFromTables(clReservationDict &record, const QDate &arrival, int nights, int agreedNights)
+{
+    if (agreedNights > 0) {
         clDB::instance()->TakeTablePricesAsAgreed(record);
         clNightPrices::spellOut(record);
     }
     record.insert(QStringLiteral("dauer"), nights);
-    if (!total.isEmpty()) {
-        const QString none = clDecimalString::roundDefault(QStringLiteral("0"));
-        for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
-            if (isPerson(record, i))
-                record.insert(QStringLiteral("preis") + i.text(), none);
-        }
-        shareTotal(record, paying, total, nights);
-        return Priced;
-    }
     if (agreedNights == 0) {
         for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++)
             record.insert(QStringLiteral("pricePerNight") + i.text(), QString());
@@ -132,5 +155,39 @@ clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QS
     // The tables price the nights of the stay as it is to be.
     record.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
     clDB::instance()->CalcReservationPrices(record, agreedNights);
+}
+
+clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QString &paymentText,
+                                             const QDate &arrival, int nights, int agreedNights)
+{
+    QString total;
+    QList<QStringList> paying;
+    QList<QStringList> joined;
+    if (!paymentText.isEmpty()) {
+        paying = payingPersons(record, arrival, nights);
+        joined = takeJoinedPersons(record, paymentText, paying);
+        if (interfaceStayTotal(record, paymentText, nights, int(paying.size()), total) == NotPossible)
+            return NotPossible;
+    }
+    if (total.isEmpty()) {
+        priceFromTables(record, arrival, nights, agreedNights);
+        return Priced;
+    }
+    // The persons who joined the stay cost what the tables ask for it.
+    clReservationDict tables = record;
+    priceFromTables(tables, arrival, nights, agreedNights);
+    record.insert(QStringLiteral("dauer"), nights);
+    const QString none = clDecimalString::roundDefault(QStringLiteral("0"));
+    for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
+        if (isPerson(record, i))
+            record.insert(QStringLiteral("preis") + i.text(), none);
+    }
+    shareTotal(record, paying, total, nights);
+    for (const QStringList &person : joined) {
+        for (const QString &i : person) {
+            for (const char *key : {"preis", "pricePerNight"})
+                record.insert(QLatin1String(key) + i, tables.value(QLatin1String(key) + i));
+        }
+    }
     return Priced;
 }

@@ -9,9 +9,10 @@
 
 // The prices of a reservation's persons for its stay, as the front desk sets
 // them when a stay changes: a reservation an online interface paid keeps the
-// interface's price per person and night; any other is priced from the
-// price tables. The reservation editor reprices a changed stay with it, the
-// group dialog all its members at once.
+// interface's price per person and night for the persons it paid for; any
+// other person, and any other reservation, is priced from the price tables.
+// The reservation editor reprices a changed stay with it, the group dialog
+// all its members at once.
 class clStayPricing
 {
 public:
@@ -29,6 +30,12 @@ private:
     // The persons who share what the interface paid, each with the indexes
     // of its entries.
     static QList<QStringList> payingPersons(const clReservationDict &record, const QDate &arrival, int nights);
+    // Takes out of `paying` the persons who joined the stay after the
+    // interface paid for it, and returns them.
+    static QList<QStringList> takeJoinedPersons(const clReservationDict &record, const QString &paymentText,
+                                                QList<QStringList> &paying);
+    // Prices the record's persons from the tables for the stay.
+    static void priceFromTables(clReservationDict &record, const QDate &arrival, int nights, int agreedNights);
     // What the interface's payment gives `persons` persons together for
     // `nights`, or an empty total when the tables decide.
     static Result interfaceStayTotal(const clReservationDict &record, const QString &paymentText, int nights,

@@ -59,6 +59,7 @@ private slots:
     void recalculatingPricesSavesEveryMember();
     void recalculatingAnInterfaceBookingCountsPersons_data();
     void recalculatingAnInterfaceBookingCountsPersons();
+    void recalculatingKeepsAJoinedPersonOnTheTables();
     void writesMeetAnotherStationsChange_data();
     void writesMeetAnotherStationsChange();
     void keptOverAChangeExtrasAreTheServers_data();
@@ -889,6 +890,45 @@ void tst_groupactions::recalculatingAnInterfaceBookingCountsPersons()
     std::sort(adultPrices.begin(), adultPrices.end());
     QCOMPARE(price(adult).split(' '), adultPrices);
     QCOMPARE(price(infant), QString("0.00"));
+}
+
+// An interface paid 85.20 for two persons' two nights (21.30 a person and
+// night, stored so); a third person joined the stay later at the tables'
+// prices. "Recalculate all prices" keeps the interface's 85.20 on its own
+// two persons, and the third still pays the tables' prices of her nights.
+void tst_groupactions::recalculatingKeepsAJoinedPersonOnTheTables()
+{
+    const int offset = int(m_station->firstDay().daysTo(db()->lastDay())) - 32;
+    const QDate arrival = m_station->firstDay().addDays(offset);
+    clDict record = m_station->newRecord(4, 3, offset, 2);
+    db()->CalcReservationPrices(record, 0);
+    for (const QString n : {"0", "1"}) {
+        record.insert("preis" + n, "21.30");
+        record.insert("pricePerNight" + n, "[21.30,21.30]");
+    }
+    const int interfaceBooking = db()->UpdateReservation(record, 0);
+    const int other = book(7, 1, offset, 2);
+    QVERIFY(interfaceBooking > 0 && other > 0);
+    const QVariantList payment = {reservationId(interfaceBooking),
+                                  "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\",\"kommProzent\":15,"
+                                  "\"kommBetrag\":\"12.78\"}"};
+    const QString insert = "INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+                           " VALUES (?, 4, 0, ?)";
+    QVERIFY(m_station->serverExec(insert, payment) && db()->ExecSQL(insert, payment));
+    QString expected = "85.20";
+    for (int night = 0; night < 2; ++night)
+        expected = clDecimalString::add(expected, m_station->serverTablePrice(m_station->beds().at(6),
+                                                                              arrival.addDays(night)));
+    joinGroup({other}, interfaceBooking);
+
+    DlgGroupingReservationBase *dialog = openGroupDialog(interfaceBooking);
+    QVERIFY(dialog);
+    m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
+    runMenu(dialog, other, DlgGroupingReservationBase::tr("Recalculate all prices"));
+    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?",
+                                    {interfaceBooking})
+                 .toString(),
+             clDecimalString::roundDefault(expected));
 }
 
 int tst_groupactions::bookTonight(int status)

@@ -218,8 +218,10 @@ private:
     // A member booked and paid through the booking interface, then opened
     // and "Bezahlt" pressed; false when every member already was.
     bool interfacePaid();
-    // The prices the interface's record gives each of the persons for
-    // the nights: equal shares, the first persons a cent more.
+    // The prices the interface's record gives each of the persons it paid
+    // for, for the nights: equal shares, the first persons a cent more. The
+    // persons it paid for are those it booked; when some of them left, every
+    // person shares.
     Candidates interfaceCandidates(int resNr, int persons, int nights) const;
     bool typePayments();
     // The dialog's amounts typed and listed, then Ok or Escape; the due it
@@ -361,8 +363,10 @@ private:
     // the first name each pair shares.
     QMap<int, QString> m_passports;
     QMap<QString, QList<int>> m_namesakes;
-    // The members of this walk the interface booked.
+    // The members of this walk the interface booked, with the number of
+    // persons it booked them with.
     QSet<int> m_interfaceMembers;
+    QHash<int, int> m_interfacePersons;
     int m_groupPayments = 0;
     // Since the last "-": the view takes a "-" within its key repeat's
     // cool-down for a repeat and drops it; a user's second press comes later,
@@ -628,6 +632,7 @@ void tst_receptionistwalk::walk()
     m_nets.clear();
     m_cancelled.clear();
     m_interfaceMembers.clear();
+    m_interfacePersons.clear();
     m_failures.clear();
     m_staleDuesMet = false;
     for (int resNr : members()) {
@@ -2805,6 +2810,7 @@ bool tst_receptionistwalk::interfacePaid()
     m_station->applyServerChanges();
     m_confirmed = clDecimalString::add(m_confirmed, clMoneyOracle::text(paid));
     m_interfaceMembers << resNr;
+    m_interfacePersons.insert(resNr, int(m_oracle->persons(resNr).size()));
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
     // The editor showing the member read it before the portal's booking.
     if (m_editor->reservationNumber() == resNr)
@@ -2823,9 +2829,16 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(int r
     const qint64 total = m_oracle->interfaceTotal(resNr, nights);
     if (total == clMoneyOracle::kNoPrice || persons == 0)
         return {};
-    Candidates shares = {clMoneyOracle::evenNights(total / persons, nights)};
-    if (total % persons != 0)
-        shares << clMoneyOracle::evenNights(total / persons + 1, nights);
+    QList<int> counts = {persons};
+    const int booked = m_interfacePersons.value(resNr);
+    if (booked > 0 && booked < persons)
+        counts << booked;
+    Candidates shares;
+    for (int count : counts) {
+        shares << clMoneyOracle::evenNights(total / count, nights);
+        if (total % count != 0)
+            shares << clMoneyOracle::evenNights(total / count + 1, nights);
+    }
     return shares;
 }
 

@@ -92,6 +92,8 @@ private slots:
     void stayEndsAfterTheLastAllowedDay();
     void failedRebookingKeepsTheEdits();
     void interfacePaidStayIsRepricedFromThePayment();
+    void joinedPersonKeepsTheTablesWhenTheStayChanges_data();
+    void joinedPersonKeepsTheTablesWhenTheStayChanges();
     void noShowEmptiesTheBeds();
     void cancelWithReason_data();
     void cancelWithReason();
@@ -934,6 +936,74 @@ void tst_reservationeditor::interfacePaidStayIsRepricedFromThePayment()
     QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("MessageRepriceNotPossible"));
     QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 2);
     QCOMPARE(editor->reservationRecord().value("preis0").toString(), QString("52.50"));
+}
+
+void tst_reservationeditor::joinedPersonKeepsTheTablesWhenTheStayChanges_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("shortened"); // else moved three days later
+    QTest::newRow("shortened to one night") << 300 << true;
+    QTest::newRow("moved") << 310 << false;
+}
+
+// Two persons booked through the booking interface for two nights, which
+// paid 85.20 for them (15 percent commission, 12.78); a third person, who
+// joined the stay later, is priced from the tables. Changing the stay in the
+// editor reprices the interface's two persons from the payment and the
+// third from the tables: shortened, the payment gives (85.20 - 12.78 +
+// 2 * 12.78) / 2 = 48.99 and she keeps her first night's agreed price;
+// moved, the payment still covers its two nights and she pays the tables'
+// prices of the new nights.
+void tst_reservationeditor::joinedPersonKeepsTheTablesWhenTheStayChanges()
+{
+    QFETCH(int, day);
+    QFETCH(bool, shortened);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record = m_station->newRecord(3, 3, day, 2, guest);
+    db()->CalcReservationPrices(record, 0);
+    for (const QString n : {"0", "1"}) {
+        record.insert("preis" + n, "21.30");
+        record.insert("pricePerNight" + n, "[21.30,21.30]");
+    }
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const clReservationDict stored = db()->GetReservation(resNr);
+    int joinedBed = 0;
+    for (clKeyIndex i; stored.contains("person_id" + i.text()); i++) {
+        if (!clDecimalString::isZero(clDecimalString::subtract(stored.value("preis" + i.text()).toString(), "21.30")))
+            joinedBed = stored.value("id_bett" + i.text()).toInt();
+    }
+    QVERIFY(joinedBed > 0);
+    const QString insert = "INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+                           " VALUES (?, 4, 0, ?)";
+    const QVariantList values = {stored.value("reservation_id"),
+                                 "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\",\"kommProzent\":15,"
+                                 "\"kommBetrag\":\"12.78\"}"};
+    QVERIFY(m_station->serverExec(insert, values));
+    QVERIFY(db()->ExecSQL(insert, values));
+
+    // The arrival is typed as a German desk types it.
+    const clDateTyping::LanguageLocale locale(QStringLiteral("de"));
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QString expected;
+    if (shortened) {
+        setNights(editor, 1);
+        expected = clDecimalString::add("48.99", m_station->serverTablePrice(joinedBed, arrival));
+    } else {
+        const QDate moved = arrival.addDays(3);
+        clDateTyping::type(editor->findChild<clDateEditWithPopup *>("dateEditArrival"), clDateTyping::SelectAll,
+                           moved.toString("dd.MM.yyyy"), true);
+        expected = clDecimalString::add(clDecimalString::add("85.20", m_station->serverTablePrice(joinedBed, moved)),
+                                        m_station->serverTablePrice(joinedBed, moved.addDays(1)));
+    }
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), clDecimalString::roundDefault(expected));
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {resNr})
+                 .toString(),
+             clDecimalString::roundDefault(expected));
 }
 
 void tst_reservationeditor::noShowEmptiesTheBeds()
