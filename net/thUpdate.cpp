@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -223,7 +224,7 @@ void thUpdate::applyReply(clDict &reply)
         processOnlineBookings(reply, QStringLiteral("AE"));
     // A guest's bar shows her name, and a remark of this station's that
     // another station's choice replaced is told after the refresh.
-    const bool guestsChanged = containsAfterStart(script, QStringLiteral("INSERT INTO tgast"));
+    const bool guestsChanged = writesGuests(script);
     const bool dataChanged = reply.contains(QStringLiteral("res_ids")) || conflicts || guestsChanged;
 
     if (reply.contains(QStringLiteral("cmd_cmd")))
@@ -283,6 +284,16 @@ void thUpdate::loginAgain()
 bool thUpdate::containsAfterStart(const QString &script, const QString &text)
 {
     return script.indexOf(text, 1, Qt::CaseInsensitive) > 0;
+}
+
+bool thUpdate::writesGuests(const QString &script)
+{
+    // A guest's row comes as an INSERT after her DELETE or as an INSERT OR
+    // REPLACE; her details' and categories' tables are not hers.
+    static const QRegularExpression intoGuests(
+        QStringLiteral("\\b(INSERT|REPLACE)\\s+INTO\\s+tgast\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return script.contains(intoGuests);
 }
 
 bool thUpdate::namesCardTable(const QString &script)

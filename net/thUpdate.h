@@ -94,6 +94,8 @@ private:
     void processOnlineBookings(const clDict &reply, const QString &filter);
     static bool containsAfterStart(const QString &script, const QString &text);
     static bool namesCardTable(const QString &script);
+    // The script stores a guest's own row (her name, her remark).
+    static bool writesGuests(const QString &script);
     quint64 passesFinished();
 
     std::atomic<bool> m_bStop{false};

@@ -594,6 +594,9 @@ void tst_localdb::ownStatementKeepsEarlierTextOnlyWhereSame_data()
     QTest::newRow("parts split elsewhere") << "SELECT 'Lee A', 'n'" << "Lee Ann" << false << false;
     QTest::newRow("earlier longer") << "SELECT 'Lee', 'Ann'" << "Lee Anna" << true << false;
     QTest::newRow("letter beyond ASCII") << "SELECT 'Lüe', 'Ann'" << "Lüe Ann" << false << false;
+    QTest::newRow("other case") << "SELECT 'LEE', 'ANN'" << "Lee Ann" << false << false;
+    QTest::newRow("other after a NUL") << "SELECT 'Le'||char(0)||'x', 'Ann'"
+                                       << QString::fromLatin1("Le\0y Ann", 8) << false << false;
     QTest::newRow("NULL first part") << "SELECT NULL, 'Ann'" << " Ann" << false << true;
     QTest::newRow("empty first part") << "SELECT '', 'Ann'" << " Ann" << false << true;
     QTest::newRow("number") << "SELECT 42, 'Ann'" << "42 Ann" << false << false;

@@ -43,10 +43,14 @@ private slots:
     void roomViewShowsTheRooms();
     void freeCellsStatusTextIsPlain();
     void updatePassBringsAnotherStationsBookingAndCancellation();
+    void updatePassBringsAnotherStationsRenamedGuest();
 
 private:
     KnownBar knownBar(const QString &condition) const;
     QModelIndex barCell(const KnownBar &bar) const;
+    // The update pass reads the server, and the window refreshes the grid
+    // when it says so.
+    void passUpdate();
     QColor paintedColor(const QModelIndex &cell);
 
     std::unique_ptr<clTestServer> m_server;
@@ -116,6 +120,16 @@ QModelIndex tst_GridScenario::barCell(const KnownBar &bar) const
         if (m_model->bedIdOfRow(row) == bar.bedId)
             return m_model->index(row, column);
     return QModelIndex();
+}
+
+void tst_GridScenario::passUpdate()
+{
+    clDB *db = m_link->db();
+    db->StartUpdateThread();
+    thUpdate *thread = db->m_pUpdateThread;
+    connect(thread, &thUpdate::signalRefreshData, m_view, [this] { m_view->RefreshData(false); });
+    thread->start();
+    thread->UpdateAndWait();
 }
 
 QColor tst_GridScenario::paintedColor(const QModelIndex &cell)
@@ -236,12 +250,7 @@ void tst_GridScenario::updatePassBringsAnotherStationsBookingAndCancellation()
                                     {QStringLiteral("session"), session}});
     QCOMPARE(storno.records.value(QStringLiteral("res")), QStringLiteral("ok"));
 
-    // The update pass tells the window, which refreshes the grid.
-    db->StartUpdateThread();
-    thUpdate *thread = db->m_pUpdateThread;
-    connect(thread, &thUpdate::signalRefreshData, m_view, [this] { m_view->RefreshData(false); });
-    thread->start();
-    thread->UpdateAndWait();
+    passUpdate();
 
     const QModelIndex newCell = m_model->index(freeRow, 2);
     QTRY_VERIFY(newCell.data().toString().endsWith(QString::number(newNumber)));
@@ -249,6 +258,40 @@ void tst_GridScenario::updatePassBringsAnotherStationsBookingAndCancellation()
     const QString afterCancel = cancelledCell.data().toString();
     QVERIFY2(afterCancel.isEmpty() || afterCancel.startsWith(QLatin1String("x ")),
              qPrintable(afterCancel));
+    db->StopUpdateThread();
+}
+
+// Another station writes a guest's name in capitals, the same letters and
+// length as the bar shows: after the update pass the bar shows it so.
+void tst_GridScenario::updatePassBringsAnotherStationsRenamedGuest()
+{
+    const KnownBar bar = knownBar(QStringLiteral("status>0 AND name<>UPPER(name) AND ankunft>")
+                                  + dateKeyText(QDate::currentDate()));
+    QVERIFY(bar.resNr > 0);
+    m_view->MoveToRes(bar.resNr);
+    const QModelIndex cell = barCell(bar);
+    clDB *db = m_link->db();
+    QVERIFY2(cell.data().toString().contains(bar.name), qPrintable(cell.data().toString()));
+    const clDict guest = db->QueryRecord(
+        QStringLiteral("SELECT gast_id, name, vorname FROM tgast JOIN tperson ON tperson.id_gast=gast_id"
+                       " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?"),
+        {bar.resNr});
+    const QString capitals = guest.value(QStringLiteral("name")).toString().toUpper();
+    const QString renamed = capitals + QLatin1Char(' ') + guest.value(QStringLiteral("vorname")).toString();
+    QCOMPARE(renamed.size(), bar.name.size());
+
+    ServerTestClient other(m_server->server().baseUrl(), m_server->caFile());
+    const QString session = other.loginDemo(QStringLiteral("desk3_0123456789abcdef0123456789abcdef"));
+    QVERIFY(!session.isEmpty());
+    const auto saved = other.post(QStringLiteral("updategast.php"),
+                                  {{QStringLiteral("gast_id"), guest.value(QStringLiteral("gast_id")).toString()},
+                                   {QStringLiteral("name"), capitals},
+                                   {QStringLiteral("vorname"), guest.value(QStringLiteral("vorname")).toString()},
+                                   {QStringLiteral("session"), session}});
+    QCOMPARE(saved.records.value(QStringLiteral("res")), QStringLiteral("ok"));
+
+    passUpdate();
+    QTRY_VERIFY2(cell.data().toString().contains(renamed), qPrintable(cell.data().toString()));
     db->StopUpdateThread();
 }
 

@@ -55,6 +55,8 @@ private slots:
     void refreshShowsChangedBookings();
     void refreshShowsChangedNamesAndRemarks_data();
     void refreshShowsChangedNamesAndRemarks();
+    void refreshShowsWhatALoadShows_data();
+    void refreshShowsWhatALoadShows();
     void services();
 
 private:
@@ -666,6 +668,81 @@ void tst_ReservationModel::refreshShowsChangedNamesAndRemarks()
     const QModelIndex bar = m_model->index(2, 4);
     QCOMPARE(bar.data().toString(), label);
     QCOMPARE(m_model->cellStatusText(bar), status);
+}
+
+void tst_ReservationModel::refreshShowsWhatALoadShows_data()
+{
+    // Statements separated by ';': run before the first refresh, and
+    // between the two.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("change");
+    const QString remark = QStringLiteral("UPDATE treservation SET bemerkung='%1' WHERE reservation_id IN (%2)");
+    QTest::newRow("guests swapped between two persons")
+        << QString()
+        << "UPDATE tperson SET id_gast=CASE person_id WHEN 7102 THEN 8104 ELSE 8102 END"
+           " WHERE person_id IN (7102, 7104)";
+    QTest::newRow("surname in capitals") << QString() << "UPDATE tgast SET name='ECK' WHERE gast_id=8105";
+    QTest::newRow("surname other after a NUL")
+        << "UPDATE tgast SET name='E'||char(0)||'a' WHERE gast_id=8105"
+        << "UPDATE tgast SET name='E'||char(0)||'b' WHERE gast_id=8105";
+    QTest::newRow("person moved to another bed")
+        << remark.arg("late", "5105") << "UPDATE tbelegung SET id_bett=102 WHERE id_person=7105";
+    QTest::newRow("person moved to another reservation")
+        << remark.arg("late", "5102") + ';' + remark.arg("lame", "5103")
+        << "UPDATE tperson SET id_reservation=5103 WHERE person_id=7102";
+    QTest::newRow("reservation renumbered")
+        << remark.arg("late", "5105") << "UPDATE treservation SET res_nr=31099 WHERE reservation_id=5105";
+    QTest::newRow("reservation deleted")
+        << remark.arg("late", "5105")
+        << "DELETE FROM tbelegung WHERE id_person=7105; DELETE FROM tperson WHERE person_id=7105;"
+           " DELETE FROM treservation WHERE reservation_id=5105";
+    QTest::newRow("second person of a reservation, another guest")
+        << remark.arg("late", "5104")
+        << "INSERT INTO tperson (person_id, id_reservation, id_gast, geschlecht, preis)"
+           " VALUES (7107, 5104, 8103, 0, '50');"
+           " INSERT INTO tbelegung (id_datum, id_bett, id_person)"
+           " SELECT id_datum, 101, 7107 FROM tbelegung WHERE id_person=7104";
+    QTest::newRow("group's head renamed") << QString() << "UPDATE tgast SET name='Burg' WHERE gast_id=8102";
+    QTest::newRow("group's remark in capitals")
+        << remark.arg("late", "5102, 5103") << remark.arg("LATE", "5102, 5103");
+}
+
+// A refresh after another desk's change shows what a new load of the same
+// nights shows, in every cell, and not what it showed before.
+void tst_ReservationModel::refreshShowsWhatALoadShows()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    clDB *db = m_test->db();
+    QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT refreshed")));
+    const auto restore = qScopeGuard([db] {
+        db->ExecSQL(QStringLiteral("ROLLBACK TO refreshed"));
+        db->ExecSQL(QStringLiteral("RELEASE refreshed"));
+    });
+    const auto run = [db](const QString &statements) {
+        for (const QString &statement : statements.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!db->ExecSQL(statement.trimmed()))
+                return false;
+        return true;
+    };
+    // As the bed view refreshes: the bars, then the day columns.
+    const auto refresh = [this] {
+        m_model->RefreshData();
+        m_model->refreshDayInfo();
+    };
+    QVERIFY(run(before));
+    refresh();
+    const QStringList shown = everything(*m_model);
+    QVERIFY(run(change));
+    refresh();
+    ReservationModel loaded;
+    loaded.SetViewInfo(fixtureView());
+    const QStringList refreshed = everything(*m_model);
+    const QStringList fresh = everything(loaded);
+    QVERIFY(fresh != shown);
+    for (int i = 0; i < qMin(refreshed.size(), fresh.size()); ++i)
+        QCOMPARE(refreshed.at(i), fresh.at(i));
+    QCOMPARE(refreshed.size(), fresh.size());
 }
 
 void tst_ReservationModel::services()

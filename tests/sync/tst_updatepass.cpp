@@ -169,6 +169,9 @@ void tst_UpdatePass::signalsOfOnePass_data()
     QTest::newRow("guest changed")
         << "DELETE FROM tgast WHERE gast_id=7;\nINSERT INTO tgast (gast_id) VALUES (7);" << false << 0 << 1 << 0
         << 1;
+    QTest::newRow("guest replaced in place")
+        << "DELETE FROM tgast WHERE gast_id=7;\nINSERT OR REPLACE INTO tgast (gast_id) VALUES (7);"
+        << false << 0 << 1 << 0 << 1;
     QTest::newRow("guest details only")
         << "DELETE FROM tgastdetail WHERE id_gast=7;" << false << 0 << 0 << 0 << 0;
 }
