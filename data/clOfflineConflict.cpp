@@ -217,9 +217,24 @@ QString clOfflineConflict::title() const
 QString clOfflineConflict::explanation() const
 {
     if (!refusedChoice())
-        return title() + QLatin1String("\n\n") + whatHappened();
+        return title() + QLatin1String("\n\n") + whatHappened() + heldPaymentLines();
     return title() + QLatin1String("\n\n") + choiceRefusedText() + QLatin1Char('\n') + whatHappened()
         + QLatin1Char('\n') + tr("OfflineConflictOtherVersionValues") + otherVersionLines();
+}
+
+// A booking the server never stored, held here: the payments typed with
+// it are booked nowhere, a line each, so that the desk books them again.
+QString clOfflineConflict::heldPaymentLines() const
+{
+    if (!holdsData() || isGuest() || number >= 0)
+        return QString();
+    const QString payment = clReservationChanges::tr("Payment");
+    QString lines;
+    for (const clRecordChange &change : clReservationChanges::compare(clReservationDict(), clReservationDict(), mine)) {
+        if (change.where == payment && !change.mine.isEmpty())
+            lines += QLatin1Char('\n') + tr("OfflineConflictHeldPayment %1 %2").arg(change.field, change.mine);
+    }
+    return lines.isEmpty() ? lines : QLatin1Char('\n') + tr("OfflineConflictHeldPayments") + lines;
 }
 
 QList<clRecordChange> clOfflineConflict::choiceChanges() const

@@ -4425,6 +4425,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>%1: „%2“ → „%3“</translation>
     </message>
     <message>
+        <source>OfflineConflictHeldPayments</source>
+        <translation>Mit dieser Reservierung erfasste Zahlungen, auf dem Server nicht gebucht; bitte buchen Sie sie mit der Reservierung erneut:</translation>
+    </message>
+    <message>
+        <source>OfflineConflictHeldPayment %1 %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>OfflineConflictOtherVersionValues</source>
         <translation>Fassung der anderen Station:</translation>
     </message>

@@ -4418,6 +4418,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>%1: &quot;%2&quot; → &quot;%3&quot;</translation>
     </message>
     <message>
+        <source>OfflineConflictHeldPayments</source>
+        <translation>Payments typed with this reservation, not booked on the server; please book them again with the reservation:</translation>
+    </message>
+    <message>
+        <source>OfflineConflictHeldPayment %1 %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>OfflineConflictOtherVersionValues</source>
         <translation>The other station&apos;s version:</translation>
     </message>

@@ -28,6 +28,8 @@ private slots:
     void init();
     void refusedNewGuestKeepsHerBooking();
     void refusedNewGuestLeftOutOfKnownBooking();
+    void heldBookingTellsItsPayment_data();
+    void heldBookingTellsItsPayment();
     void refusedDeletionStaysListed();
     void refusedAnswerLeavesTheChoice_data();
     void refusedAnswerLeavesTheChoice();
@@ -144,6 +146,57 @@ void tst_refusedofflinerecords::refusedNewGuestLeftOutOfKnownBooking()
     });
     QVERIFY2(left != listed.cend(), "the desk is not told that the booking went without her");
     QVERIFY2(left->explanation().contains("document number not accepted"), qPrintable(left->explanation()));
+}
+
+void tst_refusedofflinerecords::heldBookingTellsItsPayment_data()
+{
+    QTest::addColumn<bool>("guestRefused");
+    QTest::newRow("its new guest refused") << true;
+    QTest::newRow("its stay refused") << false;
+}
+
+// Offline, a new guest is booked and pays 30.00 at the desk; the server
+// refuses the guest (or a night of the stay), so the booking waits listed.
+// The payment is a fact: the server books nothing of it, and the desk that
+// opens the entry reads the amount it must book again with the booking.
+// Left with Cancel (the question's default), the entry stays.
+void tst_refusedofflinerecords::heldBookingTellsItsPayment()
+{
+    QFETCH(bool, guestRefused);
+    const QString name = QString("Zahlgast%1").arg(m_round);
+    const QString paid = QString("paid at arrival %1").arg(m_round);
+    m_station->goOffline("internet down");
+    clGuestDict guest = {{"gast_id", 0},          {"name", name},     {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", "R300"}, {"bemerkungen", "offline"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr < 0);
+    clReservationDict record =
+        m_station->withPayment(m_station->newRecord(2, 1, 6 * m_round, 2, guestNr), "30.00", paid);
+    QVERIFY(db()->UpdateReservation(record, 0) < 0);
+    if (guestRefused)
+        m_station->faults().refuse("document number not accepted", 1, "updategast.php");
+    else
+        QVERIFY(m_station->dropCalendarNight(m_station->firstDay().addDays(6 * m_round + 1)));
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+    QVERIFY(guestRefused || m_station->restoreCalendarNight());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung WHERE text=?", {paid}).toInt(), 0);
+
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    const auto held = std::find_if(listed.cbegin(), listed.cend(), [](const clOfflineConflict &entry) {
+        return entry.holdsData() && !entry.isGuest() && entry.number < 0;
+    });
+    QVERIFY(held != listed.cend());
+    QStringList asked;
+    setMessageAnswerProvider([&asked](const clMessageQuestion &question) {
+        asked << question.text;
+        return question.defaultButton ? question.defaultButton : int(QMessageBox::Cancel);
+    });
+    clConflictListEntry::open(held->title());
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains("30.00"), qPrintable(asked.first()));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listed.size());
 }
 
 // A reservation this station deleted offline that the other desk changed
