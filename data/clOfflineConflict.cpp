@@ -332,6 +332,11 @@ QString clOfflineConflict::guestRefusedText() const
     const QString reason = theirs.value(QStringLiteral("error")).toString();
     if (number > 0)
         return tr("OfflineConflictGuestRefusedLeftOutText %1").arg(reason);
+    // Cancelled here before it was ever sent: nothing is to be booked.
+    if (mine.value(QStringLiteral("status")).toInt() == 5)
+        return tr("OfflineConflictGuestRefusedCancelledText %1 %2")
+            .arg(mine.value(QStringLiteral("dauer")).toInt())
+            .arg(reason);
     return tr("OfflineConflictGuestRefusedBookingText %1 %2 %3")
         .arg(mine.value(QStringLiteral("dauer")).toInt())
         .arg(bedCount(mine))

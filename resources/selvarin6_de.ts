@@ -4601,6 +4601,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Die offline gespeicherte Reservierung (%1 Nächte, %2 Betten) nennt einen neuen Gast, den der Server abgelehnt hat. Grund des Servers: %3. Damit sie nicht ohne ihren Gast gespeichert wird, wurde die Reservierung nicht gesendet; sie ist hier aufgeführt, wie sie offline gespeichert wurde, und der Gast daneben. Bitte geben Sie den Gast erneut ein und buchen Sie die Reservierung mit ihm neu, oder verwerfen Sie beide Einträge.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestRefusedCancelledText %1 %2</source>
+        <translation>Die offline gespeicherte und offline stornierte Reservierung (%1 Nächte) nennt einen neuen Gast, den der Server abgelehnt hat. Grund des Servers: %2. Sie wurde nicht gesendet; sie ist hier aufgeführt, wie sie offline storniert wurde, und der Gast daneben. Es ist nichts neu zu buchen; verwerfen Sie den Eintrag, wenn Sie ihn nicht mehr brauchen.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestRefusedLeftOutText %1</source>
         <translation>Die offline gespeicherte Änderung dieser Reservierung nennt einen neuen Gast, den der Server abgelehnt hat. Grund des Servers: %1. Die Änderung wurde ohne diesen Gast gespeichert: die Person behält ihren bisherigen Gast. Bitte geben Sie den Gast erneut ein und wählen Sie ihn in der Reservierung.</translation>
     </message>

@@ -4594,6 +4594,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>The reservation saved offline (%1 nights, %2 beds) names a new guest whom the server refused. The server&apos;s reason: %3. So that it is not stored without its guest, the reservation was not sent; it is listed here as it was saved offline, and the guest is listed beside it. Please enter the guest again and book the reservation again with her, or drop both entries.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestRefusedCancelledText %1 %2</source>
+        <translation>The reservation saved and cancelled offline (%1 nights) names a new guest whom the server refused. The server&apos;s reason: %2. It was not sent; it is listed here as it was cancelled offline, and the guest is listed beside it. Nothing is to be booked again; drop the entry when it is no longer needed.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestRefusedLeftOutText %1</source>
         <translation>The change of this reservation saved offline names a new guest whom the server refused. The server&apos;s reason: %1. The change was saved without this guest: the person keeps its former guest. Please enter the guest again and choose her in the reservation.</translation>
     </message>

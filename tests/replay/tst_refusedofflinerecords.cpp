@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
+#include "clProgramLanguage.h"
 #include "clReplayStation.h"
 
 #include <QAbstractItemView>
@@ -151,18 +152,24 @@ void tst_refusedofflinerecords::refusedNewGuestLeftOutOfKnownBooking()
 void tst_refusedofflinerecords::heldBookingTellsItsPayment_data()
 {
     QTest::addColumn<bool>("guestRefused");
-    QTest::newRow("its new guest refused") << true;
-    QTest::newRow("its stay refused") << false;
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("its new guest refused") << true << false;
+    QTest::newRow("its stay refused") << false << false;
+    QTest::newRow("its new guest refused, cancelled offline") << true << true;
 }
 
 // Offline, a new guest is booked and pays 30.00 at the desk; the server
 // refuses the guest (or a night of the stay), so the booking waits listed.
 // The payment is a fact: the server books nothing of it, and the desk that
 // opens the entry reads the amount it must book again with the booking.
-// Left with Cancel (the question's default), the entry stays.
+// A booking cancelled offline is not to be booked again. Left with Cancel
+// (the question's default), the entry stays.
 void tst_refusedofflinerecords::heldBookingTellsItsPayment()
 {
     QFETCH(bool, guestRefused);
+    QFETCH(bool, cancelled);
+    const clProgramLanguage english("en");
+    QVERIFY(english.isLoaded());
     const QString name = QString("Zahlgast%1").arg(m_round);
     const QString paid = QString("paid at arrival %1").arg(m_round);
     m_station->goOffline("internet down");
@@ -172,7 +179,9 @@ void tst_refusedofflinerecords::heldBookingTellsItsPayment()
     QVERIFY(guestNr < 0);
     clReservationDict record =
         m_station->withPayment(m_station->newRecord(2, 1, 6 * m_round, 2, guestNr), "30.00", paid);
-    QVERIFY(db()->UpdateReservation(record, 0) < 0);
+    const int local = db()->UpdateReservation(record, 0);
+    QVERIFY(local < 0);
+    QVERIFY(!cancelled || db()->StornoReservation(local, "guest called off", QString()));
     if (guestRefused)
         m_station->faults().refuse("document number not accepted", 1, "updategast.php");
     else
@@ -196,6 +205,10 @@ void tst_refusedofflinerecords::heldBookingTellsItsPayment()
     setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().contains("30.00"), qPrintable(asked.first()));
+    QVERIFY2(!cancelled
+                 || (asked.first().contains("cancelled offline")
+                     && !asked.first().contains("book the reservation again")),
+             qPrintable(asked.first()));
     QCOMPARE(clOfflineConflict::all(*db()).size(), listed.size());
 }
 
