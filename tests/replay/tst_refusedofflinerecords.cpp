@@ -1,5 +1,6 @@
 #include "clConflictListEntry.h"
 #include "FaultInjector.h"
+#include "RequestJournal.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
@@ -316,6 +317,19 @@ void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice()
     // The other desk's text is still offered: the desk may take it now.
     QVERIFY2(told.contains(theirs), qPrintable(told));
     QVERIFY2(listed.first().theirsAsTaken().value(field).toString() == theirs, qPrintable(told));
+
+    // Chosen again, the same answer is stored once, under a key of its own.
+    m_station->journal().clear();
+    setMessageAnswerProvider([](const clMessageQuestion &question) {
+        return question.buttons & QMessageBox::Save ? int(QMessageBox::Save) : int(QMessageBox::Ok);
+    });
+    clConflictListEntry::open(listed.first().title());
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    QCOMPARE(m_station->serverValue(QString("SELECT %1 FROM %2 WHERE %3=?").arg(field, table, key), {number})
+                 .toString(),
+             mine);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(m_station->keysOfDifferentRequests(endpoint), QStringList());
 }
 
 QTEST_MAIN(tst_refusedofflinerecords)
