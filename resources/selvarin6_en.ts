@@ -4591,7 +4591,7 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestRefusedBookingText %1 %2 %3</source>
-        <translation>The reservation saved offline (%1 nights, %2 beds) names a new guest whom the server refused. The server&apos;s reason: %3. So that it is not stored without its guest, the reservation was not sent; it is listed here as it was saved offline, and the guest is listed beside it. Please enter the guest again and book the reservation again with her, or drop both entries.</translation>
+        <translation>The reservation saved offline (%1 nights, %2 beds) names a new guest whom the server refused. The server&apos;s reason: %3. So that it is not stored without its guest, the reservation was not sent; it is listed here as it was saved offline, and the guest is listed beside it. Please enter the guest again and book the reservation again with this guest, or drop both entries.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestRefusedCancelledText %1 %2</source>
@@ -4599,7 +4599,7 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestRefusedLeftOutText %1</source>
-        <translation>The change of this reservation saved offline names a new guest whom the server refused. The server&apos;s reason: %1. The change was saved without this guest: the person keeps its former guest. Please enter the guest again and choose her in the reservation.</translation>
+        <translation>The change of this reservation saved offline names a new guest whom the server refused. The server&apos;s reason: %1. The change was saved without this guest: the person keeps its former guest. Please enter the guest again and choose this guest in the reservation.</translation>
     </message>
     <message>
         <source>OfflineConflictChange %1</source>
