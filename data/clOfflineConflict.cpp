@@ -348,6 +348,9 @@ QString clOfflineConflict::guestRefusedText() const
 QString clOfflineConflict::choiceRefusedText() const
 {
     const QString reason = refusal.value(QStringLiteral("error")).toString();
+    if (kind == Deletion && !refusal.contains(kRefusedTheirs))
+        return tr("OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5")
+            .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
     if (refusal.contains(kRefusedTheirs))
         return tr("OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5")
             .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));

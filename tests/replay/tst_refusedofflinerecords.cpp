@@ -244,6 +244,13 @@ void tst_refusedofflinerecords::refusedDeletionStaysListed()
     QCOMPARE(int(listed.first().kind), int(clOfflineConflict::Deletion));
     QVERIFY2(listed.first().explanation().contains("record locked by the hostel"),
              qPrintable(listed.first().explanation()));
+    // Read whole in English, it tells which choice was refused: the deletion.
+    {
+        const clProgramLanguage english("en");
+        const QString told = listed.first().explanation();
+        QVERIFY2(told.contains("refused your choice to delete the reservation anyway"), qPrintable(told));
+        QVERIFY2(!told.contains("keep this station's version"), qPrintable(told));
+    }
     QCOMPARE(listed.first().theirs.value("bemerkung").toString(), QString("desk2: keep it, arrives late"));
 }
 
