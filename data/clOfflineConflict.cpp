@@ -348,6 +348,9 @@ QString clOfflineConflict::guestRefusedText() const
 QString clOfflineConflict::choiceRefusedText() const
 {
     const QString reason = refusal.value(QStringLiteral("error")).toString();
+    if (kind == GuestDeletion && !refusal.contains(kRefusedTheirs))
+        return tr("OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5")
+            .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
     if (kind == Deletion && !refusal.contains(kRefusedTheirs))
         return tr("OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5")
             .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
@@ -1381,6 +1384,11 @@ bool clOfflineConflict::deleteGuest(clDB &db) const
                                       QStringLiteral("last_change"), stamp, key, clDict());
         if (reply.isEmpty())
             return false;
+        // Refused, nothing is deleted: the choice stays listed with the reason.
+        if (clReplaySender::isRefused(reply)) {
+            listRefused(db, reply, true);
+            return true;
+        }
         if (!answerHeld(reply)) {
             tellDeletionRefused(reply);
             finish(db, reply, key, clDict(), QString());

@@ -4585,6 +4585,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%4, %5) und die der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5</source>
+        <translation>Der Server hat Ihre Wahl, den Gast trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%4, %5) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
+    </message>
+    <message>
         <source>OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5</source>
         <translation>Der Server hat Ihre Wahl, die Reservierung trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%4, %5) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
     </message>

@@ -4578,6 +4578,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>The server refused your choice to keep this station&apos;s version and stored nothing of it. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s (%4, %5) and the other station&apos;s; you may choose again.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5</source>
+        <translation>The server refused your choice to delete the guest anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s deletion (%4, %5) and the other station&apos;s version; you may choose again.</translation>
+    </message>
+    <message>
         <source>OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5</source>
         <translation>The server refused your choice to delete the reservation anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s deletion (%4, %5) and the other station&apos;s version; you may choose again.</translation>
     </message>

@@ -33,6 +33,7 @@ private slots:
     void heldBookingTellsItsPayment_data();
     void heldBookingTellsItsPayment();
     void refusedDeletionStaysListed();
+    void refusedGuestDeletionStaysListed();
     void refusedAnswerLeavesTheChoice_data();
     void refusedAnswerLeavesTheChoice();
 
@@ -252,6 +253,44 @@ void tst_refusedofflinerecords::refusedDeletionStaysListed()
         QVERIFY2(!told.contains("keep this station's version"), qPrintable(told));
     }
     QCOMPARE(listed.first().theirs.value("bemerkung").toString(), QString("desk2: keep it, arrives late"));
+}
+
+// A guest this station deleted offline that the other desk changed since;
+// "delete anyway" is refused by the server. Nothing is deleted, and the
+// entry stays with the reason, the other desk's version still there.
+void tst_refusedofflinerecords::refusedGuestDeletionStaysListed()
+{
+    clGuestDict online = {{"gast_id", 0}, {"name", QString("Loeschgast%1").arg(m_round)}, {"vorname", "Eva"},
+                          {"geburtsdatum", "19900101"}, {"pass_nummer", "S200"}, {"bemerkungen", "online"}};
+    const int number = db()->UpdateGast(online);
+    QVERIFY(number > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    clDict changed = db()->GetGast(number);
+    changed.insert("bemerkungen", "desk2: keep her, she returns");
+    QVERIFY(db()->DeleteGast(number));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", changed)));
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::GuestDeletion));
+
+    m_station->faults().refuse("record locked by the hostel", 1, "deletegast.php");
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); });
+    QVERIFY(listed.first().takeMine(*db()));
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    QCOMPARE(m_station->faults().pendingFaults(), 0);
+    m_station->faults().clear();
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {number}).toInt(), 1);
+    listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::GuestDeletion));
+    const clProgramLanguage english("en");
+    const QString told = listed.first().explanation();
+    QVERIFY2(told.contains("record locked by the hostel"), qPrintable(told));
+    QVERIFY2(told.contains("refused your choice to delete the guest anyway"), qPrintable(told));
 }
 
 void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice_data()
