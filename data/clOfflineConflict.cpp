@@ -217,9 +217,24 @@ QString clOfflineConflict::title() const
 QString clOfflineConflict::explanation() const
 {
     if (!refusedChoice())
-        return title() + QLatin1String("\n\n") + whatHappened();
+        return title() + QLatin1String("\n\n") + whatHappened() + heldPaymentLines();
     return title() + QLatin1String("\n\n") + choiceRefusedText() + QLatin1Char('\n') + whatHappened()
         + QLatin1Char('\n') + tr("OfflineConflictOtherVersionValues") + otherVersionLines();
+}
+
+// A booking the server never stored, held here: the payments typed with
+// it are booked nowhere, a line each, so that the desk books them again.
+QString clOfflineConflict::heldPaymentLines() const
+{
+    if (!holdsData() || isGuest() || number >= 0)
+        return QString();
+    const QString payment = clReservationChanges::tr("Payment");
+    QString lines;
+    for (const clRecordChange &change : clReservationChanges::compare(clReservationDict(), clReservationDict(), mine)) {
+        if (change.where == payment && !change.mine.isEmpty())
+            lines += QLatin1Char('\n') + tr("OfflineConflictHeldPayment %1 %2").arg(change.field, change.mine);
+    }
+    return lines.isEmpty() ? lines : QLatin1Char('\n') + tr("OfflineConflictHeldPayments") + lines;
 }
 
 QList<clRecordChange> clOfflineConflict::choiceChanges() const
@@ -317,6 +332,11 @@ QString clOfflineConflict::guestRefusedText() const
     const QString reason = theirs.value(QStringLiteral("error")).toString();
     if (number > 0)
         return tr("OfflineConflictGuestRefusedLeftOutText %1").arg(reason);
+    // Cancelled here before it was ever sent: nothing is to be booked.
+    if (mine.value(QStringLiteral("status")).toInt() == 5)
+        return tr("OfflineConflictGuestRefusedCancelledText %1 %2")
+            .arg(mine.value(QStringLiteral("dauer")).toInt())
+            .arg(reason);
     return tr("OfflineConflictGuestRefusedBookingText %1 %2 %3")
         .arg(mine.value(QStringLiteral("dauer")).toInt())
         .arg(bedCount(mine))
@@ -328,6 +348,12 @@ QString clOfflineConflict::guestRefusedText() const
 QString clOfflineConflict::choiceRefusedText() const
 {
     const QString reason = refusal.value(QStringLiteral("error")).toString();
+    if (kind == GuestDeletion && !refusal.contains(kRefusedTheirs))
+        return tr("OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5")
+            .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
+    if (kind == Deletion && !refusal.contains(kRefusedTheirs))
+        return tr("OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5")
+            .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
     if (refusal.contains(kRefusedTheirs))
         return tr("OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5")
             .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
@@ -1358,6 +1384,11 @@ bool clOfflineConflict::deleteGuest(clDB &db) const
                                       QStringLiteral("last_change"), stamp, key, clDict());
         if (reply.isEmpty())
             return false;
+        // Refused, nothing is deleted: the choice stays listed with the reason.
+        if (clReplaySender::isRefused(reply)) {
+            listRefused(db, reply, true);
+            return true;
+        }
         if (!answerHeld(reply)) {
             tellDeletionRefused(reply);
             finish(db, reply, key, clDict(), QString());

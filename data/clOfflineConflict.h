@@ -240,6 +240,7 @@ private:
     QString choiceRefusedText() const;
     QString guestRefusedText() const;
     QString otherVersionLines() const;
+    QString heldPaymentLines() const;
     clOfflineConflict listedAnew() const;
     clDict heldSinceListed(const clDict &held, const QString &stampKey) const;
     clGuestDict guestNow() const;

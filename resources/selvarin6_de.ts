@@ -4425,6 +4425,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>%1: „%2“ → „%3“</translation>
     </message>
     <message>
+        <source>OfflineConflictHeldPayments</source>
+        <translation>Mit dieser Reservierung erfasste Zahlungen, auf dem Server nicht gebucht; bitte buchen Sie sie mit der Reservierung erneut:</translation>
+    </message>
+    <message>
+        <source>OfflineConflictHeldPayment %1 %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>OfflineConflictOtherVersionValues</source>
         <translation>Fassung der anderen Station:</translation>
     </message>
@@ -4577,6 +4585,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%4, %5) und die der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5</source>
+        <translation>Der Server hat Ihre Wahl, den Gast trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%4, %5) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5</source>
+        <translation>Der Server hat Ihre Wahl, die Reservierung trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%4, %5) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
+    </message>
+    <message>
         <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>
         <translation>Der Server hat Ihre Wahl, die Fassung von Station %2 (gespeichert %3) zu übernehmen, abgelehnt und nichts gespeichert. Grund des Servers: %1. Der Server behält, was er vor dieser Wahl hatte. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%4, %5) und die der anderen Station; Sie können erneut wählen.</translation>
     </message>
@@ -4591,6 +4607,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictGuestRefusedBookingText %1 %2 %3</source>
         <translation>Die offline gespeicherte Reservierung (%1 Nächte, %2 Betten) nennt einen neuen Gast, den der Server abgelehnt hat. Grund des Servers: %3. Damit sie nicht ohne ihren Gast gespeichert wird, wurde die Reservierung nicht gesendet; sie ist hier aufgeführt, wie sie offline gespeichert wurde, und der Gast daneben. Bitte geben Sie den Gast erneut ein und buchen Sie die Reservierung mit ihm neu, oder verwerfen Sie beide Einträge.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedCancelledText %1 %2</source>
+        <translation>Die offline gespeicherte und offline stornierte Reservierung (%1 Nächte) nennt einen neuen Gast, den der Server abgelehnt hat. Grund des Servers: %2. Sie wurde nicht gesendet; sie ist hier aufgeführt, wie sie offline storniert wurde, und der Gast daneben. Es ist nichts neu zu buchen; verwerfen Sie den Eintrag, wenn Sie ihn nicht mehr brauchen.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestRefusedLeftOutText %1</source>

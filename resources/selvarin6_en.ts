@@ -4418,6 +4418,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>%1: &quot;%2&quot; → &quot;%3&quot;</translation>
     </message>
     <message>
+        <source>OfflineConflictHeldPayments</source>
+        <translation>Payments typed with this reservation, not booked on the server; please book them again with the reservation:</translation>
+    </message>
+    <message>
+        <source>OfflineConflictHeldPayment %1 %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>OfflineConflictOtherVersionValues</source>
         <translation>The other station&apos;s version:</translation>
     </message>
@@ -4570,6 +4578,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>The server refused your choice to keep this station&apos;s version and stored nothing of it. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s (%4, %5) and the other station&apos;s; you may choose again.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5</source>
+        <translation>The server refused your choice to delete the guest anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s deletion (%4, %5) and the other station&apos;s version; you may choose again.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5</source>
+        <translation>The server refused your choice to delete the reservation anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s deletion (%4, %5) and the other station&apos;s version; you may choose again.</translation>
+    </message>
+    <message>
         <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>
         <translation>The server refused your choice to take the version of station %2, saved %3, and stored nothing. The server&apos;s reason: %1. The server keeps what it held before this choice. Both versions stay listed here, this station&apos;s (%4, %5) and the other station&apos;s; you may choose again.</translation>
     </message>
@@ -4583,11 +4599,15 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestRefusedBookingText %1 %2 %3</source>
-        <translation>The reservation saved offline (%1 nights, %2 beds) names a new guest whom the server refused. The server&apos;s reason: %3. So that it is not stored without its guest, the reservation was not sent; it is listed here as it was saved offline, and the guest is listed beside it. Please enter the guest again and book the reservation again with her, or drop both entries.</translation>
+        <translation>The reservation saved offline (%1 nights, %2 beds) names a new guest whom the server refused. The server&apos;s reason: %3. So that it is not stored without its guest, the reservation was not sent; it is listed here as it was saved offline, and the guest is listed beside it. Please enter the guest again and book the reservation again with this guest, or drop both entries.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedCancelledText %1 %2</source>
+        <translation>The reservation saved and cancelled offline (%1 nights) names a new guest whom the server refused. The server&apos;s reason: %2. It was not sent; it is listed here as it was cancelled offline, and the guest is listed beside it. Nothing is to be booked again; drop the entry when it is no longer needed.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestRefusedLeftOutText %1</source>
-        <translation>The change of this reservation saved offline names a new guest whom the server refused. The server&apos;s reason: %1. The change was saved without this guest: the person keeps its former guest. Please enter the guest again and choose her in the reservation.</translation>
+        <translation>The change of this reservation saved offline names a new guest whom the server refused. The server&apos;s reason: %1. The change was saved without this guest: the person keeps its former guest. Please enter the guest again and choose this guest in the reservation.</translation>
     </message>
     <message>
         <source>OfflineConflictChange %1</source>

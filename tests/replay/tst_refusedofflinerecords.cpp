@@ -1,8 +1,10 @@
 #include "clConflictListEntry.h"
 #include "FaultInjector.h"
+#include "RequestJournal.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
+#include "clProgramLanguage.h"
 #include "clReplayStation.h"
 
 #include <QAbstractItemView>
@@ -28,7 +30,10 @@ private slots:
     void init();
     void refusedNewGuestKeepsHerBooking();
     void refusedNewGuestLeftOutOfKnownBooking();
+    void heldBookingTellsItsPayment_data();
+    void heldBookingTellsItsPayment();
     void refusedDeletionStaysListed();
+    void refusedGuestDeletionStaysListed();
     void refusedAnswerLeavesTheChoice_data();
     void refusedAnswerLeavesTheChoice();
 
@@ -146,6 +151,69 @@ void tst_refusedofflinerecords::refusedNewGuestLeftOutOfKnownBooking()
     QVERIFY2(left->explanation().contains("document number not accepted"), qPrintable(left->explanation()));
 }
 
+void tst_refusedofflinerecords::heldBookingTellsItsPayment_data()
+{
+    QTest::addColumn<bool>("guestRefused");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("its new guest refused") << true << false;
+    QTest::newRow("its stay refused") << false << false;
+    QTest::newRow("its new guest refused, cancelled offline") << true << true;
+}
+
+// Offline, a new guest is booked and pays 30.00 at the desk; the server
+// refuses the guest (or a night of the stay), so the booking waits listed.
+// The payment is a fact: the server books nothing of it, and the desk that
+// opens the entry reads the amount it must book again with the booking.
+// A booking cancelled offline is not to be booked again. Left with Cancel
+// (the question's default), the entry stays.
+void tst_refusedofflinerecords::heldBookingTellsItsPayment()
+{
+    QFETCH(bool, guestRefused);
+    QFETCH(bool, cancelled);
+    const clProgramLanguage english("en");
+    QVERIFY(english.isLoaded());
+    const QString name = QString("Zahlgast%1").arg(m_round);
+    const QString paid = QString("paid at arrival %1").arg(m_round);
+    m_station->goOffline("internet down");
+    clGuestDict guest = {{"gast_id", 0},          {"name", name},     {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", "R300"}, {"bemerkungen", "offline"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr < 0);
+    clReservationDict record =
+        m_station->withPayment(m_station->newRecord(2, 1, 6 * m_round, 2, guestNr), "30.00", paid);
+    const int local = db()->UpdateReservation(record, 0);
+    QVERIFY(local < 0);
+    QVERIFY(!cancelled || db()->StornoReservation(local, "guest called off", QString()));
+    if (guestRefused)
+        m_station->faults().refuse("document number not accepted", 1, "updategast.php");
+    else
+        QVERIFY(m_station->dropCalendarNight(m_station->firstDay().addDays(6 * m_round + 1)));
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+    QVERIFY(guestRefused || m_station->restoreCalendarNight());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung WHERE text=?", {paid}).toInt(), 0);
+
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    const auto held = std::find_if(listed.cbegin(), listed.cend(), [](const clOfflineConflict &entry) {
+        return entry.holdsData() && !entry.isGuest() && entry.number < 0;
+    });
+    QVERIFY(held != listed.cend());
+    QStringList asked;
+    setMessageAnswerProvider([&asked](const clMessageQuestion &question) {
+        asked << question.text;
+        return question.defaultButton ? question.defaultButton : int(QMessageBox::Cancel);
+    });
+    clConflictListEntry::open(held->title());
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains("30.00"), qPrintable(asked.first()));
+    QVERIFY2(!cancelled
+                 || (asked.first().contains("cancelled offline")
+                     && !asked.first().contains("book the reservation again")),
+             qPrintable(asked.first()));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listed.size());
+}
+
 // A reservation this station deleted offline that the other desk changed
 // since; "delete it anyway" is refused by the server. Nothing is deleted,
 // the entry stays with the reason, the other desk's version still there.
@@ -177,7 +245,52 @@ void tst_refusedofflinerecords::refusedDeletionStaysListed()
     QCOMPARE(int(listed.first().kind), int(clOfflineConflict::Deletion));
     QVERIFY2(listed.first().explanation().contains("record locked by the hostel"),
              qPrintable(listed.first().explanation()));
+    // Read whole in English, it tells which choice was refused: the deletion.
+    {
+        const clProgramLanguage english("en");
+        const QString told = listed.first().explanation();
+        QVERIFY2(told.contains("refused your choice to delete the reservation anyway"), qPrintable(told));
+        QVERIFY2(!told.contains("keep this station's version"), qPrintable(told));
+    }
     QCOMPARE(listed.first().theirs.value("bemerkung").toString(), QString("desk2: keep it, arrives late"));
+}
+
+// A guest this station deleted offline that the other desk changed since;
+// "delete anyway" is refused by the server. Nothing is deleted, and the
+// entry stays with the reason, the other desk's version still there.
+void tst_refusedofflinerecords::refusedGuestDeletionStaysListed()
+{
+    clGuestDict online = {{"gast_id", 0}, {"name", QString("Loeschgast%1").arg(m_round)}, {"vorname", "Eva"},
+                          {"geburtsdatum", "19900101"}, {"pass_nummer", "S200"}, {"bemerkungen", "online"}};
+    const int number = db()->UpdateGast(online);
+    QVERIFY(number > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    clDict changed = db()->GetGast(number);
+    changed.insert("bemerkungen", "desk2: keep her, she returns");
+    QVERIFY(db()->DeleteGast(number));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", changed)));
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::GuestDeletion));
+
+    m_station->faults().refuse("record locked by the hostel", 1, "deletegast.php");
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); });
+    QVERIFY(listed.first().takeMine(*db()));
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    QCOMPARE(m_station->faults().pendingFaults(), 0);
+    m_station->faults().clear();
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {number}).toInt(), 1);
+    listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::GuestDeletion));
+    const clProgramLanguage english("en");
+    const QString told = listed.first().explanation();
+    QVERIFY2(told.contains("record locked by the hostel"), qPrintable(told));
+    QVERIFY2(told.contains("refused your choice to delete the guest anyway"), qPrintable(told));
 }
 
 void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice_data()
@@ -250,6 +363,19 @@ void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice()
     // The other desk's text is still offered: the desk may take it now.
     QVERIFY2(told.contains(theirs), qPrintable(told));
     QVERIFY2(listed.first().theirsAsTaken().value(field).toString() == theirs, qPrintable(told));
+
+    // Chosen again, the same answer is stored once, under a key of its own.
+    m_station->journal().clear();
+    setMessageAnswerProvider([](const clMessageQuestion &question) {
+        return question.buttons & QMessageBox::Save ? int(QMessageBox::Save) : int(QMessageBox::Ok);
+    });
+    clConflictListEntry::open(listed.first().title());
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    QCOMPARE(m_station->serverValue(QString("SELECT %1 FROM %2 WHERE %3=?").arg(field, table, key), {number})
+                 .toString(),
+             mine);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(m_station->keysOfDifferentRequests(endpoint), QStringList());
 }
 
 QTEST_MAIN(tst_refusedofflinerecords)
