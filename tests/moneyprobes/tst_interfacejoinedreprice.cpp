@@ -42,22 +42,25 @@ void tst_interfacejoinedreprice::setNights(DlgEditReservation *editor, int night
 void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables_data()
 {
     QTest::addColumn<int>("day");
-    QTest::addColumn<int>("savedNightsFirst"); // 0: none
+    QTest::addColumn<int>("nightsFirst"); // 0: none
+    QTest::addColumn<bool>("savedBetween");
     QTest::addColumn<int>("nights");
     QTest::addColumn<QString>("interfacePart");
     QTest::addColumn<bool>("scaled"); // the interface's prices scaled by the stay's net
     // Lengthened past the paid nights the tables price everyone; back on the
     // paid two nights the payment covers its two persons again, not her.
-    QTest::newRow("lengthened, saved, shortened back") << 330 << 3 << 2 << "85.20" << false;
+    QTest::newRow("lengthened, saved, shortened back") << 330 << 3 << true << 2 << "85.20" << false;
+    QTest::newRow("lengthened and shortened back unsaved") << 335 << 3 << false << 2 << "85.20" << false;
     // Shortened to one night: (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for
     // the two persons, her first night from the tables.
-    QTest::newRow("shortened with interface prices scaled") << 340 << 0 << 1 << "48.99" << true;
+    QTest::newRow("shortened with interface prices scaled") << 340 << 0 << false << 1 << "48.99" << true;
 }
 
 void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables()
 {
     QFETCH(int, day);
-    QFETCH(int, savedNightsFirst);
+    QFETCH(int, nightsFirst);
+    QFETCH(bool, savedBetween);
     QFETCH(int, nights);
     QFETCH(QString, interfacePart);
     QFETCH(bool, scaled);
@@ -72,16 +75,17 @@ void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables()
                               {moCommon::instance()->hostelId()}));
     }
 
-    if (savedNightsFirst > 0) {
-        DlgEditReservation *editor = m_editors->open(resNr);
-        QVERIFY(editor);
-        setNights(editor, savedNightsFirst);
-        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-        QTRY_VERIFY(!editor->isVisible());
-        QCOMPARE(serverColumn(resNr, "dauer").toInt(), savedNightsFirst);
-    }
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
+    if (nightsFirst > 0)
+        setNights(editor, nightsFirst);
+    if (savedBetween) {
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        QTRY_VERIFY(!editor->isVisible());
+        QCOMPARE(serverColumn(resNr, "dauer").toInt(), nightsFirst);
+        editor = m_editors->open(resNr);
+        QVERIFY(editor);
+    }
     setNights(editor, nights);
     QString expected = interfacePart;
     for (int night = 0; night < nights; ++night)
