@@ -108,8 +108,12 @@ void clStayPricing::shareTotal(clReservationDict &record, const QList<QStringLis
 // the stay's first persons by number, whose stored prices add up to what the
 // interface pays for the stored stay: a person who joins later, by a
 // combination, the persons table or a split taken back, gets a higher
-// number, or none before she is saved. When no such first persons are
-// found, nothing tells who joined, and every person shares the payment.
+// number, or none before she is saved. A person who joined has the tables'
+// price, which is never nothing (the tables' free persons share nothing):
+// persons after the first ones who cost nothing, a free child the
+// interface booked or a price the desk moved onto the main guest, were paid
+// for. When no such first persons are found, nothing tells who joined, and
+// every person shares the payment.
 QList<QStringList> clStayPricing::takeJoinedPersons(const clReservationDict &record, const QString &paymentText,
                                                     QList<QStringList> &paying)
 {
@@ -135,6 +139,10 @@ QList<QStringList> clStayPricing::takeJoinedPersons(const clReservationDict &rec
         QList<QStringList> booked;
         for (int p = 0; p < paying.size(); ++p)
             (order.indexOf(p) < own ? booked : joined).append(paying.at(p));
+        if (std::any_of(joined.cbegin(), joined.cend(), [&record](const QStringList &person) {
+                return clDecimalString::isZero(clDB::PersonStayPrice(record, person.first()), true);
+            }))
+            continue;
         paying = booked;
         return joined;
     }

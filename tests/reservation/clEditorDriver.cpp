@@ -75,6 +75,30 @@ int clEditorDriver::demoReservation(const QString &condition) const
         .toInt();
 }
 
+int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices)
+{
+    const int guest = station.serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
+    clReservationDict record = station.newRecord(3, int(nightPrices.size()), dayOffset, 2, guest);
+    clDB *db = station.db();
+    db->CalcReservationPrices(record, 0);
+    for (int p = 0; p < nightPrices.size(); ++p) {
+        if (nightPrices.at(p).isEmpty())
+            continue;
+        record.insert(QStringLiteral("preis%1").arg(p), nightPrices.at(p));
+        record.insert(QStringLiteral("pricePerNight%1").arg(p),
+                      QStringLiteral("[%1,%1]").arg(nightPrices.at(p)));
+    }
+    const int resNr = db->UpdateReservation(record, 0);
+    if (resNr <= 0)
+        return 0;
+    const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                          " resfeldindex, wert) VALUES (?, 4, 0, ?)");
+    const QVariantList values = {db->GetReservation(resNr).value(QStringLiteral("reservation_id")),
+                                 QStringLiteral("{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\","
+                                                "\"kommProzent\":15,\"kommBetrag\":\"12.78\"}")};
+    return station.serverExec(insert, values) && db->ExecSQL(insert, values) ? resNr : 0;
+}
+
 void clEditorDriver::typeRemark(DlgEditReservation *editor, const QString &text)
 {
     QTextEdit *remark = editor->remarkField();

@@ -31,6 +31,13 @@ public:
     // ahead, meeting the further condition on "r".
     int demoReservation(const QString &condition = QString()) const;
 
+    // Two nights from dayOffset on, from the fixture's fourth bed on, that
+    // the booking interface paid 85.20 for (15 percent commission, 12.78),
+    // stored here and on the server: a person for each of nightPrices, at
+    // that price a night, or at the tables' prices where it is empty (one
+    // who joined later). Its number, or none when not stored.
+    static int interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices);
+
     static void typeRemark(DlgEditReservation *editor, const QString &text);
     // Puts the focus into the field as a user does: a click at its right
     // end, or Tab from the field before it. True once the field has it.

@@ -94,6 +94,8 @@ private slots:
     void interfacePaidStayIsRepricedFromThePayment();
     void joinedPersonKeepsTheTablesWhenTheStayChanges_data();
     void joinedPersonKeepsTheTablesWhenTheStayChanges();
+    void unevenlyPricedPaidPersonsShareThePayment_data();
+    void unevenlyPricedPaidPersonsShareThePayment();
     void noShowEmptiesTheBeds();
     void cancelWithReason_data();
     void cancelWithReason();
@@ -1004,6 +1006,51 @@ void tst_reservationeditor::joinedPersonKeepsTheTablesWhenTheStayChanges()
     QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {resNr})
                  .toString(),
              clDecimalString::roundDefault(expected));
+}
+
+void tst_reservationeditor::unevenlyPricedPaidPersonsShareThePayment_data()
+{
+    QTest::addColumn<int>("day");
+    // Of each person, as stored; none: the tables', she joined later.
+    QTest::addColumn<QStringList>("nightPrices");
+    QTest::newRow("main guest typed over with the whole payment") << 350 << QStringList{"42.60", "0.00"};
+    QTest::newRow("child the interface booked free") << 360 << QStringList{"21.30", "21.30", "0.00"};
+    QTest::newRow("typed over, then a person joined") << 370 << QStringList{"42.60", "0.00", ""};
+}
+
+// The booking interface paid 85.20 for the stay's two nights (15 percent
+// commission, 12.78) and every person on it: no one joined later, whatever
+// the persons' stored prices are, but for one who joined at the tables'
+// prices. Moved three days later, the payment still covers the stay's two
+// nights, and only she pays the tables' prices of the new nights on top.
+void tst_reservationeditor::unevenlyPricedPaidPersonsShareThePayment()
+{
+    QFETCH(int, day);
+    QFETCH(QStringList, nightPrices);
+    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, nightPrices);
+    QVERIFY(resNr > 0);
+    const clReservationDict stored = db()->GetReservation(resNr);
+    const QDate moved = m_station->firstDay().addDays(day + 3);
+    QString expected = "85.20";
+    for (int p = 0; p < nightPrices.size(); ++p) {
+        for (int night = 0; nightPrices.at(p).isEmpty() && night < 2; ++night)
+            expected = clDecimalString::add(
+                expected, m_station->serverTablePrice(stored.value("id_bett" + QString::number(p)).toInt(),
+                                                      moved.addDays(night)));
+    }
+
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    const clDateTyping::LanguageLocale locale(QStringLiteral("de"));
+    clDateTyping::type(editor->findChild<clDateEditWithPopup *>("dateEditArrival"), clDateTyping::SelectAll,
+                       moved.toString("dd.MM.yyyy"), true);
+    expected = clDecimalString::roundDefault(expected);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), expected);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {resNr})
+                 .toString(),
+             expected);
 }
 
 void tst_reservationeditor::noShowEmptiesTheBeds()
