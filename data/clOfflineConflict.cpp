@@ -1391,15 +1391,13 @@ bool clOfflineConflict::deleteReservation(clDB &db) const
                   reply.value(QStringLiteral("server_station")).toString());
         return true;
     }
-    // Refused, the reservation stays as the server holds it; one the server
-    // no longer holds is gone as the user chose.
-    if (clReplaySender::isRefused(reply)) {
-        QString station;
-        const clDict held = heldNow(db, station);
-        if (!held.isEmpty()) {
-            listRefused(db, reply, true, held, station);
-            return true;
-        }
+    // Refused, the reservation stays as the server holds it, listed with
+    // the reason, also when what the server holds could not be read then;
+    // one the server no longer holds is gone as the user chose.
+    if (clReplaySender::isRefused(reply)
+        && reply.value(QStringLiteral("error")).toString() != QLatin1String("unknown reservation")) {
+        listRefused(db, reply, true);
+        return true;
     }
     finish(db, reply, key, clDict(), QString());
     return true;

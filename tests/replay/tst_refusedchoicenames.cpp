@@ -27,8 +27,13 @@ private slots:
     void init();
     void namesTheVersionHeldNow_data();
     void namesTheVersionHeldNow();
+    void refusedDeletionStaysListed_data();
+    void refusedDeletionStaysListed();
 
 private:
+    // Opens the entry in the conflict list and answers its choice with
+    // button (a question whether to open again with Yes, others Escape).
+    void choose(const clOfflineConflict &conflict, const QString &button);
     // The entry listed for the change made offline here (a remark, a
     // cancellation, a deletion) that met desk2's change (or cancellation).
     clOfflineConflict listed(const QString &made, bool guest);
@@ -81,6 +86,30 @@ clOfflineConflict tst_refusedchoicenames::listed(const QString &made, bool guest
     m_station->applyServerChanges();
     const QList<clOfflineConflict> all = clOfflineConflict::all(*db());
     return all.size() == 1 ? all.first() : clOfflineConflict();
+}
+
+void tst_refusedchoicenames::choose(const clOfflineConflict &conflict, const QString &button)
+{
+    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
+    DlgResolveConflicts dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = dialog.findChild<QListView *>("listViewConflicts");
+    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (modal && modal != &dialog && modal->inherits("DlgRecordChanges"))
+            QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
+        else if (box && box->button(QMessageBox::Yes))
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        else if (box)
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start(10);
+    dialog.findChild<QPushButton *>("pushButtonOpen")->click();
+    poll.stop();
 }
 
 void tst_refusedchoicenames::namesTheVersionHeldNow_data()
@@ -139,26 +168,7 @@ void tst_refusedchoicenames::namesTheVersionHeldNow()
     m_station->applyServerChanges();
 
     m_station->faults().refuse("record locked by the owner", 1, endpoint);
-    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
-    DlgResolveConflicts dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *list = dialog.findChild<QListView *>("listViewConflicts");
-    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (modal && modal != &dialog && modal->inherits("DlgRecordChanges"))
-            QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
-        else if (box && box->button(QMessageBox::Yes))
-            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-        else if (box)
-            QTest::keyClick(box, Qt::Key_Escape);
-    });
-    poll.start(10);
-    dialog.findChild<QPushButton *>("pushButtonOpen")->click();
-    poll.stop();
+    choose(conflict, button);
     m_station->faults().clear();
 
     QCOMPARE(stored(remark), QString("desk3: arrives late"));
@@ -175,6 +185,41 @@ void tst_refusedchoicenames::namesTheVersionHeldNow()
              qPrintable(explanation));
     if (!told.isEmpty())
         QVERIFY2(explanation.contains(told.arg(clOfflineConflict::timeText(storedByDesk3))), qPrintable(explanation));
+}
+
+void tst_refusedchoicenames::refusedDeletionStaysListed_data()
+{
+    QTest::addColumn<bool>("answerFails");
+    QTest::newRow("the reading refused too") << false;
+    QTest::newRow("the reading unanswered") << true;
+}
+
+// The server refuses "Delete it anyway", and the reading of what it holds
+// after that is refused too, or fails: nothing is deleted, so the entry
+// stays listed as a refused deletion, to be chosen again.
+void tst_refusedchoicenames::refusedDeletionStaysListed()
+{
+    QFETCH(bool, answerFails);
+    const clProgramLanguage speaking("en");
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = listed("deleted", false);
+    QCOMPARE(int(conflict.kind), int(clOfflineConflict::Deletion));
+
+    m_station->faults().refuse("record locked by the owner", 1, "deletereservation.php");
+    if (answerFails)
+        m_station->faults().answerFailure(1, "updatereservation.php");
+    else
+        m_station->faults().refuse("record locked by the owner", 1, "updatereservation.php");
+    choose(conflict, "pushButtonOverwrite");
+    m_station->faults().clear();
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {conflict.number}).toInt(),
+             1);
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    QCOMPARE(int(now.first().kind), int(clOfflineConflict::Deletion));
+    QVERIFY(now.first().refusedChoice());
+    QVERIFY2(now.first().explanation().contains("record locked by the owner"), qPrintable(now.first().explanation()));
 }
 
 QTEST_MAIN(tst_refusedchoicenames)
