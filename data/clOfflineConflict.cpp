@@ -100,6 +100,9 @@ clDict madeNote(const clDict &made)
 
 // In a refusal when the choice refused was taking the other version.
 const QString kRefusedTheirs = QStringLiteral("refused_theirs");
+// An entry of a choice refused before the refusal had a column of its own
+// holds it in place of the other version, marked so, as a notice.
+const QString kRefusedEarlier = QStringLiteral("refused_choice");
 
 bool answerHeld(const clDict &reply)
 {
@@ -218,6 +221,13 @@ QString clOfflineConflict::explanation() const
 {
     if (!refusedChoice())
         return title() + QLatin1String("\n\n") + whatHappened();
+    // Refused before the refusal kept both versions: nothing to choose
+    // again, this station's version kept for reading.
+    if (isNotice())
+        return title() + QLatin1String("\n\n")
+            + tr("OfflineConflictEarlierChoiceRefusedText %1 %2 %3 %4 %5")
+                  .arg(refusal.value(QStringLiteral("error")).toString(), knownStation(theirStation),
+                       timeText(theirTime), myStation, timeText(myTime));
     return title() + QLatin1String("\n\n") + choiceRefusedText() + QLatin1Char('\n') + whatHappened()
         + QLatin1Char('\n') + tr("OfflineConflictOtherVersionValues") + otherVersionLines();
 }
@@ -566,6 +576,11 @@ QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
         conflict.myStation = rows.value(9).toString();
         conflict.myTime = rows.value(10).toString();
         conflict.refusal = clOfflineBase::unpack(rows.value(11).toByteArray());
+        if (conflict.refusal.isEmpty() && conflict.isNotice() && conflict.theirs.contains(kRefusedEarlier)) {
+            conflict.refusal = {{QStringLiteral("error"), conflict.theirs.value(QStringLiteral("error"))}};
+            if (conflict.theirs.contains(kRefusedTheirs))
+                conflict.refusal.insert(kRefusedTheirs, true);
+        }
         if (conflict.isGuest()) {
             conflict.base = clOfflineBase::deciphered(db, conflict.base);
             conflict.theirs = clOfflineBase::deciphered(db, conflict.theirs);
