@@ -1516,17 +1516,24 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
 {
     clOfflineConflict again = listedAnew();
     again.theirs = theirsNow;
-    // Opened again since, what the other station cancelled is a version like
-    // any other; cancelled since, keeping this station's change opens it
-    // again, which is asked.
-    if (kind == CancelledThere && !clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
-        again.kind = Change;
-    else if (kind == Change && clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
-        again.kind = CancelledThere;
+    again.kind = kindAgainst(theirsNow);
     again.theirStation = clDB::stationBaseName(station);
     again.theirTime =
         theirsNow.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
     listInstead(db, id, again);
+}
+
+// The choice against the version the server holds now: opened again
+// since, what the other station cancelled is a version like any other;
+// cancelled since, keeping this station's change opens it again, which is
+// asked.
+clOfflineConflict::Kind clOfflineConflict::kindAgainst(const clDict &theirsNow) const
+{
+    if (kind == CancelledThere && !clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
+        return Change;
+    if (kind == Change && clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
+        return CancelledThere;
+    return kind;
 }
 
 // Another station changed the reservation since this station's earlier
@@ -1558,6 +1565,7 @@ void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine
     // version) is no other version: the entry keeps naming the one listed.
     if (!held.isEmpty() && !isThisStation(db, station)) {
         again.theirs = held;
+        again.kind = kindAgainst(held);
         again.theirStation = clDB::stationBaseName(station);
         again.theirTime =
             held.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();

@@ -29,6 +29,8 @@ private slots:
     void namesTheVersionHeldNow();
     void refusedDeletionStaysListed_data();
     void refusedDeletionStaysListed();
+    void refusedChoiceAsTheStateHeldNow_data();
+    void refusedChoiceAsTheStateHeldNow();
 
 private:
     // Opens the entry in the conflict list and answers its choice with
@@ -220,6 +222,52 @@ void tst_refusedchoicenames::refusedDeletionStaysListed()
     QCOMPARE(int(now.first().kind), int(clOfflineConflict::Deletion));
     QVERIFY(now.first().refusedChoice());
     QVERIFY2(now.first().explanation().contains("record locked by the owner"), qPrintable(now.first().explanation()));
+}
+
+void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("kindNow");
+    QTest::newRow("cancelled there, opened since") << "reopened" << int(clOfflineConflict::CancelledThere)
+                                                   << int(clOfflineConflict::Change);
+    QTest::newRow("changed there, cancelled since") << "changed" << int(clOfflineConflict::Change)
+                                                    << int(clOfflineConflict::CancelledThere);
+}
+
+// After the listing desk3 opened the reservation desk2 cancelled again, or
+// cancelled the one desk2 changed. The server refuses "keep mine" (after
+// Yes to opening it again): the entry now names desk3's version, and its
+// choice is the one against that version's state, as an entry listed
+// again against it is: no "Keep it cancelled" for an open reservation (it
+// would leave it open), no plain "keep mine" over a cancellation.
+void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow()
+{
+    QFETCH(QString, made);
+    QFETCH(int, kind);
+    QFETCH(int, kindNow);
+    const clOfflineConflict conflict = listed(made, false);
+    QCOMPARE(int(conflict.kind), kind);
+    const bool reopen = made == "reopened";
+    clDict record = db()->GetReservation(conflict.number);
+    record.insert("status", conflict.base.value("status"));
+    QVERIFY(clDB::ReplyOk(
+        reopen ? m_station->sendAsOtherStation("desk3", "updatereservation.php", record)
+               : m_station->sendAsOtherStation("desk3", "stornoreservation.php",
+                                               {{"res_nr", conflict.number}, {"comment", "desk3: no show"}})));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {conflict.number}).toInt() == 5,
+             !reopen);
+    m_station->applyServerChanges();
+
+    m_station->faults().refuse("record locked by the owner", 1, "updatereservation.php");
+    choose(conflict, "pushButtonOverwrite");
+    m_station->faults().clear();
+
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    QVERIFY(now.first().refusedChoice());
+    QCOMPARE(now.first().theirStation, QString("desk3"));
+    QCOMPARE(int(now.first().kind), kindNow);
 }
 
 QTEST_MAIN(tst_refusedchoicenames)
