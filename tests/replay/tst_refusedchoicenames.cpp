@@ -4,6 +4,7 @@
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ private slots:
 private:
     // Opens the entry in the conflict list and answers its choice with
     // button (a question whether to open again with Yes, others Escape).
-    void choose(const clOfflineConflict &conflict, const QString &button);
+    // The texts of the message boxes shown meanwhile.
+    QStringList choose(const clOfflineConflict &conflict, const QString &button);
     // The entry listed for the change made offline here (a remark, a
     // cancellation, a deletion) that met desk2's change (or cancellation).
     clOfflineConflict listed(const QString &made, bool guest);
@@ -90,12 +92,16 @@ clOfflineConflict tst_refusedchoicenames::listed(const QString &made, bool guest
     return all.size() == 1 ? all.first() : clOfflineConflict();
 }
 
-void tst_refusedchoicenames::choose(const clOfflineConflict &conflict, const QString &button)
+QStringList tst_refusedchoicenames::choose(const clOfflineConflict &conflict, const QString &button)
 {
+    QStringList shown;
     setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
     DlgResolveConflicts dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+        QTest::qFail("the conflict list is not shown", __FILE__, __LINE__);
+        return shown;
+    }
     auto *list = dialog.findChild<QListView *>("listViewConflicts");
     list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
     QTimer poll;
@@ -106,12 +112,15 @@ void tst_refusedchoicenames::choose(const clOfflineConflict &conflict, const QSt
             QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
         else if (box && box->button(QMessageBox::Yes))
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-        else if (box)
+        else if (box) {
+            shown << box->text();
             QTest::keyClick(box, Qt::Key_Escape);
+        }
     });
     poll.start(10);
     dialog.findChild<QPushButton *>("pushButtonOpen")->click();
     poll.stop();
+    return shown;
 }
 
 void tst_refusedchoicenames::namesTheVersionHeldNow_data()
@@ -222,6 +231,17 @@ void tst_refusedchoicenames::refusedDeletionStaysListed()
     QCOMPARE(int(now.first().kind), int(clOfflineConflict::Deletion));
     QVERIFY(now.first().refusedChoice());
     QVERIFY2(now.first().explanation().contains("record locked by the owner"), qPrintable(now.first().explanation()));
+
+    // "Keep the reservation" then, its reading refused too: the reservation
+    // the server holds is not said to be deleted.
+    if (!m_station->remote()->IsOnline(0))
+        QVERIFY(m_station->reconnect());
+    m_station->faults().refuse("record locked by the owner", 1, "updatereservation.php");
+    const QStringList told = choose(now.first(), "pushButtonTakeTheirs");
+    m_station->faults().clear();
+    QVERIFY2(!told.join('\n').contains("no longer on the server"), qPrintable(told.join('\n')));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {conflict.number}).toInt(),
+             1);
 }
 
 void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow_data()
