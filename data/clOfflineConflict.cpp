@@ -100,6 +100,9 @@ clDict madeNote(const clDict &made)
 
 // In a refusal when the choice refused was taking the other version.
 const QString kRefusedTheirs = QStringLiteral("refused_theirs");
+// An entry of a choice refused before the refusal had a column of its own
+// holds it in place of the other version, marked so, as a notice.
+const QString kRefusedEarlier = QStringLiteral("refused_choice");
 
 bool answerHeld(const clDict &reply)
 {
@@ -218,6 +221,13 @@ QString clOfflineConflict::explanation() const
 {
     if (!refusedChoice())
         return title() + QLatin1String("\n\n") + whatHappened() + heldPaymentLines();
+    // Refused before the refusal kept both versions: nothing to choose
+    // again, this station's version kept for reading.
+    if (isNotice())
+        return title() + QLatin1String("\n\n")
+            + tr("OfflineConflictEarlierChoiceRefusedText %1 %2 %3 %4 %5")
+                  .arg(refusal.value(QStringLiteral("error")).toString(), knownStation(theirStation),
+                       timeText(theirTime), myStation, timeText(myTime));
     return title() + QLatin1String("\n\n") + choiceRefusedText() + QLatin1Char('\n') + whatHappened()
         + QLatin1Char('\n') + tr("OfflineConflictOtherVersionValues") + otherVersionLines();
 }
@@ -592,6 +602,11 @@ QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
         conflict.myStation = rows.value(9).toString();
         conflict.myTime = rows.value(10).toString();
         conflict.refusal = clOfflineBase::unpack(rows.value(11).toByteArray());
+        if (conflict.refusal.isEmpty() && conflict.isNotice() && conflict.theirs.contains(kRefusedEarlier)) {
+            conflict.refusal = {{QStringLiteral("error"), conflict.theirs.value(QStringLiteral("error"))}};
+            if (conflict.theirs.contains(kRefusedTheirs))
+                conflict.refusal.insert(kRefusedTheirs, true);
+        }
         if (conflict.isGuest()) {
             conflict.base = clOfflineBase::deciphered(db, conflict.base);
             conflict.theirs = clOfflineBase::deciphered(db, conflict.theirs);
@@ -1422,15 +1437,13 @@ bool clOfflineConflict::deleteReservation(clDB &db) const
                   reply.value(QStringLiteral("server_station")).toString());
         return true;
     }
-    // Refused, the reservation stays as the server holds it; one the server
-    // no longer holds is gone as the user chose.
-    if (clReplaySender::isRefused(reply)) {
-        QString station;
-        const clDict held = heldNow(db, station);
-        if (!held.isEmpty()) {
-            listRefused(db, reply, true, held, station);
-            return true;
-        }
+    // Refused, the reservation stays as the server holds it, listed with
+    // the reason, also when what the server holds could not be read then;
+    // one the server no longer holds is gone as the user chose.
+    if (clReplaySender::isRefused(reply)
+        && reply.value(QStringLiteral("error")).toString() != QLatin1String("unknown reservation")) {
+        listRefused(db, reply, true);
+        return true;
     }
     finish(db, reply, key, clDict(), QString());
     return true;
@@ -1534,17 +1547,24 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
 {
     clOfflineConflict again = listedAnew();
     again.theirs = theirsNow;
-    // Opened again since, what the other station cancelled is a version like
-    // any other; cancelled since, keeping this station's change opens it
-    // again, which is asked.
-    if (kind == CancelledThere && !clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
-        again.kind = Change;
-    else if (kind == Change && clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
-        again.kind = CancelledThere;
+    again.kind = kindAgainst(theirsNow);
     again.theirStation = clDB::stationBaseName(station);
     again.theirTime =
         theirsNow.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
     listInstead(db, id, again);
+}
+
+// The choice against the version the server holds now: opened again
+// since, what the other station cancelled is a version like any other;
+// cancelled since, keeping this station's change opens it again, which is
+// asked.
+clOfflineConflict::Kind clOfflineConflict::kindAgainst(const clDict &theirsNow) const
+{
+    if (kind == CancelledThere && !clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
+        return Change;
+    if (kind == Change && clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
+        return CancelledThere;
+    return kind;
 }
 
 // Another station changed the reservation since this station's earlier
@@ -1576,6 +1596,7 @@ void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine
     // version) is no other version: the entry keeps naming the one listed.
     if (!held.isEmpty() && !isThisStation(db, station)) {
         again.theirs = held;
+        again.kind = kindAgainst(held);
         again.theirStation = clDB::stationBaseName(station);
         again.theirTime =
             held.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();

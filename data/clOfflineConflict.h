@@ -225,6 +225,7 @@ private:
     void finish(clDB &db, const clDict &reply, const QString &key, clDict relist, QString station) const;
     static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
+    Kind kindAgainst(const clDict &theirsNow) const;
     void listAgainOnto(clDB &db, const clDict &server, const QString &station) const;
     void listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard = clDict(),
                      const QString &heardStation = QString()) const;

@@ -170,6 +170,10 @@ clOfflineConflict DlgResolveConflicts::listedAgain(const clOfflineConflict &conf
 // a refused change of a reservation or guest is typed again as it was.
 QString DlgResolveConflicts::dropQuestion(const clOfflineConflict &conflict)
 {
+    // A choice refused before its refusal kept both versions: the server
+    // keeps what it holds, and Discard stores nothing.
+    if (conflict.refusedChoice())
+        return tr("NoticeHoldsRefusedChoiceQuestion");
     if (conflict.kind == clOfflineConflict::GuestRefused)
         return tr("NoticeHoldsRefusedGuestQuestion");
     // Held because the server refused her guest made here: typed again with her.

@@ -2913,6 +2913,10 @@ ODER </translation>
         <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Änderung dieses Gastes; der Server hat sie abgelehnt. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Änderung neu erfasst werden kann.</translation>
     </message>
     <message>
+        <source>NoticeHoldsRefusedChoiceQuestion</source>
+        <translation>Dieser Eintrag enthält die Fassung dieser Station zu einer Wahl, die der Server abgelehnt hat; der Server behält, was er hat. „Verwerfen“ entfernt den Eintrag aus dieser Liste und ändert nichts auf dem Server. „Abbrechen“ behält den Eintrag in dieser Liste.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
@@ -4591,6 +4595,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5</source>
         <translation>Der Server hat Ihre Wahl, die Reservierung trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%4, %5) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictEarlierChoiceRefusedText %1 %2 %3 %4 %5</source>
+        <translation>Der Server hat eine frühere Wahl von Ihnen in dieser Liste abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung, die er hatte, die von Station %2, gespeichert %3. Die Fassung dieser Station (%4, %5) ist hier nur zum Lesen aufgeführt; um sie zu speichern, geben Sie sie erneut ein.</translation>
     </message>
     <message>
         <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>

@@ -2913,6 +2913,10 @@ OR </translation>
         <translation>This entry holds the only copy of the change of this guest typed at this station; the server refused it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the change can be typed again.</translation>
     </message>
     <message>
+        <source>NoticeHoldsRefusedChoiceQuestion</source>
+        <translation>This entry holds this station&apos;s version of a choice the server refused; the server keeps what it holds. &quot;Discard&quot; removes the entry from this list and changes nothing on the server. &quot;Cancel&quot; keeps the entry in this list.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>
@@ -4584,6 +4588,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5</source>
         <translation>The server refused your choice to delete the reservation anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s deletion (%4, %5) and the other station&apos;s version; you may choose again.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictEarlierChoiceRefusedText %1 %2 %3 %4 %5</source>
+        <translation>The server refused an earlier choice of yours in this list and stored nothing of it. The server&apos;s reason: %1. The server keeps the version it held, that of station %2, saved %3. This station&apos;s version (%4, %5) is listed here for reading only; to save it, enter it again.</translation>
     </message>
     <message>
         <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>

@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clGuestMerge.h"
 #include "clMessageQuestion.h"
+#include "clOfflineBase.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
 #include "clReservationChanges.h"
@@ -45,6 +46,8 @@ private slots:
     void noticeReadsWhole();
     void refusedChoiceSaysWhatStays_data();
     void refusedChoiceSaysWhatStays();
+    void earlierRefusedChoiceSaysWhatStays_data();
+    void earlierRefusedChoiceSaysWhatStays();
     void guestKeptNamesStationAndTime_data();
     void guestKeptNamesStationAndTime();
     void yoursIsWhatKeepingStoresNow_data();
@@ -461,6 +464,61 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays()
     QVERIFY2(other.contains("desk2: wants the lower bed"), qPrintable(other.join(" | ")));
     // Left with Escape, the entry stays as it was.
     QCOMPARE(listed(conflict.kind).id, refused.id);
+}
+
+void tst_conflictnotices::earlierRefusedChoiceSaysWhatStays_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("en, reservation")
+        << "en" << false
+        << "The server refused an earlier choice of yours in this list and stored nothing of it. The server's"
+           " reason: record locked by the owner. The server keeps the version it held, that of station desk2,"
+           " saved %1. This station's version (%2, %3) is listed here for reading only; to save it, enter it again."
+        << "This entry holds this station's version of a choice the server refused; the server keeps what it"
+           " holds. \"Discard\" removes the entry from this list and changes nothing on the server. \"Cancel\""
+           " keeps the entry in this list.";
+    QTest::newRow("de, guest")
+        << "de" << true
+        << "Der Server hat eine frühere Wahl von Ihnen in dieser Liste abgelehnt und nichts davon gespeichert. Grund"
+           " des Servers: record locked by the owner. Der Server behält die Fassung, die er hatte, die von Station"
+           " desk2, gespeichert %1. Die Fassung dieser Station (%2, %3) ist hier nur zum Lesen aufgeführt; um sie"
+           " zu speichern, geben Sie sie erneut ein."
+        << "Dieser Eintrag enthält die Fassung dieser Station zu einer Wahl, die der Server abgelehnt hat; der"
+           " Server behält, was er hat. „Verwerfen“ entfernt den Eintrag aus dieser Liste und ändert nichts auf"
+           " dem Server. „Abbrechen“ behält den Eintrag in dieser Liste.";
+}
+
+// A replica that kept an entry of a "keep mine" the server refused before
+// the refusal had a column of its own: the refusal in place of the other
+// version, as a notice. Read now, it tells of the refused choice and that
+// the server keeps the other station's version, never a booking "saved
+// offline" to enter again (there twice then); Escape keeps it listed.
+void tst_conflictnotices::earlierRefusedChoiceSaysWhatStays()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, guest);
+    QFETCH(QString, text);
+    QFETCH(QString, question);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = changedAtBothDesks(guest);
+    QVERIFY(conflict.id > 0);
+    const clDict earlier = {{"error", "record locked by the owner"}, {"refused_choice", int(conflict.kind)}};
+    QVERIFY(db()->ExecSQL("UPDATE ltconflict SET kind=?, theirs=?, refusal=NULL WHERE conflict_id=?",
+                          {int(guest ? clOfflineConflict::GuestRefused : clOfflineConflict::Refused),
+                           clOfflineBase::pack(earlier), conflict.id}));
+    const clOfflineConflict refused = listed(guest ? clOfflineConflict::GuestRefused : clOfflineConflict::Refused);
+    QCOMPARE(refused.id, conflict.id);
+
+    const QString told = noticeOf(refused, QString("%1-earlier-refused").arg(language));
+    QCOMPARE(told, refused.title() + "\n\n"
+                       + text.arg(clOfflineConflict::timeText(m_storedThere.toString()), conflict.myStation,
+                                  clOfflineConflict::timeText(conflict.myTime))
+                       + "\n\n" + question);
+    QCOMPARE(listed(refused.kind).id, refused.id);
 }
 
 void tst_conflictnotices::guestKeptNamesStationAndTime_data()

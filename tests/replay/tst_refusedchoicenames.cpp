@@ -4,6 +4,7 @@
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 
 #include <QApplication>
@@ -27,8 +28,16 @@ private slots:
     void init();
     void namesTheVersionHeldNow_data();
     void namesTheVersionHeldNow();
+    void refusedDeletionStaysListed_data();
+    void refusedDeletionStaysListed();
+    void refusedChoiceAsTheStateHeldNow_data();
+    void refusedChoiceAsTheStateHeldNow();
 
 private:
+    // Opens the entry in the conflict list and answers its choice with
+    // button (a question whether to open again with Yes, others Escape).
+    // The texts of the message boxes shown meanwhile.
+    QStringList choose(const clOfflineConflict &conflict, const QString &button);
     // The entry listed for the change made offline here (a remark, a
     // cancellation, a deletion) that met desk2's change (or cancellation).
     clOfflineConflict listed(const QString &made, bool guest);
@@ -81,6 +90,37 @@ clOfflineConflict tst_refusedchoicenames::listed(const QString &made, bool guest
     m_station->applyServerChanges();
     const QList<clOfflineConflict> all = clOfflineConflict::all(*db());
     return all.size() == 1 ? all.first() : clOfflineConflict();
+}
+
+QStringList tst_refusedchoicenames::choose(const clOfflineConflict &conflict, const QString &button)
+{
+    QStringList shown;
+    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
+    DlgResolveConflicts dialog;
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+        QTest::qFail("the conflict list is not shown", __FILE__, __LINE__);
+        return shown;
+    }
+    auto *list = dialog.findChild<QListView *>("listViewConflicts");
+    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (modal && modal != &dialog && modal->inherits("DlgRecordChanges"))
+            QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
+        else if (box && box->button(QMessageBox::Yes))
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        else if (box) {
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    poll.start(10);
+    dialog.findChild<QPushButton *>("pushButtonOpen")->click();
+    poll.stop();
+    return shown;
 }
 
 void tst_refusedchoicenames::namesTheVersionHeldNow_data()
@@ -139,26 +179,7 @@ void tst_refusedchoicenames::namesTheVersionHeldNow()
     m_station->applyServerChanges();
 
     m_station->faults().refuse("record locked by the owner", 1, endpoint);
-    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
-    DlgResolveConflicts dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *list = dialog.findChild<QListView *>("listViewConflicts");
-    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (modal && modal != &dialog && modal->inherits("DlgRecordChanges"))
-            QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
-        else if (box && box->button(QMessageBox::Yes))
-            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-        else if (box)
-            QTest::keyClick(box, Qt::Key_Escape);
-    });
-    poll.start(10);
-    dialog.findChild<QPushButton *>("pushButtonOpen")->click();
-    poll.stop();
+    choose(conflict, button);
     m_station->faults().clear();
 
     QCOMPARE(stored(remark), QString("desk3: arrives late"));
@@ -175,6 +196,98 @@ void tst_refusedchoicenames::namesTheVersionHeldNow()
              qPrintable(explanation));
     if (!told.isEmpty())
         QVERIFY2(explanation.contains(told.arg(clOfflineConflict::timeText(storedByDesk3))), qPrintable(explanation));
+}
+
+void tst_refusedchoicenames::refusedDeletionStaysListed_data()
+{
+    QTest::addColumn<bool>("answerFails");
+    QTest::newRow("the reading refused too") << false;
+    QTest::newRow("the reading unanswered") << true;
+}
+
+// The server refuses "Delete it anyway", and the reading of what it holds
+// after that is refused too, or fails: nothing is deleted, so the entry
+// stays listed as a refused deletion, to be chosen again.
+void tst_refusedchoicenames::refusedDeletionStaysListed()
+{
+    QFETCH(bool, answerFails);
+    const clProgramLanguage speaking("en");
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = listed("deleted", false);
+    QCOMPARE(int(conflict.kind), int(clOfflineConflict::Deletion));
+
+    m_station->faults().refuse("record locked by the owner", 1, "deletereservation.php");
+    if (answerFails)
+        m_station->faults().answerFailure(1, "updatereservation.php");
+    else
+        m_station->faults().refuse("record locked by the owner", 1, "updatereservation.php");
+    choose(conflict, "pushButtonOverwrite");
+    m_station->faults().clear();
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {conflict.number}).toInt(),
+             1);
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    QCOMPARE(int(now.first().kind), int(clOfflineConflict::Deletion));
+    QVERIFY(now.first().refusedChoice());
+    QVERIFY2(now.first().explanation().contains("record locked by the owner"), qPrintable(now.first().explanation()));
+
+    // "Keep the reservation" then, its reading refused too: the reservation
+    // the server holds is not said to be deleted.
+    if (!m_station->remote()->IsOnline(0))
+        QVERIFY(m_station->reconnect());
+    m_station->faults().refuse("record locked by the owner", 1, "updatereservation.php");
+    const QStringList told = choose(now.first(), "pushButtonTakeTheirs");
+    m_station->faults().clear();
+    QVERIFY2(!told.join('\n').contains("no longer on the server"), qPrintable(told.join('\n')));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {conflict.number}).toInt(),
+             1);
+}
+
+void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("kindNow");
+    QTest::newRow("cancelled there, opened since") << "reopened" << int(clOfflineConflict::CancelledThere)
+                                                   << int(clOfflineConflict::Change);
+    QTest::newRow("changed there, cancelled since") << "changed" << int(clOfflineConflict::Change)
+                                                    << int(clOfflineConflict::CancelledThere);
+}
+
+// After the listing desk3 opened the reservation desk2 cancelled again, or
+// cancelled the one desk2 changed. The server refuses "keep mine" (after
+// Yes to opening it again): the entry now names desk3's version, and its
+// choice is the one against that version's state, as an entry listed
+// again against it is: no "Keep it cancelled" for an open reservation (it
+// would leave it open), no plain "keep mine" over a cancellation.
+void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow()
+{
+    QFETCH(QString, made);
+    QFETCH(int, kind);
+    QFETCH(int, kindNow);
+    const clOfflineConflict conflict = listed(made, false);
+    QCOMPARE(int(conflict.kind), kind);
+    const bool reopen = made == "reopened";
+    clDict record = db()->GetReservation(conflict.number);
+    record.insert("status", conflict.base.value("status"));
+    QVERIFY(clDB::ReplyOk(
+        reopen ? m_station->sendAsOtherStation("desk3", "updatereservation.php", record)
+               : m_station->sendAsOtherStation("desk3", "stornoreservation.php",
+                                               {{"res_nr", conflict.number}, {"comment", "desk3: no show"}})));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {conflict.number}).toInt() == 5,
+             !reopen);
+    m_station->applyServerChanges();
+
+    m_station->faults().refuse("record locked by the owner", 1, "updatereservation.php");
+    choose(conflict, "pushButtonOverwrite");
+    m_station->faults().clear();
+
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    QVERIFY(now.first().refusedChoice());
+    QCOMPARE(now.first().theirStation, QString("desk3"));
+    QCOMPARE(int(now.first().kind), kindNow);
 }
 
 QTEST_MAIN(tst_refusedchoicenames)
