@@ -79,7 +79,7 @@ void tst_oldrefusedchoice::entryOfTheEarlierForm()
     setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().contains("record locked by the hostel"), qPrintable(asked.first()));
-    QVERIFY2(asked.first().contains("refused your choice"), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains("refused an earlier choice of yours"), qPrintable(asked.first()));
     QVERIFY2(!asked.first().contains("saved offline"), qPrintable(asked.first()));
     QCOMPARE(clOfflineConflict::all(*db).size(), 1);
 }
