@@ -1271,7 +1271,11 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // against, but for the payments read before it.
             const clReservationDict sent = reopens() ? clReservationMerge::withPaymentsNewSince(base, mine) : mine;
             const clReservationMerge merge(reopens() ? theirs : baseAsStored(*this), server, sent, theirs);
-            changedAgain = !merge.conflicts().isEmpty() && !names(server);
+            // Listed for its payments alone, the choice books them onto what
+            // the server holds, a stay cancelled since too: nothing else of
+            // this station's waits there to open it again for.
+            const bool paymentsAlone = kind == Change && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
+            changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.
             if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere)) {

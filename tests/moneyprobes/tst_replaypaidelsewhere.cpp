@@ -284,15 +284,18 @@ void tst_replaypaidelsewhere::otherVersionOfPaymentsLeavesTheStayCancelledHere()
 void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce_data()
 {
     QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("remark");
     QTest::addColumn<bool>("keptReplyLost");
     QTest::addColumn<int>("second");
 
     const int reopen = QMessageBox::Save;
     const int keepCancelled = QMessageBox::Discard;
-    QTest::newRow("reopen") << 414 << false << reopen;
-    QTest::newRow("keep cancelled") << 420 << false << keepCancelled;
-    QTest::newRow("kept reply lost, reopen") << 426 << true << reopen;
-    QTest::newRow("kept reply lost, keep cancelled") << 432 << true << keepCancelled;
+    QTest::newRow("reopen") << 414 << "late arrival" << false << reopen;
+    QTest::newRow("keep cancelled") << 420 << "late arrival" << false << keepCancelled;
+    QTest::newRow("kept reply lost, reopen") << 426 << "late arrival" << true << reopen;
+    QTest::newRow("kept reply lost, keep cancelled") << 432 << "late arrival" << true << keepCancelled;
+    QTest::newRow("payment alone") << 438 << "" << false << 0;
+    QTest::newRow("payment alone, kept reply lost") << 444 << "" << true << 0;
 }
 
 // Offline, this desk writes a remark and takes 40.00; the other desk writes
@@ -302,10 +305,13 @@ void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce_data
 // the choice again as a change met by a cancellation (its reply lost once
 // in some rows, and the choice made again). However that entry is answered
 // (opened again, or left cancelled), the 40.00 stays booked once: the
-// server holds what each desk took, 80.00.
+// server holds what each desk took, 80.00. Listed for the payment alone (no
+// remark typed here), keeping it books it onto the cancelled stay and asks
+// nothing about opening it again.
 void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce()
 {
     QFETCH(int, dayOffset);
+    QFETCH(QString, remark);
     QFETCH(bool, keptReplyLost);
     QFETCH(int, second);
     db()->ExecSQL("DELETE FROM ltconflict");
@@ -317,7 +323,8 @@ void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     m_station->goOffline("test");
-    clEditorDriver::typeRemark(editor, "late arrival");
+    if (!remark.isEmpty())
+        clEditorDriver::typeRemark(editor, remark);
     clEditorDriver::typePayment(editor, "40.00");
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     QVERIFY(!editor->isVisible());
@@ -344,6 +351,11 @@ void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce()
     answerInWindow(entries.first(), QMessageBox::Save);
     QCOMPARE(serverPaid(resNr), QStringLiteral("80.00"));
     entries = paymentEntries(resNr);
+    if (remark.isEmpty()) {
+        QCOMPARE(entries.size(), 0);
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+        return;
+    }
     QCOMPARE(entries.size(), 1);
     QCOMPARE(int(entries.first().kind), int(clOfflineConflict::CancelledThere));
 
