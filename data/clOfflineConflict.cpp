@@ -958,6 +958,18 @@ bool clOfflineConflict::keptMineRenumbered(clDB &db, const clReplayRequest &sent
     if (sent.endpoint != QLatin1String("updatereservation.php") || sent.note.contains(kTheirsSend)
         || !isStored(reply))
         return false;
+    return renumberBooked(db, reply);
+}
+
+// The persons and payments a stored send of this choice booked are named by
+// the server's numbers in every entry of the reservation from now on: a
+// later choice (this one listed again, opening the stay again) knows them
+// as the server's and books none of them a second time. True when it
+// renumbered any.
+bool clOfflineConflict::renumberBooked(clDB &db, const clDict &reply) const
+{
+    if (isGuest())
+        return false;
     QList<QPair<int, int>> persons = renumberedEntries(reply, QStringLiteral("person_id"));
     QList<QPair<int, int>> payments = renumberedEntries(reply, QStringLiteral("zahlung_id"));
     if (persons.isEmpty() && payments.isEmpty())
@@ -1300,7 +1312,11 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // against, but for the payments read before it.
             const clReservationDict sent = reopens() ? clReservationMerge::withPaymentsNewSince(base, mine) : mine;
             const clReservationMerge merge(reopens() ? theirs : baseAsStored(*this), server, sent, theirs);
-            changedAgain = !merge.conflicts().isEmpty() && !names(server);
+            // Listed for its payments alone, the choice books them onto what
+            // the server holds, a stay cancelled since too: nothing else of
+            // this station's waits there to open it again for.
+            const bool paymentsAlone = kind == Change && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
+            changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.
             if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere)) {
@@ -1534,11 +1550,12 @@ void clOfflineConflict::finish(clDB &db, const clDict &reply, const QString &key
     }
     if (kind == Cancellation)
         rememberOwnCancellation(db, number);
+    renumberBooked(db, reply);
     clUpdateWaiter::waitForPass();
     if (relist.isEmpty())
         forget(db, id);
     else
-        listAgain(db, relist, station);
+        listedNow(db).listAgain(db, relist, station);
 }
 
 // Another station changed what the user chose against once more: the

@@ -199,6 +199,7 @@ private:
     enum class Restore { Send, AlreadyThere, ChangedElsewhere };
     clReplayRequest probe(clDB &db) const;
     bool keptMineRenumbered(clDB &db, const clReplayRequest &sent, const clDict &reply) const;
+    bool renumberBooked(clDB &db, const clDict &reply) const;
     clOfflineConflict listedNow(clDB &db) const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;

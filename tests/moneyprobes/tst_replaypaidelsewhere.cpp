@@ -1,4 +1,5 @@
 #include "DlgEditReservation.h"
+#include "FaultInjector.h"
 #include "clConflictListEntry.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -32,6 +33,8 @@ private slots:
     void refundTakenThereIsNotBookedAgainUnasked_data();
     void refundTakenThereIsNotBookedAgainUnasked();
     void otherVersionOfPaymentsLeavesTheStayCancelledHere();
+    void paymentKeptOverACancellationSinceIsBookedOnce_data();
+    void paymentKeptOverACancellationSinceIsBookedOnce();
 
 private:
     // The amount typed into the editor's payments dialog offline and saved
@@ -275,6 +278,91 @@ void tst_replaypaidelsewhere::otherVersionOfPaymentsLeavesTheStayCancelledHere()
     answerInWindow(entries.first(), QMessageBox::Discard);
     QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    QCOMPARE(paymentEntries(resNr).size(), 0);
+}
+
+void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<bool>("keptReplyLost");
+    QTest::addColumn<int>("second");
+
+    const int reopen = QMessageBox::Save;
+    const int keepCancelled = QMessageBox::Discard;
+    QTest::newRow("reopen") << 414 << "late arrival" << false << reopen;
+    QTest::newRow("keep cancelled") << 420 << "late arrival" << false << keepCancelled;
+    QTest::newRow("kept reply lost, reopen") << 426 << "late arrival" << true << reopen;
+    QTest::newRow("kept reply lost, keep cancelled") << 432 << "late arrival" << true << keepCancelled;
+    QTest::newRow("payment alone") << 438 << "" << false << 0;
+    QTest::newRow("payment alone, kept reply lost") << 444 << "" << true << 0;
+}
+
+// Offline, this desk writes a remark and takes 40.00; the other desk writes
+// its own remark and takes 40.00 too, so the replay lists both. Before this
+// desk answers, the other desk cancels the stay. "Save my version" books
+// this desk's 40.00 and, the remark meeting a version changed since, lists
+// the choice again as a change met by a cancellation (its reply lost once
+// in some rows, and the choice made again). However that entry is answered
+// (opened again, or left cancelled), the 40.00 stays booked once: the
+// server holds what each desk took, 80.00. Listed for the payment alone (no
+// remark typed here), keeping it books it onto the cancelled stay and asks
+// nothing about opening it again.
+void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, remark);
+    QFETCH(bool, keptReplyLost);
+    QFETCH(int, second);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, dayOffset);
+    QVERIFY(resNr > 0);
+    clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
+    theirs.insert("bemerkung", "pays at desk2");
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->goOffline("test");
+    if (!remark.isEmpty())
+        clEditorDriver::typeRemark(editor, remark);
+    clEditorDriver::typePayment(editor, "40.00");
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QList<clOfflineConflict> entries = paymentEntries(resNr);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(int(entries.first().kind), int(clOfflineConflict::Change));
+
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php", {{"res_nr", resNr}, {"comment", "cancelled at desk2"}})));
+    m_station->applyServerChanges();
+    if (keptReplyLost) {
+        m_station->loseAnswer("updatereservation.php", 2);
+        answerInWindow(entries.first(), QMessageBox::Save);
+        m_station->faults().clear();
+        QCOMPARE(serverPaid(resNr), QStringLiteral("80.00"));
+        QVERIFY(m_station->reconnect());
+        entries = paymentEntries(resNr);
+        QCOMPARE(entries.size(), 1);
+    }
+    answerInWindow(entries.first(), QMessageBox::Save);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("80.00"));
+    entries = paymentEntries(resNr);
+    if (remark.isEmpty()) {
+        QCOMPARE(entries.size(), 0);
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+        return;
+    }
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(int(entries.first().kind), int(clOfflineConflict::CancelledThere));
+
+    answerInWindow(entries.first(), second);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("80.00"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt() == 5,
+             second == QMessageBox::Discard);
     QCOMPARE(paymentEntries(resNr).size(), 0);
 }
 
