@@ -12,6 +12,7 @@
 #include "clGuestMerge.h"
 #include "clKeyIndex.h"
 #include "clOfflineBase.h"
+#include "clPaidSum.h"
 #include "clRecordNames.h"
 #include "clReservationChanges.h"
 #include "clReservationMerge.h"
@@ -1295,6 +1296,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         clDict params;
         QString endpoint = QStringLiteral("updatereservation.php");
         bool changedAgain = false;
+        bool paidThereSince = false;
         if (cancels) {
             // Cancelled since (this station's own cancellation, stored over
             // the other version by a server without the check): nothing is
@@ -1317,6 +1319,12 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // this station's waits there to open it again for.
             const bool paymentsAlone = kind == Change && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
             changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
+            // The answer was given for the dues the window showed: money
+            // booked there since, as this station's was typed, may be the
+            // same money again, so nothing is booked unasked.
+            const QList<clDict> typedHere = clReservationMerge(theirs, server, mine).myPayments();
+            paidThereSince = attempt > 0 && !typedHere.isEmpty()
+                && clPaidSum::movedAsTypedSince(clPaidSum::of(theirs), server, clPaidSum::of(typedHere));
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.
             if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere)) {
@@ -1332,7 +1340,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             params.insert(QStringLiteral("check_crosschange"), 1);
             params.insert(QStringLiteral("allowKonflikt"), 1);
         }
-        if (attempt > 0 && changedAgain && cancels) {
+        if (attempt > 0 && ((changedAgain && cancels) || paidThereSince)) {
             listAgain(db, server, station);
             return true;
         }

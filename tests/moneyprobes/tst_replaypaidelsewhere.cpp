@@ -3,6 +3,7 @@
 #include "clConflictListEntry.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clOfflineConflict.h"
@@ -35,6 +36,8 @@ private slots:
     void otherVersionOfPaymentsLeavesTheStayCancelledHere();
     void paymentKeptOverACancellationSinceIsBookedOnce_data();
     void paymentKeptOverACancellationSinceIsBookedOnce();
+    void paymentsAloneMetByMoneyThereSince_data();
+    void paymentsAloneMetByMoneyThereSince();
 
 private:
     // The amount typed into the editor's payments dialog offline and saved
@@ -363,6 +366,74 @@ void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce()
     QCOMPARE(serverPaid(resNr), QStringLiteral("80.00"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt() == 5,
              second == QMessageBox::Discard);
+    QCOMPARE(paymentEntries(resNr).size(), 0);
+}
+
+void tst_replaypaidelsewhere::paymentsAloneMetByMoneyThereSince_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<bool>("cancelledSince");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<int>("listed");
+
+    QTest::newRow("paid again there") << 450 << "40.00" << "40.00" << false << "80.00" << 1;
+    QTest::newRow("refunded again there") << 456 << "-20.00" << "-20.00" << false << "40.00" << 1;
+    QTest::newRow("cancelled and refunded there") << 462 << "40.00" << "-40.00" << true << "40.00" << 0;
+}
+
+// Offline this desk books an amount in the editor's payments dialog; the
+// other desk books the same amount on the version it read, so the replay
+// lists this desk's payment alone for the desk's word. Before the desk
+// answers, the other desk books money once more (the dues drop again, or a
+// refund is given again), or refunds its own and cancels the stay. "Save my
+// version" was given for the dues the window showed: money booked there since
+// is not met by booking this desk's amount unasked (the entry stays listed,
+// nothing is booked, and kept once more it is booked once); a stay cancelled
+// and refunded there takes this desk's money as the fact it is, and nothing
+// is asked.
+void tst_replaypaidelsewhere::paymentsAloneMetByMoneyThereSince()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, typed);
+    QFETCH(QString, since);
+    QFETCH(bool, cancelledSince);
+    QFETCH(QString, paid);
+    QFETCH(int, listed);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    // A refund gives back part of what was paid before both desks read it.
+    const int resNr = makeStay(0, dayOffset, typed.startsWith('-') ? QStringLiteral("80.00") : QString());
+    QVERIFY(resNr > 0);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), typed, "desk2");
+    QVERIFY(payOffline(resNr, typed));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+    const QString paidWhenListed = serverPaid(resNr);
+    QList<clOfflineConflict> entries = paymentEntries(resNr);
+    QCOMPARE(entries.size(), 1);
+
+    m_station->applyServerChanges();
+    const clDict again = m_station->withPayment(db()->GetReservation(resNr), since, "desk2 again");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", again)));
+    if (cancelledSince)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "stornoreservation.php", {{"res_nr", resNr}, {"comment", "cancelled at desk2"}})));
+    m_station->applyServerChanges();
+    QCOMPARE(serverPaid(resNr), clDecimalString::add(paidWhenListed, since));
+
+    answerInWindow(entries.first(), QMessageBox::Save);
+    QCOMPARE(serverPaid(resNr), paid);
+    entries = paymentEntries(resNr);
+    QCOMPARE(entries.size(), listed);
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt() == 5,
+             cancelledSince);
+    if (!listed)
+        return;
+    // Listed again over the money booked since, kept again: booked once.
+    answerInWindow(entries.first(), QMessageBox::Save);
+    QCOMPARE(serverPaid(resNr), clDecimalString::add(paid, typed));
     QCOMPARE(paymentEntries(resNr).size(), 0);
 }
 
