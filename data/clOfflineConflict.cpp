@@ -849,6 +849,8 @@ bool clOfflineConflict::takeMine(clDB &db) const
 {
     if (!readLostTheirs(db))
         return false;
+    if (!db.QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict WHERE conflict_id=?"), {id}).toBool())
+        return true;
     if (kind == GuestChange || kind == GuestReplacedThere)
         return takeMineOfGuest(db);
     if (kind == GuestDeletion)
@@ -1303,6 +1305,14 @@ bool clOfflineConflict::readLostTheirs(clDB &db) const
     if (lost.note.value(kTheirsSend).toString() == kRestore && isStored(reply))
         stateRestored(db, lost);
     renewChoiceKey(db);
+    // The guest a lost "store as a new guest" made was not deleted after
+    // all (that deletion was held or refused): she is on the server as a
+    // new guest, which is what the user chooses now; nothing goes again.
+    if (lost.endpoint == QLatin1String("deletegast.php") && clDB::ReplyOk(reply) && !isStored(reply)
+        && !serverVersion(lost.note, kMade).isEmpty()) {
+        clUpdateWaiter::waitForPass();
+        forget(db, id);
+    }
     return true;
 }
 

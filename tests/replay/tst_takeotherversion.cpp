@@ -54,6 +54,8 @@ private slots:
     void leaveDeletedRefusedStaysListed();
     void refusedKeepReservationGivesTheReason_data();
     void refusedKeepReservationGivesTheReason();
+    void storeAsNewAfterLeaveDeletedNotTaken_data();
+    void storeAsNewAfterLeaveDeletedNotTaken();
     void faultsEndWithTheirFunction_data();
     void faultsEndWithTheirFunction();
 
@@ -769,6 +771,40 @@ void tst_takeotherversion::refusedKeepReservationGivesTheReason()
     const clOfflineConflict refused = onlyConflict();
     QVERIFY(refused.refusedChoice());
     QCOMPARE(int(refused.kind), int(clOfflineConflict::Deletion));
+}
+
+void tst_takeotherversion::storeAsNewAfterLeaveDeletedNotTaken_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("deletion held, answer lost") << false;
+    QTest::newRow("deletion refused, answer lost") << true;
+}
+
+// After the lost answer of "store as a new guest", "Leave her deleted" gets
+// no answer either: the server held that deletion, or refused it (desk2
+// booked her), so the guest it made stays. The desk then answers "Store as a new guest" after all:
+// she is on the server once, not stored a second time, and the entry ends.
+void tst_takeotherversion::storeAsNewAfterLeaveDeletedNotTaken()
+{
+    QFETCH(bool, refused);
+    clOfflineConflict listed;
+    const int made = storedAsNewAnswerLost(listed);
+    QVERIFY(made > 0);
+    const QString name = m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {made}).toString();
+    // Refused: desk2 booked her, so the deletion after the held first one
+    // is refused, and that answer is lost.
+    if (refused)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "updatereservation.php", m_station->newRecord(0, 1, 6 * ++m_round, 2, made))));
+    m_station->loseAnswer("deletegast.php", refused ? 2 : 1);
+    QCOMPARE(int(onlyConflict().takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::NotReached));
+    m_station->faults().clear();
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(), 1);
+    QVERIFY(m_station->reconnect());
+
+    QVERIFY(onlyConflict().takeMine(*db()));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt(), 1);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
 void tst_takeotherversion::faultsEndWithTheirFunction_data()
