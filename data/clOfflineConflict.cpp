@@ -152,13 +152,12 @@ clGuestDict guestBaseAsStored(const clOfflineConflict &conflict)
     return clGuestMerge::withFields(conflict.base, conflict.mine, stored);
 }
 
-// A reservation the server knows names the guest (another station booked
-// her meanwhile, say): she stays, and the user is told why.
-void tellDeletionRefused(const clDict &reply)
+// A choice's send of a reservation the server no longer holds (deleted by
+// an earlier send of this station's whose answer was lost, or elsewhere).
+bool reservationGone(const clDict &reply)
 {
-    if (reply.contains(QStringLiteral("error")))
-        showMessage(clDB::tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
-                    QMessageBox::Warning, QMessageBox::Ok);
+    return clReplaySender::isRefused(reply)
+        && reply.value(QStringLiteral("error")).toString() == QLatin1String("unknown reservation");
 }
 
 int bedCount(const clDict &reservation)
@@ -226,9 +225,9 @@ QString clOfflineConflict::explanation() const
     // again, this station's version kept for reading.
     if (isNotice())
         return title() + QLatin1String("\n\n")
-            + tr("OfflineConflictEarlierChoiceRefusedText %1 %2 %3 %4 %5")
-                  .arg(refusal.value(QStringLiteral("error")).toString(), knownStation(theirStation),
-                       timeText(theirTime), myStation, timeText(myTime));
+            + tr("OfflineConflictEarlierChoiceRefused %1 %2 %3")
+                  .arg(refusal.value(QStringLiteral("error")).toString(), versionOf(theirStation, theirTime),
+                       side(myStation, myTime));
     return title() + QLatin1String("\n\n") + choiceRefusedText() + QLatin1Char('\n') + whatHappened()
         + QLatin1Char('\n') + tr("OfflineConflictOtherVersionValues") + otherVersionLines();
 }
@@ -271,8 +270,8 @@ QString clOfflineConflict::otherVersionLines() const
 
 QString clOfflineConflict::whatHappened() const
 {
-    const QString stations = tr("OfflineConflictStations %1 %2 %3 %4")
-                                 .arg(theirStation, timeText(theirTime), myStation, timeText(myTime));
+    const QString stations =
+        tr("OfflineConflictSides %1 %2").arg(side(theirStation, theirTime), side(myStation, myTime));
     switch (kind) {
     case Cancellation:
         return tr("OfflineConflictCancellationText") + QLatin1Char('\n') + stations;
@@ -300,8 +299,7 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictGuestKeptText %1 %2").arg(knownStation(theirStation), timeText(theirTime));
     case GuestDeletedThere:
         return tr("OfflineConflictGuestDeletedThereText") + QLatin1Char('\n')
-            + tr("OfflineConflictDeletedStations %1 %2 %3 %4")
-                  .arg(knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
+            + tr("OfflineConflictDeletedSides %1 %2").arg(side(theirStation, theirTime), side(myStation, myTime));
     case GuestMissing:
         if (other < 0)
             return guestRefusedText();
@@ -329,7 +327,7 @@ QString clOfflineConflict::whatHappened() const
     // When the deletion was made is not kept.
     case Deletion:
         return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
-            + tr("OfflineConflictDeletionStations %1 %2 %3").arg(theirStation, timeText(theirTime), myStation);
+            + tr("OfflineConflictDeletionSides %1 %2").arg(side(theirStation, theirTime), myStation);
     case Change:
         break;
     }
@@ -359,17 +357,15 @@ QString clOfflineConflict::guestRefusedText() const
 QString clOfflineConflict::choiceRefusedText() const
 {
     const QString reason = refusal.value(QStringLiteral("error")).toString();
+    const QString theirSide = versionOf(theirStation, theirTime);
+    const QString mySide = side(myStation, myTime);
     if (kind == GuestDeletion && !refusal.contains(kRefusedTheirs))
-        return tr("OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5")
-            .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
+        return tr("OfflineConflictGuestDeleteRefused %1 %2 %3").arg(reason, theirSide, mySide);
     if (kind == Deletion && !refusal.contains(kRefusedTheirs))
-        return tr("OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5")
-            .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
+        return tr("OfflineConflictDeleteRefused %1 %2 %3").arg(reason, theirSide, mySide);
     if (refusal.contains(kRefusedTheirs))
-        return tr("OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5")
-            .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
-    return tr("OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5")
-        .arg(reason, knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
+        return tr("OfflineConflictTakeTheirsRefused %1 %2 %3").arg(reason, theirSide, mySide);
+    return tr("OfflineConflictKeepMineRefused %1 %2 %3").arg(reason, theirSide, mySide);
 }
 
 // A guest's fields in which to differs from from, a line each: the field,
@@ -538,6 +534,22 @@ bool clOfflineConflict::isThisStation(clDB &db, const QString &station)
 QString clOfflineConflict::knownStation(const QString &station)
 {
     return station.isEmpty() ? tr("OfflineConflictUnknownStation") : station;
+}
+
+// A version the server keeps, by the station that saved it and when; an
+// entry of the earlier form, or one whose reading got no answer, knows the
+// station only.
+QString clOfflineConflict::versionOf(const QString &station, const QString &stamp)
+{
+    return stamp.isEmpty() ? tr("OfflineConflictVersionUntimed %1").arg(knownStation(station))
+                           : tr("OfflineConflictVersionSaved %1 %2").arg(knownStation(station), timeText(stamp));
+}
+
+// A station and the time of its version, as far as they are known.
+QString clOfflineConflict::side(const QString &station, const QString &stamp)
+{
+    return stamp.isEmpty() ? tr("OfflineConflictSideUntimed %1").arg(knownStation(station))
+                           : knownStation(station) + QStringLiteral(", ") + timeText(stamp);
 }
 
 QString clOfflineConflict::reservationNamed() const
@@ -837,6 +849,8 @@ bool clOfflineConflict::takeMine(clDB &db) const
 {
     if (!readLostTheirs(db))
         return false;
+    if (!db.QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict WHERE conflict_id=?"), {id}).toBool())
+        return true;
     if (kind == GuestChange || kind == GuestReplacedThere)
         return takeMineOfGuest(db);
     if (kind == GuestDeletion)
@@ -1036,12 +1050,15 @@ clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const Q
     } else if (sent.endpoint == QLatin1String("deletegast.php") && answerHeld(reply)) {
         // The deletion went before and its answer was lost: it stored nothing.
         made = serverVersion(sent.note, kMade);
+    } else if (sent.endpoint == QLatin1String("deletegast.php") && clReplaySender::isRefused(reply)) {
+        return madeDeletionRefused(db, clOfflineBase::deciphered(db, serverVersion(sent.note, kMade)), reply,
+                                   clGuestDict(), QString());
     }
     if (!made.isEmpty()) {
         renewChoiceKey(db);
         return removeMade(db, made);
     }
-    tellDeletionRefused(reply);
+    // The guest stays deleted: a store the server refused made nobody.
     clUpdateWaiter::waitForPass();
     forget(db, id);
     return TheirsTaken::Taken;
@@ -1057,7 +1074,10 @@ clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const Q
 clOfflineConflict::TheirsTaken clOfflineConflict::removeMade(clDB &db, const clGuestDict &made) const
 {
     const int guest = made.value(QStringLiteral("gast_id")).toInt();
+    const clGuestDict sent = clOfflineBase::deciphered(db, made);
     QString stamp = QStringLiteral("0");
+    clGuestDict server;
+    QString station;
     for (int attempt = 0; attempt < 5; ++attempt) {
         clReplayRequest removal(QStringLiteral("deletegast.php"),
                                 {{QStringLiteral("gast_id"), guest},
@@ -1067,27 +1087,52 @@ clOfflineConflict::TheirsTaken clOfflineConflict::removeMade(clDB &db, const clG
         clDict reply;
         if (removal.key.isEmpty() || !sendUnderKey(db, removal, reply))
             return TheirsTaken::NotReached;
+        if (clReplaySender::isRefused(reply))
+            return madeDeletionRefused(db, sent, reply, server, station);
         if (!answerHeld(reply)) {
-            tellDeletionRefused(reply);
             clUpdateWaiter::waitForPass();
             forget(db, id);
             return TheirsTaken::Taken;
         }
         renewChoiceKey(db);
-        const clGuestDict server = clOfflineBase::deciphered(db, serverVersion(reply, QStringLiteral("server_")));
-        const clGuestDict sent = clOfflineBase::deciphered(db, made);
+        server = clOfflineBase::deciphered(db, serverVersion(reply, QStringLiteral("server_")));
+        station = reply.value(QStringLiteral("server_station")).toString();
         if (!clGuestMerge::changedFields(sent, server).isEmpty()) {
-            clOfflineConflict deletion = *this;
-            deletion.kind = GuestDeletion;
-            deletion.number = guest;
-            deletion.base = sent;
-            deletion.mine = sent;
-            deletion.listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
+            madeDeletion(sent).listAgain(db, server, station);
             return TheirsTaken::ListedAgain;
         }
         stamp = server.value(QStringLiteral("last_change")).toString();
     }
     return TheirsTaken::NotReached;
+}
+
+// The deletion of the guest a lost "store as a new guest" made, as an entry
+// of its own: this station's version is the one it made.
+clOfflineConflict clOfflineConflict::madeDeletion(const clGuestDict &made) const
+{
+    clOfflineConflict deletion = *this;
+    deletion.kind = GuestDeletion;
+    deletion.number = made.value(QStringLiteral("gast_id")).toInt();
+    deletion.base = made;
+    deletion.mine = made;
+    return deletion;
+}
+
+// The server refused to delete the guest made (a reservation names her
+// now, or she is locked): she stays, and so does the user's answer, listed
+// as the deletion of her with the server's reason, against the version the
+// server last showed (server, stored by station; unknown: as made), to be
+// given again or changed.
+clOfflineConflict::TheirsTaken clOfflineConflict::madeDeletionRefused(clDB &db, const clGuestDict &made,
+                                                                      const clDict &reply, const clGuestDict &server,
+                                                                      const QString &station) const
+{
+    clOfflineConflict deletion = madeDeletion(made);
+    deletion.theirs = server.isEmpty() ? made : server;
+    deletion.theirStation = clDB::stationBaseName(station);
+    deletion.theirTime = server.value(QStringLiteral("last_change")).toString();
+    deletion.listRefused(db, reply, true);
+    return TheirsTaken::ListedAgain;
 }
 
 // "Keep the reservation" after a "Delete it anyway" that got no answer:
@@ -1107,7 +1152,13 @@ clOfflineConflict::TheirsTaken clOfflineConflict::keepReservation(clDB &db) cons
     clDict reply;
     if (request.key.isEmpty() || !sendUnderKey(db, request, reply))
         return TheirsTaken::NotReached;
-    if (clReplaySender::isRefused(reply))
+    // Refused for another reason, the server may hold it still: the answer
+    // stays listed with that reason.
+    if (clReplaySender::isRefused(reply) && !reservationGone(reply)) {
+        listRefused(db, reply, false);
+        return TheirsTaken::ListedAgain;
+    }
+    if (reservationGone(reply))
         showMessage(tr("OfflineConflictDeletedMeanwhile %1").arg(reservationNamed()), QMessageBox::Information,
                     QMessageBox::Ok);
     clUpdateWaiter::waitForPass();
@@ -1254,6 +1305,14 @@ bool clOfflineConflict::readLostTheirs(clDB &db) const
     if (lost.note.value(kTheirsSend).toString() == kRestore && isStored(reply))
         stateRestored(db, lost);
     renewChoiceKey(db);
+    // The guest a lost "store as a new guest" made was not deleted after
+    // all (that deletion was held or refused): she is on the server as a
+    // new guest, which is what the user chooses now; nothing goes again.
+    if (lost.endpoint == QLatin1String("deletegast.php") && clDB::ReplyOk(reply) && !isStored(reply)
+        && !serverVersion(lost.note, kMade).isEmpty()) {
+        clUpdateWaiter::waitForPass();
+        forget(db, id);
+    }
     return true;
 }
 
@@ -1429,7 +1488,6 @@ bool clOfflineConflict::deleteGuest(clDB &db) const
             return true;
         }
         if (!answerHeld(reply)) {
-            tellDeletionRefused(reply);
             finish(db, reply, key, clDict(), QString());
             return true;
         }
@@ -1464,8 +1522,7 @@ bool clOfflineConflict::deleteReservation(clDB &db) const
     // Refused, the reservation stays as the server holds it, listed with
     // the reason, also when what the server holds could not be read then;
     // one the server no longer holds is gone as the user chose.
-    if (clReplaySender::isRefused(reply)
-        && reply.value(QStringLiteral("error")).toString() != QLatin1String("unknown reservation")) {
+    if (clReplaySender::isRefused(reply) && !reservationGone(reply)) {
         listRefused(db, reply, true);
         return true;
     }

@@ -214,6 +214,9 @@ private:
     bool names(const clDict &server) const;
     TheirsTaken leaveDeleted(clDB &db, const QString &chosen) const;
     TheirsTaken removeMade(clDB &db, const clGuestDict &made) const;
+    clOfflineConflict madeDeletion(const clGuestDict &made) const;
+    TheirsTaken madeDeletionRefused(clDB &db, const clGuestDict &made, const clDict &reply,
+                                    const clGuestDict &server, const QString &station) const;
     TheirsTaken keepReservation(clDB &db) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
@@ -248,6 +251,8 @@ private:
     clGuestDict guestNow() const;
     clReservationDict reservationNow() const;
     static QString knownStation(const QString &station);
+    static QString versionOf(const QString &station, const QString &stamp);
+    static QString side(const QString &station, const QString &stamp);
     static bool isThisStation(clDB &db, const QString &station);
     QString reservationNamed() const;
     QString guestNamed() const;

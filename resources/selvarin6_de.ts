@@ -4493,8 +4493,8 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat die Reservierung offline gelöscht, eine andere Station hat sie inzwischen geändert. Die Reservierung wurde nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. „Trotzdem löschen“ löscht sie über diese Änderung hinweg; „Reservierung behalten“ behält die Fassung der anderen Station.</translation>
     </message>
     <message>
-        <source>OfflineConflictDeletionStations %1 %2 %3</source>
-        <translation>Andere Station: %1, gespeichert %2. Diese Station: %3, offline gelöscht.</translation>
+        <source>OfflineConflictDeletionSides %1 %2</source>
+        <translation>Gespeichert an der anderen Station: %1. Offline gelöscht an dieser Station: %2.</translation>
     </message>
     <message>
         <source>OfflineConflictDeletedMeanwhile %1</source>
@@ -4585,24 +4585,24 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Der Server hat die offline gespeicherte Änderung des Gastes nicht gespeichert. Grund des Servers: %1. Der Gast ist hier so aufgeführt, wie er offline gespeichert wurde; bitte geben Sie die Änderung erneut ein.</translation>
     </message>
     <message>
-        <source>OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5</source>
-        <translation>Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%4, %5) und die der anderen Station; Sie können erneut wählen.</translation>
+        <source>OfflineConflictKeepMineRefused %1 %2 %3</source>
+        <translation>Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung von %2. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%3) und die der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
-        <source>OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5</source>
-        <translation>Der Server hat Ihre Wahl, den Gast trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%4, %5) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
+        <source>OfflineConflictGuestDeleteRefused %1 %2 %3</source>
+        <translation>Der Server hat Ihre Wahl, den Gast trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von %2. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%3) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
-        <source>OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5</source>
-        <translation>Der Server hat Ihre Wahl, die Reservierung trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%4, %5) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
+        <source>OfflineConflictDeleteRefused %1 %2 %3</source>
+        <translation>Der Server hat Ihre Wahl, die Reservierung trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von %2. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%3) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
-        <source>OfflineConflictEarlierChoiceRefusedText %1 %2 %3 %4 %5</source>
-        <translation>Der Server hat eine frühere Wahl von Ihnen in dieser Liste abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung, die er hatte, die von Station %2, gespeichert %3. Die Fassung dieser Station (%4, %5) ist hier nur zum Lesen aufgeführt; um sie zu speichern, geben Sie sie erneut ein.</translation>
+        <source>OfflineConflictEarlierChoiceRefused %1 %2 %3</source>
+        <translation>Der Server hat eine frühere Wahl von Ihnen in dieser Liste abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung, die er hatte, die von %2. Die Fassung dieser Station (%3) ist hier nur zum Lesen aufgeführt; um sie zu speichern, geben Sie sie erneut ein.</translation>
     </message>
     <message>
-        <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>
-        <translation>Der Server hat Ihre Wahl, die Fassung von Station %2 (gespeichert %3) zu übernehmen, abgelehnt und nichts gespeichert. Grund des Servers: %1. Der Server behält, was er vor dieser Wahl hatte. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%4, %5) und die der anderen Station; Sie können erneut wählen.</translation>
+        <source>OfflineConflictTakeTheirsRefused %1 %2 %3</source>
+        <translation>Der Server hat Ihre Wahl, die andere Fassung (%2) zu übernehmen, abgelehnt und nichts gespeichert. Grund des Servers: %1. Der Server behält, was er vor dieser Wahl hatte. Beide Fassungen bleiben hier aufgeführt, die dieser Station (%3) und die der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
@@ -4641,8 +4641,8 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Gast %1: vielleicht derselbe wie Gast Nr. %2</translation>
     </message>
     <message>
-        <source>OfflineConflictStations %1 %2 %3 %4</source>
-        <translation>Andere Station: %1, gespeichert %2. Diese Station: %3, offline geändert %4.</translation>
+        <source>OfflineConflictSides %1 %2</source>
+        <translation>Gespeichert an der anderen Station: %1. Offline geändert an dieser Station: %2.</translation>
     </message>
     <message>
         <source>OfflineConflictChangeText</source>
@@ -4685,8 +4685,20 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Die Offline-Änderung des Gastes wurde gespeichert, aber der Server hatte inzwischen eine Änderung einer anderen Station, die dabei überschrieben wurde. Prüfen Sie den Gast.</translation>
     </message>
     <message>
-        <source>OfflineConflictDeletedStations %1 %2 %3 %4</source>
-        <translation>Gelöscht an der Station %1 am %2. Diese Station: %3, offline geändert am %4.</translation>
+        <source>OfflineConflictDeletedSides %1 %2</source>
+        <translation>Gelöscht an der Station: %1. Offline geändert an dieser Station: %2.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictVersionSaved %1 %2</source>
+        <translation>Station %1, gespeichert %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictVersionUntimed %1</source>
+        <translation>Station %1, Zeitpunkt nicht bekannt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictSideUntimed %1</source>
+        <translation>%1, Zeitpunkt nicht bekannt</translation>
     </message>
     <message>
         <source>OfflineConflictUnknownStation</source>

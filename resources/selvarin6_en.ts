@@ -4486,8 +4486,8 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station deleted the reservation offline, and another station changed it meanwhile. The reservation was not deleted. Bold lines are what the other station changed. &quot;Delete it anyway&quot; deletes it over that change; &quot;Keep the reservation&quot; keeps the other station's version.</translation>
     </message>
     <message>
-        <source>OfflineConflictDeletionStations %1 %2 %3</source>
-        <translation>Other station: %1, saved %2. This station: %3, deleted offline.</translation>
+        <source>OfflineConflictDeletionSides %1 %2</source>
+        <translation>Saved at the other station: %1. Deleted offline at this station: %2.</translation>
     </message>
     <message>
         <source>OfflineConflictDeletedMeanwhile %1</source>
@@ -4578,24 +4578,24 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>The server did not save the change of the guest made offline. The server&apos;s reason: %1. The guest is listed here as it was saved offline; please enter the change again.</translation>
     </message>
     <message>
-        <source>OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5</source>
-        <translation>The server refused your choice to keep this station&apos;s version and stored nothing of it. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s (%4, %5) and the other station&apos;s; you may choose again.</translation>
+        <source>OfflineConflictKeepMineRefused %1 %2 %3</source>
+        <translation>The server refused your choice to keep this station&apos;s version and stored nothing of it. The server&apos;s reason: %1. The server keeps the version of %2. Both versions stay listed here, this station&apos;s (%3) and the other station&apos;s; you may choose again.</translation>
     </message>
     <message>
-        <source>OfflineConflictGuestDeleteRefusedText %1 %2 %3 %4 %5</source>
-        <translation>The server refused your choice to delete the guest anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s deletion (%4, %5) and the other station&apos;s version; you may choose again.</translation>
+        <source>OfflineConflictGuestDeleteRefused %1 %2 %3</source>
+        <translation>The server refused your choice to delete the guest anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of %2. Both versions stay listed here, this station&apos;s deletion (%3) and the other station&apos;s version; you may choose again.</translation>
     </message>
     <message>
-        <source>OfflineConflictDeleteRefusedText %1 %2 %3 %4 %5</source>
-        <translation>The server refused your choice to delete the reservation anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. Both versions stay listed here, this station&apos;s deletion (%4, %5) and the other station&apos;s version; you may choose again.</translation>
+        <source>OfflineConflictDeleteRefused %1 %2 %3</source>
+        <translation>The server refused your choice to delete the reservation anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of %2. Both versions stay listed here, this station&apos;s deletion (%3) and the other station&apos;s version; you may choose again.</translation>
     </message>
     <message>
-        <source>OfflineConflictEarlierChoiceRefusedText %1 %2 %3 %4 %5</source>
-        <translation>The server refused an earlier choice of yours in this list and stored nothing of it. The server&apos;s reason: %1. The server keeps the version it held, that of station %2, saved %3. This station&apos;s version (%4, %5) is listed here for reading only; to save it, enter it again.</translation>
+        <source>OfflineConflictEarlierChoiceRefused %1 %2 %3</source>
+        <translation>The server refused an earlier choice of yours in this list and stored nothing of it. The server&apos;s reason: %1. The server keeps the version it held, that of %2. This station&apos;s version (%3) is listed here for reading only; to save it, enter it again.</translation>
     </message>
     <message>
-        <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>
-        <translation>The server refused your choice to take the version of station %2, saved %3, and stored nothing. The server&apos;s reason: %1. The server keeps what it held before this choice. Both versions stay listed here, this station&apos;s (%4, %5) and the other station&apos;s; you may choose again.</translation>
+        <source>OfflineConflictTakeTheirsRefused %1 %2 %3</source>
+        <translation>The server refused your choice to take the version of %2, and stored nothing. The server&apos;s reason: %1. The server keeps what it held before this choice. Both versions stay listed here, this station&apos;s (%3) and the other station&apos;s; you may choose again.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
@@ -4634,8 +4634,8 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>Guest %1: perhaps the same as guest no. %2</translation>
     </message>
     <message>
-        <source>OfflineConflictStations %1 %2 %3 %4</source>
-        <translation>Other station: %1, saved %2. This station: %3, changed offline %4.</translation>
+        <source>OfflineConflictSides %1 %2</source>
+        <translation>Saved at the other station: %1. Changed offline at this station: %2.</translation>
     </message>
     <message>
         <source>OfflineConflictChangeText</source>
@@ -4678,8 +4678,20 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station's offline change of the guest was saved, but the server held a change of another station made meanwhile, which it overwrote. Please check the guest.</translation>
     </message>
     <message>
-        <source>OfflineConflictDeletedStations %1 %2 %3 %4</source>
-        <translation>Deleted at station %1 on %2. This station: %3, changed offline %4.</translation>
+        <source>OfflineConflictDeletedSides %1 %2</source>
+        <translation>Deleted at station: %1. Changed offline at this station: %2.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictVersionSaved %1 %2</source>
+        <translation>station %1, saved %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictVersionUntimed %1</source>
+        <translation>station %1, its time not known</translation>
+    </message>
+    <message>
+        <source>OfflineConflictSideUntimed %1</source>
+        <translation>%1, time not known</translation>
     </message>
     <message>
         <source>OfflineConflictUnknownStation</source>

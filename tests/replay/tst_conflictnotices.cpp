@@ -387,8 +387,8 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays_data()
                        " The server's reason: record locked by the owner. The server keeps the version of station"
                        " desk2, saved %1. Both versions stay listed here, this station's (%2, %3) and"
                        " the other station's; you may choose again.";
-    const QString deTheirs = "Der Server hat Ihre Wahl, die Fassung von Station desk2 (gespeichert %1) zu übernehmen,"
-                             " abgelehnt und nichts gespeichert. Grund des Servers: record locked by the owner. Der"
+    const QString deTheirs = "Der Server hat Ihre Wahl, die andere Fassung (Station desk2, gespeichert %1) zu"
+                             " übernehmen, abgelehnt und nichts gespeichert. Grund des Servers: record locked by the owner. Der"
                              " Server behält, was er vor dieser Wahl hatte. Beide Fassungen bleiben hier aufgeführt, die"
                              " dieser Station (%2, %3) und die der anderen Station; Sie können erneut wählen.";
     const QString enTheirs = "The server refused your choice to take the version of station desk2, saved %1, and"

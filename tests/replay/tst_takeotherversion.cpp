@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -48,6 +50,12 @@ private slots:
     void keepAfterDeleteAnywayNotAnswered_data();
     void keepAfterDeleteAnywayNotAnswered();
     void keepGuestAfterDeleteAnywayNotReached();
+    void leaveDeletedRefusedStaysListed_data();
+    void leaveDeletedRefusedStaysListed();
+    void refusedKeepReservationGivesTheReason_data();
+    void refusedKeepReservationGivesTheReason();
+    void storeAsNewAfterLeaveDeletedNotTaken_data();
+    void storeAsNewAfterLeaveDeletedNotTaken();
     void faultsEndWithTheirFunction_data();
     void faultsEndWithTheirFunction();
 
@@ -60,6 +68,11 @@ private:
     clOfflineConflict onlyConflict();
     int storedAsNewAnswerLost(clOfflineConflict &listed);
     clOfflineConflict deletionListed(int resNr, clDict &changed);
+    // Opens the entry titled title in the conflict list and answers its
+    // choice with choice (Save: this station's, Discard: the other). The
+    // messages then shown, as the real boxes show them on the 800 px
+    // screen; a box that cuts a part of itself adds what it cuts.
+    QStringList answer(const QString &title, int choice);
     clOfflineConflict listedAgainstDesk2(int resNr, const QString &mine, const QString &field = QString(),
                                          const QString &value = QString(), bool changedHere = false);
 
@@ -67,6 +80,18 @@ private:
     int m_round = 0;
     int m_breakfast = 0;
 };
+
+namespace {
+
+// A station, a time or a reason left out: a blank before a stop, a comma
+// or a closing bracket, or a bracket or comma with nothing behind it.
+bool hasEmptyPlace(const QString &text)
+{
+    static const QRegularExpression empty(QStringLiteral("\\s[.,;:)]|\\(\\s*[,)]|,\\s*[,.)]"));
+    return text.contains(empty);
+}
+
+} // namespace
 
 void tst_takeotherversion::initTestCase()
 {
@@ -616,6 +641,169 @@ void tst_takeotherversion::keepGuestAfterDeleteAnywayNotReached()
     QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestNr}).toString(),
              QString("desk2: vegetarian"));
     QCOMPARE(int(kept), int(clOfflineConflict::TheirsTaken::Taken));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+}
+
+QStringList tst_takeotherversion::answer(const QString &title, int choice)
+{
+    QStringList told;
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider([choice](const clMessageQuestion &question) {
+        return question.buttons & QMessageBox::Discard && question.buttons & QMessageBox::Save ? choice
+                                                                                                : kShowTheRealBox;
+    });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        told << box->text();
+        const QStringList cut = cutPartsOf(box);
+        if (!cut.isEmpty())
+            told << "cut: " + cut.join(", ");
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+    });
+    poll.start(10);
+    clConflictListEntry::open(title);
+    poll.stop();
+    setMessageAnswerProvider(script);
+    return told;
+}
+
+void tst_takeotherversion::leaveDeletedRefusedStaysListed_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("bookedSince");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused, en") << "en" << false << "record locked by the hostel";
+    QTest::newRow("refused, de") << "de" << false << "record locked by the hostel";
+    QTest::newRow("booked at desk2 since") << "en" << true << "guest named by reservations";
+}
+
+// After the lost answer of "store as a new guest", the desk answers "Leave
+// her deleted" and the server refuses to delete the guest it made (it is
+// locked, or desk2 booked her since). She stays on the server, so the
+// answer stays listed with the server's reason, to be given again or
+// changed; the desk is told the reason at once, every place of the text
+// filled.
+void tst_takeotherversion::leaveDeletedRefusedStaysListed()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, bookedSince);
+    QFETCH(QString, reason);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    clOfflineConflict listed;
+    const int made = storedAsNewAnswerLost(listed);
+    QVERIFY(made > 0);
+    if (bookedSince)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "updatereservation.php", m_station->newRecord(0, 1, 6 * ++m_round, 2, made))));
+    else
+        m_station->faults().refuse(reason, 1, "deletegast.php");
+
+    const QStringList told = answer(listed.title(), QMessageBox::Discard);
+    m_station->faults().clear();
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(), 1);
+    const clOfflineConflict refused = onlyConflict();
+    QVERIFY2(refused.id > 0, qPrintable(told.join(" / ")));
+    QVERIFY(refused.refusedChoice());
+    QCOMPARE(refused.number, made);
+    QVERIFY2(refused.explanation().contains(reason), qPrintable(refused.explanation()));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(reason), qPrintable(told.first()));
+    QVERIFY2(!hasEmptyPlace(told.first()), qPrintable(told.first()));
+}
+
+void tst_takeotherversion::refusedKeepReservationGivesTheReason_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("deletion never reached, reading refused, en") << "en" << false;
+    QTest::newRow("deletion never reached, reading refused, de") << "de" << false;
+    QTest::newRow("deletion stored, answer lost") << "en" << true;
+}
+
+// A queued deletion met desk2's change; "Delete it anyway" got no answer.
+// "Keep the reservation" then reads what the server holds, and the server
+// refuses that reading: the desk is told the server's reason, the
+// reservation is not said to be deleted (it is there), and the entry
+// stays listed. Only a reservation the server no longer holds is told as
+// deleted meanwhile.
+void tst_takeotherversion::refusedKeepReservationGivesTheReason()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, deleted);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const QString reason = "record locked by the owner";
+    const int resNr = bookWithBreakfast();
+    clDict changed;
+    const clOfflineConflict entry = deletionListed(resNr, changed);
+    QCOMPARE(int(entry.kind), int(clOfflineConflict::Deletion));
+    if (deleted)
+        m_station->loseAnswer("deletereservation.php");
+    else
+        m_station->faults().closeConnection(4, "deletereservation.php");
+    QVERIFY(!entry.takeMine(*db()));
+    m_station->faults().clear();
+    QVERIFY(m_station->reconnect());
+
+    if (!deleted)
+        m_station->faults().refuse(reason, 1, "updatereservation.php");
+    const QStringList told = answer(onlyConflict().title(), QMessageBox::Discard);
+    m_station->faults().clear();
+
+    const int onServer =
+        m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt();
+    QCOMPARE(onServer, deleted ? 0 : 1);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(!hasEmptyPlace(told.first()), qPrintable(told.first()));
+    const QString deletedMeanwhile =
+        clOfflineConflict::tr("OfflineConflictDeletedMeanwhile %1").section("%1", 1).left(20);
+    QCOMPARE(told.first().contains(deletedMeanwhile), deleted);
+    if (deleted) {
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+        return;
+    }
+    QVERIFY2(told.first().contains(reason), qPrintable(told.first()));
+    const clOfflineConflict refused = onlyConflict();
+    QVERIFY(refused.refusedChoice());
+    QCOMPARE(int(refused.kind), int(clOfflineConflict::Deletion));
+}
+
+void tst_takeotherversion::storeAsNewAfterLeaveDeletedNotTaken_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("deletion held, answer lost") << false;
+    QTest::newRow("deletion refused, answer lost") << true;
+}
+
+// After the lost answer of "store as a new guest", "Leave her deleted" gets
+// no answer either: the server held that deletion, or refused it (desk2
+// booked her), so the guest it made stays. The desk then answers "Store as a new guest" after all:
+// she is on the server once, not stored a second time, and the entry ends.
+void tst_takeotherversion::storeAsNewAfterLeaveDeletedNotTaken()
+{
+    QFETCH(bool, refused);
+    clOfflineConflict listed;
+    const int made = storedAsNewAnswerLost(listed);
+    QVERIFY(made > 0);
+    const QString name = m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {made}).toString();
+    // Refused: desk2 booked her, so the deletion after the held first one
+    // is refused, and that answer is lost.
+    if (refused)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "updatereservation.php", m_station->newRecord(0, 1, 6 * ++m_round, 2, made))));
+    m_station->loseAnswer("deletegast.php", refused ? 2 : 1);
+    QCOMPARE(int(onlyConflict().takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::NotReached));
+    m_station->faults().clear();
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(), 1);
+    QVERIFY(m_station->reconnect());
+
+    QVERIFY(onlyConflict().takeMine(*db()));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt(), 1);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
