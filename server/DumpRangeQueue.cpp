@@ -21,10 +21,17 @@ DumpRangeQueue::DumpRangeQueue(int threads)
     m_threads.setExpiryTimeout(-1);
 }
 
-std::shared_future<QByteArray> DumpRangeQueue::make(const QString &hostelFile, const ReplicaDump::Range &range)
+std::shared_future<QByteArray> DumpRangeQueue::make(const QString &hostelFile, const ReplicaDump::Range &range,
+                                                    const std::weak_ptr<void> &download)
 {
     auto statements = std::make_shared<std::promise<QByteArray>>();
-    m_threads.start([hostelFile, range, statements] {
+    m_threads.start([hostelFile, range, download, statements] {
+        // A station that broke its download off and began again would
+        // otherwise wait behind the old one's ranges.
+        if (download.expired()) {
+            statements->set_value(QByteArray());
+            return;
+        }
         DbConnection connection(hostelFile);
         statements->set_value(ReplicaDump::rangeStatements(connection.db(), range));
     });

@@ -7,6 +7,7 @@
 #include <QThreadPool>
 
 #include <future>
+#include <memory>
 
 namespace server {
 
@@ -22,8 +23,10 @@ public:
     DumpRangeQueue();
     explicit DumpRangeQueue(int threads);
 
-    // Queued behind every range asked for before.
-    std::shared_future<QByteArray> make(const QString &hostelFile, const ReplicaDump::Range &range);
+    // Queued behind every range asked for before. A range whose download
+    // has gone when its turn comes (download expired) is skipped: empty.
+    std::shared_future<QByteArray> make(const QString &hostelFile, const ReplicaDump::Range &range,
+                                        const std::weak_ptr<void> &download);
 
 private:
     QThreadPool m_threads;

@@ -112,7 +112,7 @@ void SyncEndpoints::prepareScripts(Download &download, const QString &hostelFile
     for (const ReplicaDump::Chunk &chunk : qAsConst(download.plan)) {
         QVector<std::shared_future<QByteArray>> parts;
         for (const ReplicaDump::Range &range : chunk)
-            parts << m_rangeQueue.make(hostelFile, range);
+            parts << m_rangeQueue.make(hostelFile, range, download.kept);
         download.parts << parts;
     }
 }

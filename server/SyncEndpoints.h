@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <future>
+#include <memory>
 
 namespace server {
 
@@ -42,6 +43,9 @@ private:
         QVector<ReplicaDump::Chunk> plan;
         // Per chunk, the statements of each of its ranges, in UTF-8.
         QVector<QVector<std::shared_future<QByteArray>>> parts;
+        // Lives as long as the download is kept; the ranges of a dropped
+        // one are not made.
+        std::shared_ptr<void> kept = std::make_shared<bool>();
         qint64 startedMs = 0;
     };
     // A download nobody finished within this time is dropped with its

@@ -30,6 +30,7 @@ private slots:
     void schemaChunkStartsOver();
     void dumpRowsAreWrittenAsTheFeedWritesThem();
     void dumpRangesAreMadeInTheOrderAsked();
+    void rangesOfADroppedDownloadAreSkipped();
     void feedSendsTheChangesAboveLastsync();
     void commandsGoOutOnceToTheirStation();
 
@@ -217,8 +218,9 @@ void tst_SyncServer::dumpRangesAreMadeInTheOrderAsked()
     QVector<std::shared_future<QByteArray>> made;
     {
         server::DumpRangeQueue queue(1);
+        const auto download = std::make_shared<bool>();
         for (const server::ReplicaDump::Range &range : ranges)
-            made << queue.make(hostelFile, range);
+            made << queue.make(hostelFile, range, download);
         made.last().wait();
         for (const std::shared_future<QByteArray> &statements : made)
             QCOMPARE(int(statements.wait_for(std::chrono::seconds(0))), int(std::future_status::ready));
@@ -226,6 +228,39 @@ void tst_SyncServer::dumpRangesAreMadeInTheOrderAsked()
     QVERIFY(made.first().get().startsWith("INSERT INTO tlarge (id,name) VALUES\n(1,'guest 1'),"));
     QCOMPARE(made.at(1).get(), QByteArray("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n"));
     QCOMPARE(made.at(2).get(), QByteArray("INSERT INTO tsmall (id,name) VALUES\n(2,'two');\n"));
+}
+
+// A station that broke its download off and began again must not wait while
+// the old download's ranges are made: those not begun are skipped. The
+// first range waits for a lock the test holds, so that the others are
+// still queued when their download goes.
+void tst_SyncServer::rangesOfADroppedDownloadAreSkipped()
+{
+    QTemporaryDir folder;
+    const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dropped"));
+        db.setDatabaseName(hostelFile);
+        QVERIFY(db.open());
+        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
+        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
+        server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
+        const server::ReplicaDump::Range range{QStringLiteral("tsmall"), 1, 1};
+        const QByteArray statements("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n");
+        server::DumpRangeQueue queue(1);
+        const auto kept = std::make_shared<bool>();
+        auto dropped = std::make_shared<bool>();
+        const std::shared_future<QByteArray> waiting = queue.make(hostelFile, range, kept);
+        const std::shared_future<QByteArray> skipped = queue.make(hostelFile, range, dropped);
+        const std::shared_future<QByteArray> next = queue.make(hostelFile, range, kept);
+        dropped.reset();
+        server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
+        QCOMPARE(waiting.get(), statements);
+        QCOMPARE(skipped.get(), QByteArray());
+        QCOMPARE(next.get(), statements);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("dropped"));
 }
 
 void tst_SyncServer::feedSendsTheChangesAboveLastsync()
