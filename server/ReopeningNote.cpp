@@ -3,16 +3,11 @@
 #include "CheckedSql.h"
 #include "FormBody.h"
 #include "ReservationRecord.h"
+#include "ReservationStatus.h"
 
 #include <QSqlQuery>
 
 namespace server {
-
-namespace {
-
-constexpr int cancelledStatus = 5;
-
-} // namespace
 
 ReopeningNote::ReopeningNote(CheckedSql &sql, const FormBody &form)
     : m_sql(sql)

@@ -1,6 +1,7 @@
 #include "ReservationAmounts.h"
 
 #include "MoneyText.h"
+#include "ReservationStatus.h"
 #include "SqlHelper.h"
 
 #include <QMap>
@@ -15,7 +16,6 @@ namespace {
 // Prices and quantities are read this finely; a sum is rounded to the money
 // once, at its end.
 const int fineDecimals = 6;
-const int cancelledStatus = 5;
 
 qint64 fineUnits(const QString &text)
 {

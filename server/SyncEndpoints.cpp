@@ -111,12 +111,8 @@ void SyncEndpoints::prepareScripts(Download &download, const QString &hostelFile
 {
     for (const ReplicaDump::Chunk &chunk : qAsConst(download.plan)) {
         QVector<std::shared_future<QByteArray>> parts;
-        for (const ReplicaDump::Range &range : chunk) {
-            parts << std::async(std::launch::async, [hostelFile, range] {
-                         DbConnection connection(hostelFile);
-                         return ReplicaDump::rangeStatements(connection.db(), range);
-                     }).share();
-        }
+        for (const ReplicaDump::Range &range : chunk)
+            parts << m_rangeQueue.make(hostelFile, range, download.kept);
         download.parts << parts;
     }
 }

@@ -7,8 +7,29 @@
 #include <csignal>
 #include <pthread.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+// A download's statements and replies are blocks of up to about ten
+// megabytes. glibc maps such a block apart and unmaps it when freed, and
+// trims its heaps, until its own limits have risen after the first ones:
+// the first downloads after a start would touch all that memory for the
+// first time again (about 15 000 page faults against 5 000 later). The
+// largest allowed block size, and room for two downloads' blocks at once.
+void keepFreedBlocks()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    keepFreedBlocks();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("selvarin-server"));
 

@@ -1,5 +1,6 @@
 #include "CardEndpoints.h"
 #include "DocumentEndpoints.h"
+#include "DumpRangeQueue.h"
 #include "ReplicaDump.h"
 #include "PrintedPdf.h"
 #include "ReplicaChange.h"
@@ -28,6 +29,8 @@ private slots:
     void pdfIsWellFormed();
     void schemaChunkStartsOver();
     void dumpRowsAreWrittenAsTheFeedWritesThem();
+    void dumpRangesAreMadeInTheOrderAsked();
+    void rangesOfADroppedDownloadAreSkipped();
     void feedSendsTheChangesAboveLastsync();
     void commandsGoOutOnceToTheirStation();
 
@@ -186,6 +189,78 @@ void tst_SyncServer::dumpRowsAreWrittenAsTheFeedWritesThem()
         QCOMPARE(server::ReplicaDump::rangeStatements(db, range), expected);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("dumprows"));
+}
+
+// A download's first chunk must not wait while its later, larger ranges are
+// made beside it: with one thread, a range is ready only after every range
+// asked for before it, whatever their sizes.
+void tst_SyncServer::dumpRangesAreMadeInTheOrderAsked()
+{
+    QTemporaryDir folder;
+    const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
+    const int largeRows = 20000;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ranges"));
+        db.setDatabaseName(hostelFile);
+        QVERIFY(db.open());
+        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tlarge (id INTEGER PRIMARY KEY, name TEXT)"));
+        server::SqlHelper::run(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                  "WHERE i < %1) INSERT INTO tlarge SELECT i, 'guest ' || i FROM n")
+                                       .arg(largeRows));
+        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
+        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one'), (2, 'two')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ranges"));
+    const QVector<server::ReplicaDump::Range> ranges{{QStringLiteral("tlarge"), 1, largeRows},
+                                                     {QStringLiteral("tsmall"), 1, 1},
+                                                     {QStringLiteral("tsmall"), 2, 2}};
+    QVector<std::shared_future<QByteArray>> made;
+    {
+        server::DumpRangeQueue queue(1);
+        const auto download = std::make_shared<bool>();
+        for (const server::ReplicaDump::Range &range : ranges)
+            made << queue.make(hostelFile, range, download);
+        made.last().wait();
+        for (const std::shared_future<QByteArray> &statements : made)
+            QCOMPARE(int(statements.wait_for(std::chrono::seconds(0))), int(std::future_status::ready));
+    }
+    QVERIFY(made.first().get().startsWith("INSERT INTO tlarge (id,name) VALUES\n(1,'guest 1'),"));
+    QCOMPARE(made.at(1).get(), QByteArray("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n"));
+    QCOMPARE(made.at(2).get(), QByteArray("INSERT INTO tsmall (id,name) VALUES\n(2,'two');\n"));
+}
+
+// A station that broke its download off and began again must not wait while
+// the old download's ranges are made: those not begun are skipped. The
+// first range waits for a lock the test holds, so that the others are
+// still queued when their download goes.
+void tst_SyncServer::rangesOfADroppedDownloadAreSkipped()
+{
+    QTemporaryDir folder;
+    const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dropped"));
+        db.setDatabaseName(hostelFile);
+        QVERIFY(db.open());
+        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
+        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
+        server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
+        const server::ReplicaDump::Range range{QStringLiteral("tsmall"), 1, 1};
+        const QByteArray statements("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n");
+        server::DumpRangeQueue queue(1);
+        const auto kept = std::make_shared<bool>();
+        auto dropped = std::make_shared<bool>();
+        const std::shared_future<QByteArray> waiting = queue.make(hostelFile, range, kept);
+        const std::shared_future<QByteArray> skipped = queue.make(hostelFile, range, dropped);
+        const std::shared_future<QByteArray> next = queue.make(hostelFile, range, kept);
+        dropped.reset();
+        server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
+        QCOMPARE(waiting.get(), statements);
+        QCOMPARE(skipped.get(), QByteArray());
+        QCOMPARE(next.get(), statements);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("dropped"));
 }
 
 void tst_SyncServer::feedSendsTheChangesAboveLastsync()

@@ -1,0 +1,41 @@
+#include "DumpRangeQueue.h"
+
+#include "DbConnection.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace server {
+
+DumpRangeQueue::DumpRangeQueue()
+    : DumpRangeQueue(QThread::idealThreadCount())
+{
+}
+
+DumpRangeQueue::DumpRangeQueue(int threads)
+{
+    m_threads.setMaxThreadCount(threads);
+    // A thread that ended would take its memory with it; the next download
+    // would touch its statements' memory for the first time again.
+    m_threads.setExpiryTimeout(-1);
+}
+
+std::shared_future<QByteArray> DumpRangeQueue::make(const QString &hostelFile, const ReplicaDump::Range &range,
+                                                    const std::weak_ptr<void> &download)
+{
+    auto statements = std::make_shared<std::promise<QByteArray>>();
+    m_threads.start([hostelFile, range, download, statements] {
+        // A station that broke its download off and began again would
+        // otherwise wait behind the old one's ranges.
+        if (download.expired()) {
+            statements->set_value(QByteArray());
+            return;
+        }
+        DbConnection connection(hostelFile);
+        statements->set_value(ReplicaDump::rangeStatements(connection.db(), range));
+    });
+    return statements->get_future().share();
+}
+
+} // namespace server
