@@ -244,9 +244,8 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
         }
         // The server's version names her bed, not its room.
         const QString bed = QStringLiteral("id_bett") + QString::number(entry);
-        const QVariant room =
-            m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {theirs.value(bed)});
-        int c = mode == clSplitParts::ByRooms ? partOfRoom(parts, room.toInt()) : -1;
+        const int room = roomOfBed(theirs.value(bed));
+        int c = mode == clSplitParts::ByRooms ? partOfRoom(parts, room) : -1;
         if (c == 0 || !removePerson(merged, theirs, entry))
             continue;
         if (c < 0) {
@@ -292,8 +291,7 @@ void clReservationSplitter::moveBed(clReservationDict &part, const QList<int> &e
         const QString i = QString::number(entry);
         part.insert(QStringLiteral("id_bett") + i, bed);
         part.insert(QStringLiteral("konflikt") + i, theirs.value(QStringLiteral("konflikt") + t));
-        part.insert(QStringLiteral("id_zimmer") + i,
-                    m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}));
+        part.insert(QStringLiteral("id_zimmer") + i, roomOfBed(bed));
     }
 }
 
@@ -306,7 +304,7 @@ void clReservationSplitter::followRoomMovedTo(const clReservationDict &theirs, i
                                               clReservationDict &merged, QList<clReservationDict> &parts)
 {
     const QVariant bed = theirs.value(QStringLiteral("id_bett") + QString::number(entry));
-    const int room = m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}).toInt();
+    const int room = roomOfBed(bed);
     const auto part = [&](int c) -> clReservationDict & { return c == 0 ? merged : parts[c]; };
     int from = -1;
     int to = -1;
@@ -314,8 +312,8 @@ void clReservationSplitter::followRoomMovedTo(const clReservationDict &theirs, i
         const int hers = entryOnBed(part(c), bed);
         if (hers >= 0)
             from = c;
-        for (clKeyIndex i; part(c).contains(QStringLiteral("id_zimmer") + i.text()); i++) {
-            if (i.number() != hers && part(c).value(QStringLiteral("id_zimmer") + i.text()).toInt() == room)
+        for (clKeyIndex i; part(c).contains(QStringLiteral("person_id") + i.text()); i++) {
+            if (i.number() != hers && roomOf(part(c), i.text()) == room)
                 to = c;
         }
     }
@@ -386,15 +384,28 @@ bool clReservationSplitter::removePerson(clReservationDict &merged, const clRese
 
 // The part with a person in the room, the reservation's own first; -1 when
 // none has one.
-int clReservationSplitter::partOfRoom(const QList<clReservationDict> &parts, int room)
+int clReservationSplitter::partOfRoom(const QList<clReservationDict> &parts, int room) const
 {
     for (int c = 0; c < parts.size(); ++c) {
-        for (clKeyIndex i; parts.at(c).contains(QStringLiteral("id_zimmer") + i.text()); i++) {
-            if (parts.at(c).value(QStringLiteral("id_zimmer") + i.text()).toInt() == room)
+        for (clKeyIndex i; parts.at(c).contains(QStringLiteral("person_id") + i.text()); i++) {
+            if (roomOf(parts.at(c), i.text()) == room)
                 return c;
         }
     }
     return -1;
+}
+
+// The server's version of a reservation names its persons' beds, not their
+// rooms: a room is read from the bed, wherever the record came from.
+int clReservationSplitter::roomOfBed(const QVariant &bed) const
+{
+    return m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}).toInt();
+}
+
+int clReservationSplitter::roomOf(const clReservationDict &part, const QString &i) const
+{
+    const int bed = part.value(QStringLiteral("id_bett") + i).toInt();
+    return roomOfBed(bed > 0 ? bed : part.value(QStringLiteral("konflikt") + i).toInt());
 }
 
 // The entries of part on the bed (or, in conflict, asking for the bed) of

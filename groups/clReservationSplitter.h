@@ -49,7 +49,10 @@ private:
                                        QList<clReservationDict> &parts);
     static void addPerson(const clReservationDict &theirs, int entry, clReservationDict &part);
     static bool removePerson(clReservationDict &merged, const clReservationDict &theirs, int entry);
-    static int partOfRoom(const QList<clReservationDict> &parts, int room);
+    int partOfRoom(const QList<clReservationDict> &parts, int room) const;
+    int roomOfBed(const QVariant &bed) const;
+    // The room person entry i of part sleeps in, or asks for in conflict.
+    int roomOf(const clReservationDict &part, const QString &i) const;
     void followRoomMovedTo(const clReservationDict &theirs, int entry, clReservationDict &merged,
                            QList<clReservationDict> &parts);
     static int entryOnBed(const clReservationDict &part, const QVariant &bed);

@@ -33,6 +33,29 @@ bool isPerson(const clReservationDict &record, const clKeyIndex &i)
     return record.value(QStringLiteral("geschlecht") + i.text()).toInt() != emptyBed;
 }
 
+// An amount in the money's smallest unit.
+qint64 moneyUnits(const QString &amount)
+{
+    return clDecimalString::roundTo(amount, moCommon::instance()->moneyDecimals())
+        .remove(QLatin1Char('.'))
+        .toLongLong();
+}
+
+// What person i's agreed prices ask for the stay's first `nights` nights;
+// empty when its prices do not say it night by night.
+QString firstNightsPrice(const clReservationDict &record, const QString &i, int nights)
+{
+    if (nights == record.value(QStringLiteral("dauer")).toInt())
+        return clDB::PersonStayPrice(record, i);
+    const QStringList prices = clDB::PersonNightPrices(record, i);
+    if (prices.size() < nights)
+        return QString();
+    QString sum = QStringLiteral("0");
+    for (const QString &price : prices.mid(0, nights))
+        sum = clDecimalString::add(sum, price);
+    return sum;
+}
+
 } // namespace
 
 // A guest who changes beds during the stay has an entry for each bed and
@@ -89,7 +112,7 @@ void clStayPricing::shareTotal(clReservationDict &record, const QList<QStringLis
                                int nights)
 {
     const int decimals = moCommon::instance()->moneyDecimals();
-    const qint64 units = clDecimalString::roundTo(total, decimals).remove(QLatin1Char('.')).toLongLong();
+    const qint64 units = moneyUnits(total);
     const qint64 persons = paying.size();
     for (qint64 p = 0; p < persons; ++p) {
         const qint64 share = units / persons + (p < units % persons ? 1 : 0);
@@ -105,22 +128,26 @@ void clStayPricing::shareTotal(clReservationDict &record, const QList<QStringLis
 }
 
 // The interface's payment does not name the persons it paid for. They are
-// the stay's first persons by number, whose stored prices add up to what the
-// interface pays for the stored stay: a person who joins later, by a
-// combination, the persons table or a split taken back, gets a higher
-// number, or none before she is saved. A person who joined has the tables'
-// price, which is never nothing (the tables' free persons share nothing):
-// persons after the first ones who cost nothing, a free child the
-// interface booked or a price the desk moved onto the main guest, were paid
-// for. When no such first persons are found, nothing tells who joined, and
-// every person shares the payment.
+// the stay's first persons by number whose agreed prices for the stay's
+// first nights add up to what the interface pays for those nights: a
+// person who joins later, by a combination, the persons table or a split
+// taken back, gets a higher number, or none before she is saved. The
+// nights are the stay's, or the paid nights of a longer stay: lengthened
+// past them, the stay was priced from the tables for the nights added
+// only, and the persons' lists keep what the interface paid for the first
+// ones. Shortened before, fewer first nights carry the payment's price; the
+// most nights that match tell. A person who joined has the tables' price,
+// which is never nothing (the tables' free persons share nothing): persons
+// after the first ones who cost nothing, a free child the interface booked
+// or a price the desk moved onto the main guest, were paid for. Persons
+// the payment priced hold equal shares of it, which tell them also when a
+// split taken back gave them numbers after hers. When no such persons are
+// found, nothing tells who joined, and every person shares the payment.
 QList<QStringList> clStayPricing::takeJoinedPersons(const clReservationDict &record, const QString &paymentText,
                                                     QList<QStringList> &paying)
 {
-    QString paid;
     const int storedNights = record.value(QStringLiteral("dauer")).toInt();
-    if (paying.size() < 2 || storedNights <= 0
-        || interfaceStayTotal(record, paymentText, storedNights, 1, paid) == NotPossible || paid.isEmpty())
+    if (paying.size() < 2 || storedNights <= 0)
         return {};
     const auto number = [&record, &paying](int p) {
         const int id = record.value(QStringLiteral("person_id") + paying.at(p).first()).toInt();
@@ -130,21 +157,57 @@ QList<QStringList> clStayPricing::takeJoinedPersons(const clReservationDict &rec
     for (int p = 0; p < paying.size(); ++p)
         order << p;
     std::stable_sort(order.begin(), order.end(), [&number](int a, int b) { return number(a) < number(b); });
-    QString sum = QStringLiteral("0");
-    for (int own = 1; own < order.size(); ++own) {
-        sum = clDecimalString::add(sum, clDB::PersonStayPrice(record, paying.at(order.at(own - 1)).first()));
-        if (!clDecimalString::isZero(clDecimalString::subtract(sum, paid), true))
+    const int paidNights = clInterfacePayment(paymentText, false).paidNights();
+    for (int nights = qMin(storedNights, qMax(paidNights, 1)); nights > 0; --nights) {
+        QString paid;
+        if (interfaceStayTotal(record, paymentText, nights, 1, paid) == NotPossible || paid.isEmpty())
+            continue;
+        const QList<int> own = paidPersons(record, paying, order, paid, nights);
+        if (own.isEmpty())
             continue;
         QList<QStringList> joined;
         QList<QStringList> booked;
         for (int p = 0; p < paying.size(); ++p)
-            (order.indexOf(p) < own ? booked : joined).append(paying.at(p));
-        if (std::any_of(joined.cbegin(), joined.cend(), [&record](const QStringList &person) {
-                return clDecimalString::isZero(clDB::PersonStayPrice(record, person.first()), true);
-            }))
-            continue;
+            (own.contains(p) ? booked : joined).append(paying.at(p));
         paying = booked;
         return joined;
+    }
+    return {};
+}
+
+QList<int> clStayPricing::paidPersons(const clReservationDict &record, const QList<QStringList> &paying,
+                                      const QList<int> &order, const QString &paid, int nights)
+{
+    QStringList prices;
+    for (int p : order)
+        prices << firstNightsPrice(record, paying.at(p).first(), nights);
+    const auto found = [&](const QList<int> &booked, const QString &sum) {
+        return clDecimalString::isZero(clDecimalString::subtract(sum, paid), true)
+               && std::none_of(order.cbegin(), order.cend(), [&](int p) {
+                      return !booked.contains(p)
+                             && clDecimalString::isZero(clDB::PersonStayPrice(record, paying.at(p).first()), true);
+                  });
+    };
+    QString sum = QStringLiteral("0");
+    for (int own = 1; own < order.size() && !prices.at(own - 1).isEmpty(); ++own) {
+        sum = clDecimalString::add(sum, prices.at(own - 1));
+        if (found(order.mid(0, own), sum))
+            return order.mid(0, own);
+    }
+    // Persons the interface paid for were given equal shares of it, to the
+    // cent, whenever the stay was priced from the payment; taken out of a
+    // split and back, they come after a person who joined meanwhile.
+    for (int count = int(order.size()) - 1; count > 0; --count) {
+        QList<int> sharers;
+        sum = QStringLiteral("0");
+        for (int k = 0; k < order.size() && sharers.size() < count; ++k) {
+            if (!prices.at(k).isEmpty() && qAbs(moneyUnits(prices.at(k)) * count - moneyUnits(paid)) < count) {
+                sharers << order.at(k);
+                sum = clDecimalString::add(sum, prices.at(k));
+            }
+        }
+        if (sharers.size() == count && found(sharers, sum))
+            return sharers;
     }
     return {};
 }

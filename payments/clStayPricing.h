@@ -34,6 +34,13 @@ private:
     // interface paid for it, and returns them.
     static QList<QStringList> takeJoinedPersons(const clReservationDict &record, const QString &paymentText,
                                                 QList<QStringList> &paying);
+    // The persons of `paying` (indexes, `order` by person number) the
+    // interface paid `paid` for over the first `nights` nights: the first
+    // ones whose prices for them add up to it, else the first ones whose
+    // prices are equal shares of it; every other person has a price. None
+    // when no persons are found.
+    static QList<int> paidPersons(const clReservationDict &record, const QList<QStringList> &paying,
+                                  const QList<int> &order, const QString &paid, int nights);
     // Prices the record's persons from the tables for the stay.
     static void priceFromTables(clReservationDict &record, const QDate &arrival, int nights, int agreedNights);
     // What the interface's payment gives `persons` persons together for

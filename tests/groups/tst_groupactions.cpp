@@ -70,6 +70,8 @@ private slots:
     void splitSharesTheCreditWithThePersonAddedElsewhere();
     void splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data();
     void splitOverAnotherDesksPersonsPricesEachPartForItsOwn();
+    void memberSplitByRoomsPricesEachPartForItsNights_data();
+    void memberSplitByRoomsPricesEachPartForItsNights();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -99,6 +101,10 @@ private:
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool splitOverDeskB(const clReservationDict &changed, const QString &mode);
     QList<int> listed(DlgGroupingReservationBase *dialog) const;
+    // The group's active reservations but the head, as the server holds
+    // them: each one's beds with the prices by night stored for them, and
+    // its net.
+    QStringList serverParts(int head);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clGridWindow> m_grid;
@@ -1607,6 +1613,131 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
                      .toInt(),
                  4);
     }
+}
+
+QStringList tst_groupactions::serverParts(int head)
+{
+    const QString rows =
+        m_station
+            ->serverValue("SELECT GROUP_CONCAT(part, '|') FROM (SELECT (SELECT GROUP_CONCAT(bed, ';') FROM"
+                          " (SELECT DISTINCT b.id_bett || '=' || IFNULL(f.wert, '') AS bed FROM tperson p"
+                          " JOIN tbelegung b ON b.id_person=p.person_id LEFT JOIN tresfeldwert f"
+                          " ON f.id_reservation=p.id_reservation AND f.id_resfeldtyp=11 AND f.resfeldindex=b.id_bett"
+                          " WHERE p.id_reservation=r.reservation_id ORDER BY b.id_bett)) || '#'"
+                          " || printf('%.2f', r.netto) AS part FROM treservation r WHERE r.id_parent=?"
+                          " AND r.res_nr<>? AND r.status<>5)",
+                          {reservationId(head), head})
+            .toString();
+    QStringList parts;
+    for (const QString &row : rows.split('|', Qt::SkipEmptyParts)) {
+        QStringList beds;
+        for (const QString &bed : row.section('#', 0, 0).split(';')) {
+            QStringList nights = clDB::ParsePriceList(bed.section('=', 1));
+            for (QString &night : nights)
+                night = clDecimalString::roundDefault(night);
+            beds << QString("%1 [%2]").arg(bed.section('=', 0, 0), nights.join(','));
+        }
+        parts << beds.join(", ") + " net " + row.section('#', 1);
+    }
+    std::sort(parts.begin(), parts.end());
+    return parts;
+}
+
+void tst_groupactions::memberSplitByRoomsPricesEachPartForItsNights_data()
+{
+    QTest::addColumn<int>("daysBeforeEnd");
+    // The bed (an index into the station's beds) Desk B moved the third
+    // person to before the split; -1: none.
+    QTest::addColumn<int>("movedTo");
+    QTest::newRow("split by rooms") << 208 << -1;
+    QTest::newRow("one moved there into the other room") << 214 << 6;
+}
+
+// A group: the head shown in the editor, a cancelled member, and a member
+// of three persons for 4 nights, one in the first room and two in the next,
+// each at prices agreed night by night. The member is split by rooms from
+// the group's dialog (after Desk B moved the third person into the first
+// room, kept over that change). Each room's persons are a reservation of
+// the group of their own, the member stays in it, each person keeps the
+// prices of its nights on the bed it sleeps in, each part costs its
+// persons' nights, and the dialog's total and due are those of the members
+// that are not cancelled.
+void tst_groupactions::memberSplitByRoomsPricesEachPartForItsNights()
+{
+    QFETCH(int, daysBeforeEnd);
+    QFETCH(int, movedTo);
+    const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
+    const int head = book(2, 1, dayOffset, 4);
+    const int cancelled = book(3, 1, dayOffset, 4);
+    clReservationDict member = m_station->newRecord(7, 3, dayOffset, 4);
+    const QList<QStringList> agreed = {{"30.00", "31.00", "70.00", "32.00"},
+                                       {"22.00", "23.50", "24.00", "25.00"},
+                                       {"26.00", "27.00", "28.00", "29.25"}};
+    QMap<int, QString> pricesOfBed;
+    for (int p = 0; p < 3; ++p) {
+        QString sum = "0";
+        for (const QString &price : agreed.at(p))
+            sum = clDecimalString::add(sum, price);
+        member.insert("preis" + QString::number(p), clDB::NightlyMean(sum, 4));
+        member.insert("pricePerNight" + QString::number(p), "[" + agreed.at(p).join(',') + "]");
+        pricesOfBed.insert(member.value("id_bett" + QString::number(p)).toInt(), agreed.at(p).join(','));
+    }
+    const int resNr = db()->UpdateReservation(member, 0);
+    QVERIFY(head > 0 && cancelled > 0 && resNr > 0);
+    joinGroup({head, cancelled, resNr}, head);
+    QVERIFY(db()->StornoReservation(cancelled, "gone", db()->GetReservation(cancelled).value("last_update").toString()));
+    m_station->applyServerChanges();
+    if (movedTo >= 0) {
+        clReservationDict changed = db()->GetReservation(resNr);
+        const int from = changed.value("id_bett2").toInt();
+        QCOMPARE(changed.value("pricePerNight2").toString(), "[" + pricesOfBed.value(from) + "]");
+        const QString price = changed.value("preis2").toString();
+        db()->SetPersonBed(changed, 2, m_station->beds().at(movedTo), changed.value("id_gast").toInt(), -1, 1, 0);
+        changed.insert("preis2", price);
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", changed)));
+        pricesOfBed.insert(m_station->beds().at(movedTo), pricesOfBed.take(from));
+        m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
+    }
+
+    // Each room's beds, with their prices and the net they add up to.
+    QMap<int, QStringList> bedsOfRoom;
+    QMap<int, QString> netOfRoom;
+    for (auto it = pricesOfBed.cbegin(); it != pricesOfBed.cend(); ++it) {
+        const int room = m_station->serverValue("SELECT id_zimmer FROM tbett WHERE bett_id=?", {it.key()}).toInt();
+        bedsOfRoom[room] << QString("%1 [%2]").arg(it.key()).arg(it.value());
+        QString net = netOfRoom.value(room, "0");
+        for (const QString &price : it.value().split(','))
+            net = clDecimalString::add(net, price);
+        netOfRoom.insert(room, net);
+    }
+    QStringList expected;
+    for (auto it = bedsOfRoom.cbegin(); it != bedsOfRoom.cend(); ++it)
+        expected << it.value().join(", ") + " net " + clDecimalString::roundDefault(netOfRoom.value(it.key()));
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(expected.size(), 2);
+
+    DlgGroupingReservationBase *dialog = openGroupDialog(head);
+    QVERIFY(dialog);
+    whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
+        auto *rooms = split->findChild<QRadioButton *>("radioButtonZimmer");
+        QTest::mouseClick(rooms, Qt::LeftButton, {}, QPoint(6, rooms->height() / 2));
+        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+    });
+    QCOMPARE(listed(dialog), (QList<int>{head, resNr}));
+    runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    m_station->answers().answers.clear();
+
+    QCOMPARE(serverParts(head), expected);
+    QCOMPARE(serverParent(resNr), reservationId(head));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
+    const QString active = m_station
+                               ->serverValue("SELECT printf('%.2f', SUM(netto)) FROM treservation"
+                                             " WHERE (res_nr=? OR id_parent=?) AND status<>5",
+                                             {head, reservationId(head)})
+                               .toString();
+    QCOMPARE(listed(dialog).size(), 3);
+    QCOMPARE(dialog->findChild<QLineEdit *>("lineEditPreisGesamt")->text(), active);
+    QCOMPARE(dialog->findChild<QLineEdit *>("lineEditOffenGesamt")->text(), active);
 }
 
 QTEST_MAIN(tst_groupactions)

@@ -4,20 +4,16 @@
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clReplayStation.h"
-#include "moCommon.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QSpinBox>
 #include <QtTest>
 
-// Two persons booked through the booking interface for two nights, which
-// paid 85.20 for them (21.30 a person and night, 15 percent commission,
-// 12.78); a third person joined the stay later and pays the tables' prices.
-// Whatever the desk does to the stay's nights in the editor, she goes on
-// paying the tables' prices of her nights, and the interface's two persons
-// what the payment gives for theirs.
+// Persons booked through the booking interface for two nights, which paid
+// for them (15 percent commission); a person who joined the stay later pays
+// the tables' prices. Whatever the desk does to the stay's nights in the
+// editor, she goes on paying the tables' prices of her nights, and the
+// interface's persons what the payment gives for theirs.
 class tst_interfacejoinedreprice : public clEditorTestCase
 {
     Q_OBJECT
@@ -25,78 +21,81 @@ class tst_interfacejoinedreprice : public clEditorTestCase
 private slots:
     void joinedPersonStaysOnTheTables_data();
     void joinedPersonStaysOnTheTables();
-
-private:
-    static void setNights(DlgEditReservation *editor, int nights);
 };
-
-void tst_interfacejoinedreprice::setNights(DlgEditReservation *editor, int nights)
-{
-    auto *spin = editor->findChild<QSpinBox *>("spinBoxDuration");
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, QString::number(nights));
-    QTest::keyClick(spin, Qt::Key_Return);
-}
 
 void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables_data()
 {
     QTest::addColumn<int>("day");
-    QTest::addColumn<int>("nightsFirst"); // 0: none
-    QTest::addColumn<bool>("savedBetween");
+    // Each person's prices as booked ("tables": the joined person's tables
+    // for those nights); empty: she joined later.
+    QTest::addColumn<QStringList>("booked");
+    QTest::addColumn<QList<int>>("savedStays"); // nights set and saved in turn
+    QTest::addColumn<int>("unsavedStay");       // nights set before the last, unsaved; 0: none
     QTest::addColumn<int>("nights");
+    // What the interface's persons cost for the last nights: 85.20 over the
+    // paid two nights; (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for one.
     QTest::addColumn<QString>("interfacePart");
-    QTest::addColumn<bool>("scaled"); // the interface's prices scaled by the stay's net
+    const QStringList two = {"21.30", "21.30", QString()};
     // Lengthened past the paid nights the tables price everyone; back on the
     // paid two nights the payment covers its two persons again, not her.
-    QTest::newRow("lengthened, saved, shortened back") << 330 << 3 << true << 2 << "85.20" << false;
-    QTest::newRow("lengthened and shortened back unsaved") << 335 << 3 << false << 2 << "85.20" << false;
-    // Shortened to one night: (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for
-    // the two persons, her first night from the tables.
-    QTest::newRow("shortened with interface prices scaled") << 340 << 0 << false << 1 << "48.99" << true;
+    QTest::newRow("lengthened, saved, shortened back") << 330 << two << QList<int>{3} << 0 << 2 << "85.20";
+    QTest::newRow("lengthened and shortened back unsaved") << 335 << two << QList<int>{} << 3 << 2 << "85.20";
+    QTest::newRow("shortened, lengthened past the paid nights, back")
+        << 340 << two << QList<int>{1, 3} << 0 << 2 << "85.20";
+    QTest::newRow("three persons paid, lengthened, then one night")
+        << 345 << QStringList{"14.20", "14.20", "14.20", QString()} << QList<int>{3} << 0 << 1 << "48.99";
+    // Nothing but her number tells her from them.
+    QTest::newRow("her tables are the interface's price")
+        << 350 << QStringList{"tables", "tables", QString()} << QList<int>{3} << 0 << 2 << QString();
+    // Taken out of a split and back, the paid persons come after her.
+    QTest::newRow("paid persons numbered after her")
+        << 355 << QStringList{QString(), "21.30", "21.30"} << QList<int>{3} << 0 << 1 << "48.99";
 }
 
 void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables()
 {
     QFETCH(int, day);
-    QFETCH(int, nightsFirst);
-    QFETCH(bool, savedBetween);
+    QFETCH(QStringList, booked);
+    QFETCH(QList<int>, savedStays);
+    QFETCH(int, unsavedStay);
     QFETCH(int, nights);
     QFETCH(QString, interfacePart);
-    QFETCH(bool, scaled);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", QString()});
-    QVERIFY(resNr > 0);
-    const int joinedBed = db()->GetReservation(resNr).value("id_bett2").toInt();
-    QVERIFY(joinedBed > 0);
-    const auto unscale = qScopeGuard([this] { db()->ExecSQL("DELETE FROM tkonfig WHERE id_feld=83"); });
-    if (scaled) {
-        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tkonfig (id_hostel, id_feld, wert) VALUES (?, 83, '1')",
-                              {moCommon::instance()->hostelId()}));
+    const int joined = int(booked.indexOf(QString()));
+    const int joinedBed = m_station->beds().at(3 + joined);
+    QStringList tables;
+    for (int night = 0; night < 2; ++night)
+        tables << m_station->serverTablePrice(joinedBed, arrival.addDays(night));
+    QString net = QStringLiteral("85.20");
+    if (booked.contains(QStringLiteral("tables"))) {
+        net = clDecimalString::multiply(clDecimalString::add(tables.at(0), tables.at(1)), QStringLiteral("2"));
+        booked.replaceInStrings(QStringLiteral("tables"), QLatin1Char('[') + tables.join(QLatin1Char(','))
+                                                                  + QLatin1Char(']'));
+        interfacePart = net;
     }
+    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, booked, net);
+    QVERIFY(resNr > 0);
+    QCOMPARE(db()->GetReservation(resNr).value("id_bett" + QString::number(joined)).toInt(), joinedBed);
 
-    DlgEditReservation *editor = m_editors->open(resNr);
-    QVERIFY(editor);
-    if (nightsFirst > 0)
-        setNights(editor, nightsFirst);
-    if (savedBetween) {
+    for (int stay : savedStays) {
+        DlgEditReservation *editor = m_editors->open(resNr);
+        QVERIFY(editor);
+        clEditorDriver::setNights(editor, stay);
         QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
         QTRY_VERIFY(!editor->isVisible());
-        QCOMPARE(serverColumn(resNr, "dauer").toInt(), nightsFirst);
-        editor = m_editors->open(resNr);
-        QVERIFY(editor);
+        QCOMPARE(serverColumn(resNr, "dauer").toInt(), stay);
     }
-    setNights(editor, nights);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    if (unsavedStay > 0)
+        clEditorDriver::setNights(editor, unsavedStay);
+    clEditorDriver::setNights(editor, nights);
     QString expected = interfacePart;
     for (int night = 0; night < nights; ++night)
         expected = clDecimalString::add(expected, m_station->serverTablePrice(joinedBed, arrival.addDays(night)));
     expected = clDecimalString::roundDefault(expected);
     QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), expected);
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QTRY_VERIFY(!editor->isVisible());
-    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {resNr})
-                 .toString(),
-             expected);
+    QCOMPARE(netSavedByOk(editor, resNr), expected);
 }
 
 QTEST_MAIN(tst_interfacejoinedreprice)

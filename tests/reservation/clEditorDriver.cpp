@@ -5,6 +5,7 @@
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clAnswerScript.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -75,28 +77,43 @@ int clEditorDriver::demoReservation(const QString &condition) const
         .toInt();
 }
 
-int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices)
+int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices,
+                                      const QString &net)
 {
     const int guest = station.serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
     clReservationDict record = station.newRecord(3, int(nightPrices.size()), dayOffset, 2, guest);
     clDB *db = station.db();
     db->CalcReservationPrices(record, 0);
     for (int p = 0; p < nightPrices.size(); ++p) {
-        if (nightPrices.at(p).isEmpty())
+        const QString &price = nightPrices.at(p);
+        if (price.isEmpty())
             continue;
-        record.insert(QStringLiteral("preis%1").arg(p), nightPrices.at(p));
-        record.insert(QStringLiteral("pricePerNight%1").arg(p),
-                      QStringLiteral("[%1,%1]").arg(nightPrices.at(p)));
+        const QString list = price.startsWith(QLatin1Char('[')) ? price : QStringLiteral("[%1,%1]").arg(price);
+        const QStringList nights = clDB::ParsePriceList(list);
+        record.insert(QStringLiteral("preis%1").arg(p),
+                      clDB::NightlyMean(clDecimalString::add(nights.at(0), nights.at(1)), 2));
+        record.insert(QStringLiteral("pricePerNight%1").arg(p), list);
     }
     const int resNr = db->UpdateReservation(record, 0);
     if (resNr <= 0)
         return 0;
     const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp,"
                                           " resfeldindex, wert) VALUES (?, 4, 0, ?)");
+    const QString commission = clDecimalString::roundDefault(clDecimalString::multiply(net, QStringLiteral("0.15")));
     const QVariantList values = {db->GetReservation(resNr).value(QStringLiteral("reservation_id")),
-                                 QStringLiteral("{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\","
-                                                "\"kommProzent\":15,\"kommBetrag\":\"12.78\"}")};
+                                 QStringLiteral("{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"%1\","
+                                                "\"kommProzent\":15,\"kommBetrag\":\"%2\"}")
+                                     .arg(net, commission)};
     return station.serverExec(insert, values) && db->ExecSQL(insert, values) ? resNr : 0;
+}
+
+void clEditorDriver::setNights(DlgEditReservation *editor, int nights)
+{
+    auto *spin = editor->findChild<QSpinBox *>(QStringLiteral("spinBoxDuration"));
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(nights));
+    QTest::keyClick(spin, Qt::Key_Return);
 }
 
 void clEditorDriver::typeRemark(DlgEditReservation *editor, const QString &text)

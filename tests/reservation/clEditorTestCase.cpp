@@ -5,6 +5,7 @@
 #include "clReplayStation.h"
 #include "moCommon.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 clEditorTestCase::clEditorTestCase() = default;
@@ -43,6 +44,16 @@ clDB *clEditorTestCase::db() const
 QVariant clEditorTestCase::serverColumn(int resNr, const QString &column) const
 {
     return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
+}
+
+QString clEditorTestCase::netSavedByOk(QWidget *editor, int resNr) const
+{
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
+    if (!QTest::qWaitFor([editor] { return !editor->isVisible(); }))
+        return QString();
+    return m_station->serverValue(QStringLiteral("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?"),
+                                  {resNr})
+        .toString();
 }
 
 int clEditorTestCase::makeStay(int bedIndex, int dayOffset, const QString &deposit)

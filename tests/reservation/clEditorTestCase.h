@@ -10,6 +10,7 @@
 class clDB;
 class clEditorDriver;
 class clReplayStation;
+class QWidget;
 
 // The frame of the tests of the reservation editor against the local booking
 // server: one station with the editor's services for the test program, made
@@ -43,6 +44,9 @@ protected:
     int makeStay(int bedIndex, int dayOffset, const QString &deposit = QString());
     // What the server holds paid on the reservation, with two decimals.
     QString serverPaid(int resNr) const;
+    // The editor's Ok clicked until it closes; the net the server then
+    // holds for its reservation, with two decimals.
+    QString netSavedByOk(QWidget *editor, int resNr) const;
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;

@@ -121,7 +121,6 @@ private:
     static void typeRemark(DlgEditReservation *editor, const QString &text);
     // A reservation of its own on free beds ahead, saved on the server.
     int freshReservation(int bedIndex, int persons, int dayOffset, int nights);
-    void setNights(DlgEditReservation *editor, int nights);
 
     std::unique_ptr<clReplayStation> m_station;
 };
@@ -661,17 +660,6 @@ int tst_reservationeditor::freshReservation(int bedIndex, int persons, int dayOf
     return db()->UpdateReservation(record, 0);
 }
 
-// The nights typed into the spin box and finished with Enter, as a user
-// does.
-void tst_reservationeditor::setNights(DlgEditReservation *editor, int nights)
-{
-    auto *spin = field<QSpinBox>(editor, "spinBoxDuration");
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, QString::number(nights));
-    QTest::keyClick(spin, Qt::Key_Return);
-}
-
 // A payment typed in the payments dialog and the open amount marked paid
 // reach the server once, also when the editor saves again.
 void tst_reservationeditor::paymentsAreStoredOnce()
@@ -795,7 +783,7 @@ void tst_reservationeditor::extendByTwoNights()
     DlgEditReservation *editor = openEditor(resNr);
     const QString netBefore = field<QLineEdit>(editor, "lineEditPreiseNetto")->text();
     const QDate arrival = m_station->firstDay().addDays(50);
-    setNights(editor, 4);
+    clEditorDriver::setNights(editor, 4);
     QCOMPARE(editor->findChild<clDateEditWithPopup *>("dateEditDeparture")->date(), arrival.addDays(4));
     QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 4);
     QVERIFY(editor->windowTitle().endsWith(" *"));
@@ -874,10 +862,10 @@ void tst_reservationeditor::stayEndsAfterTheLastAllowedDay()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = openEditor(resNr);
     // The last night may be the last allowed day: two nights from the day before.
-    setNights(editor, 2);
+    clEditorDriver::setNights(editor, 2);
     QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
     QVERIFY(m_station->answers().shown().isEmpty());
-    setNights(editor, 3);
+    clEditorDriver::setNights(editor, 3);
     QCOMPARE(m_station->answers().shown().size(), 1);
     // The last day in the English program's date form.
     QVERIFY(m_station->answers().shown().first().text.contains(last.toString("dd/MM/yyyy")));
@@ -897,7 +885,7 @@ void tst_reservationeditor::failedRebookingKeepsTheEdits()
     DlgEditReservation *editor = openEditor(resNr);
     typeRemark(editor, " spaeter");
     const QString remark = editor->remarkField()->toPlainText();
-    setNights(editor, 4);
+    clEditorDriver::setNights(editor, 4);
     QVERIFY(editor->rebookNow());
 
     for (const clMessageQuestion &shown : m_station->answers().shown())
@@ -924,7 +912,7 @@ void tst_reservationeditor::interfacePaidStayIsRepricedFromThePayment()
                           {id, "{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"300.00\",\"kommProzent\":\"10\","
                                "\"kommBetrag\":\"30.00\"}"}));
     DlgEditReservation *editor = openEditor(resNr);
-    setNights(editor, 2);
+    clEditorDriver::setNights(editor, 2);
     QCOMPARE(editor->reservationRecord().value("preis0").toString(), QString("52.50"));
     QCOMPARE(editor->reservationRecord().value("preis1").toString(), QString("52.50"));
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), QString("210.00"));
@@ -933,7 +921,7 @@ void tst_reservationeditor::interfacePaidStayIsRepricedFromThePayment()
     db()->ExecSQL("INSERT OR REPLACE INTO tkonfig (id_hostel, id_feld, wert) VALUES (?, 83, '1')",
                   {moCommon::instance()->hostelId()});
     db()->ExecSQL("UPDATE tresfeldwert SET wert=replace(wert, '300.00', '0') WHERE id_reservation=?", {id});
-    setNights(editor, 3);
+    clEditorDriver::setNights(editor, 3);
     db()->ExecSQL("DELETE FROM tkonfig WHERE id_feld=83");
     QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("MessageRepriceNotPossible"));
     QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 2);
@@ -991,7 +979,7 @@ void tst_reservationeditor::joinedPersonKeepsTheTablesWhenTheStayChanges()
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     QString expected;
     if (shortened) {
-        setNights(editor, 1);
+        clEditorDriver::setNights(editor, 1);
         expected = clDecimalString::add("48.99", m_station->serverTablePrice(joinedBed, arrival));
     } else {
         const QDate moved = arrival.addDays(3);
