@@ -94,6 +94,7 @@ private:
     bool sendGuests();
     bool sendOthers();
     bool sendChange(Change &change);
+    bool sendHeadFirst(int number);
     bool keptForLater(const Change &change);
     bool namesKeptGuest(const Change &change);
     void tellKeptForLater();
@@ -115,6 +116,7 @@ private:
     bool dropRows(clLocalTransaction &tx, QMap<qlonglong, QString> &rows, int count);
     bool done(Change &change);
     void renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber);
+    void takeHeadNumber(clLocalTransaction &tx, int temporary, const clDict &reply);
     void writeBackNumbers(clLocalTransaction &tx, int number, const clDict &reply);
     static void logLine(const QString &text);
     static QString stampOf(const clReservationDict &record);

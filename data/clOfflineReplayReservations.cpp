@@ -399,6 +399,8 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
 
     clLocalTransaction tx(m_db);
     clReplaySender::settle(tx, readKey);
+    if (serverNumber > 0)
+        takeHeadNumber(tx, change.number, reply);
     if (stale || conflict) {
         if (change.number < -1)
             renumberReservation(tx, change.number, serverNumber);
