@@ -146,6 +146,7 @@ private:
     clOfflineConflict refusalNotice(int number, const clReservationDict &mine, const clDict &reply);
     bool storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey = QString());
     clReservationDict reservationToSend(int number);
+    bool namesHeadNotStored(const clReservationDict &record);
     bool sendConflicts();
     bool sendConflict(qlonglong row, int number, const QString &key);
 

@@ -23,12 +23,6 @@ const QStringList kHeadColumns = {
     QStringLiteral("netto"),     QStringLiteral("bemerkung"), QStringLiteral("id_agent"),
     QStringLiteral("resdatum")};
 
-// The reservation_id of a reservation made here lies above every number the
-// server gives, so that no member naming a head made here is taken for one
-// naming a reservation the server numbered, before or after the replay
-// stored the head under the server's number.
-const int kFirstOfflineId = 1000000000;
-
 int dayNumberOf(const QDate &date)
 {
     return dateKeyText(date).toInt();
@@ -102,7 +96,7 @@ void clOfflineReservationSave::findOrCreateReservation()
                   .toInt();
     const int reservationId = m_tx.value(QStringLiteral("SELECT MAX(?, COALESCE(MAX(reservation_id) + 1, 0))"
                                                         " FROM treservation"),
-                                         {kFirstOfflineId})
+                                         {firstIdHere})
                                   .toInt();
     m_tx.exec(QStringLiteral(
                   "INSERT INTO treservation (reservation_id, id_parent, id_hostel, id_gast, res_nr, ankunft,"

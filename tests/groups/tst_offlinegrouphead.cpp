@@ -21,6 +21,7 @@ class tst_offlinegrouphead : public clEditorTestCase
 private slots:
     void membersNameTheHeadsServerNumber_data();
     void membersNameTheHeadsServerNumber();
+    void memberOfARefusedHeadJoinsNoOtherGroup();
     void groupCancelledOfflineWithItsHead_data();
     void groupCancelledOfflineWithItsHead();
 
@@ -171,6 +172,34 @@ void tst_offlinegrouphead::membersNameTheHeadsServerNumber()
     QList<int> expected = {head, member};
     std::sort(expected.begin(), expected.end());
     QCOMPARE(shown, expected);
+}
+
+// The server refuses the head made offline (a night of its stay is no longer
+// sold): it is listed, and its member is stored in no group, not in a group
+// of a number the server never gave.
+void tst_offlinegrouphead::memberOfARefusedHeadJoinsNoOtherGroup()
+{
+    const QDate arrival = m_station->firstDay().addDays(470);
+    m_station->goOffline("internet down");
+    clReservationDict record = m_station->newRecord(0, 1, 470, 3);
+    const int head = db()->UpdateReservation(record, 0);
+    QVERIFY(head < -1);
+    QVERIFY(join(head, head));
+    record = m_station->newRecord(1, 1, 470, 2);
+    record.insert("id_parent", db()->GetReservation(head).value("reservation_id"));
+    QVERIFY(db()->UpdateReservation(record, 0) < -1);
+    QVERIFY(m_station->dropCalendarNight(arrival.addDays(2)));
+    const bool online = m_station->reconnect();
+    QVERIFY(m_station->restoreCalendarNight());
+    QVERIFY(online);
+    QCOMPARE(m_station->queueRows(), QStringList());
+
+    const QVariantList day = {arrival.toString("yyyyMMdd")};
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=?", day).toInt(), 1);
+    QCOMPARE(m_station->serverValue("SELECT id_parent FROM treservation WHERE ankunft=?", day).toInt(), 0);
+    m_station->applyServerChanges();
+    QCOMPARE(db()->QueryValue("SELECT id_parent FROM treservation WHERE ankunft=? AND res_nr>0", day).toInt(), 0);
+    db()->ExecSQL("DELETE FROM ltconflict");
 }
 
 // Cancelled as a group before the break ended: the replay creates the head
