@@ -65,6 +65,13 @@ QList<int> tst_offlinegrouphead::makeGroupOffline(const QString &how, int dayOff
         member = newMember(dayOffset);
         m_station->applyServerChanges();
     }
+    if (how == "known, of another group") {
+        clReservationDict record = m_station->newRecord(2, 1, dayOffset + 3, 2);
+        const int other = db()->UpdateReservation(record, 0);
+        if (other <= 0 || !join(other, other) || !join(member, other))
+            return {};
+        m_station->applyServerChanges();
+    }
     m_station->goOffline("internet down");
     if (how == "known, changed before") {
         clReservationDict record = db()->GetReservation(member);
@@ -132,6 +139,7 @@ void tst_offlinegrouphead::membersNameTheHeadsServerNumber_data()
     QTest::newRow("known reservation joins") << "known" << 420;
     QTest::newRow("known reservation, changed before the head was made") << "known, changed before" << 430;
     QTest::newRow("split by persons") << "split" << 460;
+    QTest::newRow("member of another group moves to the head") << "known, of another group" << 480;
 }
 
 void tst_offlinegrouphead::membersNameTheHeadsServerNumber()
@@ -233,7 +241,7 @@ void tst_offlinegrouphead::groupCancelledOfflineWithItsHead()
     const int headId = serverHeadId(arrival);
     QVERIFY(headId > 0);
     // A known member's queued joining goes with the group's cancellation
-    // only as far as its payments (probed in tst_offlinegroupjoincancelled).
+    // only as far as its payments (probed by tst_offlinegroupjoincancelled).
     if (how != "known")
         QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=? AND id_parent=?",
                                         {arrival, headId})
