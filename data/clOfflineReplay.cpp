@@ -197,12 +197,14 @@ bool clOfflineReplay::sendChange(Change &change)
 
 // A member names its group's head by the head's reservation_id, which a
 // head made here gets from the server only when it is stored: its change
-// goes before the member's, whatever their order in the queue.
+// goes before the member's, whatever their order in the queue. Only a head
+// (naming itself) goes first, so no two changes wait for each other.
 bool clOfflineReplay::sendHeadFirst(int number)
 {
     const int head = m_db.QueryValue(QStringLiteral("SELECT h.res_nr FROM treservation m"
                                                     " JOIN treservation h ON h.reservation_id=m.id_parent"
-                                                    " WHERE m.res_nr=? AND h.res_nr<-1 AND h.res_nr<>m.res_nr"),
+                                                    " WHERE m.res_nr=? AND h.res_nr<-1 AND h.res_nr<>m.res_nr"
+                                                    " AND h.id_parent=h.reservation_id"),
                                      {number})
                          .toInt();
     for (const QString &code : {reservationSave, QStringLiteral("RS")}) {

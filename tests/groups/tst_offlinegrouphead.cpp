@@ -3,6 +3,7 @@
 #include "ReservationGroupModel.h"
 #include "RequestJournal.h"
 #include "clDB.h"
+#include "clRemoteDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clReplayStation.h"
@@ -22,6 +23,7 @@ private slots:
     void membersNameTheHeadsServerNumber_data();
     void membersNameTheHeadsServerNumber();
     void memberOfARefusedHeadJoinsNoOtherGroup();
+    void memberWaitsForItsHeadKeptForLater();
     void groupCancelledOfflineWithItsHead_data();
     void groupCancelledOfflineWithItsHead();
 
@@ -208,6 +210,37 @@ void tst_offlinegrouphead::memberOfARefusedHeadJoinsNoOtherGroup()
     m_station->applyServerChanges();
     QCOMPARE(db()->QueryValue("SELECT id_parent FROM treservation WHERE ankunft=? AND res_nr>0", day).toInt(), 0);
     db()->ExecSQL("DELETE FROM ltconflict");
+}
+
+// The server cannot write the head's payment: the head stays queued for the
+// next replay, and its member with it, which then names the head's number.
+void tst_offlinegrouphead::memberWaitsForItsHeadKeptForLater()
+{
+    m_station->goOffline("internet down");
+    clReservationDict paid = m_station->withPayment(m_station->newRecord(0, 1, 490, 2), "15.00", "group deposit");
+    const int head = db()->UpdateReservation(paid, 0);
+    QVERIFY(head < -1);
+    QVERIFY(join(head, head));
+    clReservationDict record = m_station->newRecord(1, 1, 490, 2);
+    record.insert("id_parent", db()->GetReservation(head).value("reservation_id"));
+    QVERIFY(db()->UpdateReservation(record, 0) < -1);
+    QVERIFY(m_station->serverExec("CREATE TRIGGER cannot_write BEFORE INSERT ON tzahlung"
+                                  " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    m_station->reconnect();
+    QVERIFY(m_station->serverExec("DROP TRIGGER cannot_write"));
+    const QString arrival = m_station->firstDay().addDays(490).toString("yyyyMMdd");
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=?", {arrival}).toInt(), 0);
+
+    if (m_station->remote()->IsOnline(0))
+        m_station->goOffline("internet down");
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    const int headId = serverHeadId(arrival);
+    QVERIFY(headId > 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=? AND id_parent=?",
+                                    {arrival, headId})
+                 .toInt(),
+             2);
 }
 
 // Cancelled as a group before the break ended: the replay creates the head
