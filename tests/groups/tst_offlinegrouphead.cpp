@@ -31,12 +31,20 @@ private:
     // Offline: a new head of one person and the member, joined as asked.
     // The numbers of head and member; none when a save failed.
     QList<int> makeGroupOffline(const QString &how, int dayOffset);
+    // The rows' columns: how the group is made, and the day of its arrival.
+    static void addGroupColumns();
     int makeHeadOffline(int dayOffset);
     int newMember(int dayOffset);
     bool join(int member, int head);
     int serverHeadId(const QString &arrival) const;
     QStringList keysSentTo(const QString &endpoint) const;
 };
+
+void tst_offlinegrouphead::addGroupColumns()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("dayOffset");
+}
 
 int tst_offlinegrouphead::makeHeadOffline(int dayOffset)
 {
@@ -134,8 +142,7 @@ QStringList tst_offlinegrouphead::keysSentTo(const QString &endpoint) const
 
 void tst_offlinegrouphead::membersNameTheHeadsServerNumber_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("dayOffset");
+    addGroupColumns();
     QTest::newRow("member made with the head") << "made with the head" << 400;
     QTest::newRow("member made offline, joined by a later save") << "made before, joined later" << 410;
     QTest::newRow("known reservation joins") << "known" << 420;
@@ -249,8 +256,7 @@ void tst_offlinegrouphead::memberWaitsForItsHeadKeptForLater()
 // the head's server number.
 void tst_offlinegrouphead::groupCancelledOfflineWithItsHead_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("dayOffset");
+    addGroupColumns();
     QTest::newRow("member made with the head") << "made with the head" << 440;
     QTest::newRow("known reservation joined") << "known" << 450;
 }
