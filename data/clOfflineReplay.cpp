@@ -177,6 +177,8 @@ bool clOfflineReplay::sendChange(Change &change)
         return true;
     if ((code.startsWith(QLatin1Char('R')) || code == QLatin1String("MS")) && !readLostSaves(change.number))
         return false;
+    if ((code == reservationSave || code == QLatin1String("RS")) && !sendHeadFirst(change.number))
+        return false;
     if (code == reservationSave || (code == QLatin1String("RS") && change.number < 0))
         return sendReservation(change);
     if (code == QLatin1String("GD"))
@@ -191,6 +193,26 @@ bool clOfflineReplay::sendChange(Change &change)
         return sendErrorReport(change);
     // Offline reasons left over: nothing to send.
     return done(change);
+}
+
+// A member names its group's head by the head's reservation_id, which a
+// head made here gets from the server only when it is stored: its change
+// goes before the member's, whatever their order in the queue. Only a head
+// (naming itself) goes first, so no two changes wait for each other.
+bool clOfflineReplay::sendHeadFirst(int number)
+{
+    const int head = m_db.QueryValue(QStringLiteral("SELECT h.res_nr FROM treservation m"
+                                                    " JOIN treservation h ON h.reservation_id=m.id_parent"
+                                                    " WHERE m.res_nr=? AND h.res_nr<-1 AND h.res_nr<>m.res_nr"
+                                                    " AND h.id_parent=h.reservation_id"),
+                                     {number})
+                         .toInt();
+    for (const QString &code : {reservationSave, QStringLiteral("RS")}) {
+        const auto pending = m_pending.find(code + QString::number(head));
+        if (head != 0 && pending != m_pending.end() && !sendChange(pending.value()))
+            return false;
+    }
+    return true;
 }
 
 clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clDict &base, const clDict &mine,
@@ -450,6 +472,18 @@ void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary,
     tx.exec(QStringLiteral("UPDATE ltqueue SET id_element=? WHERE id_element=?"
                            " AND action IN ('RU', 'RS', 'MS', 'RD')"),
             numbers);
+}
+
+// Members of a group whose head was made here name it by the replica's
+// reservation_id until the server stores the head; from then on they name
+// the server's, here and in every send of theirs still to go.
+void clOfflineReplay::takeHeadNumber(clLocalTransaction &tx, int temporary, const clDict &reply)
+{
+    const int serverId = reply.value(QStringLiteral("reservation_id")).toInt();
+    const int localId =
+        tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {temporary}).toInt();
+    if (temporary < -1 && serverId > 0 && localId != 0 && localId != serverId)
+        tx.exec(QStringLiteral("UPDATE treservation SET id_parent=? WHERE id_parent=?"), {serverId, localId});
 }
 
 // The server names its number for every person and payment entry it got,

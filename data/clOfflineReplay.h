@@ -94,6 +94,7 @@ private:
     bool sendGuests();
     bool sendOthers();
     bool sendChange(Change &change);
+    bool sendHeadFirst(int number);
     bool keptForLater(const Change &change);
     bool namesKeptGuest(const Change &change);
     void tellKeptForLater();
@@ -115,6 +116,7 @@ private:
     bool dropRows(clLocalTransaction &tx, QMap<qlonglong, QString> &rows, int count);
     bool done(Change &change);
     void renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber);
+    void takeHeadNumber(clLocalTransaction &tx, int temporary, const clDict &reply);
     void writeBackNumbers(clLocalTransaction &tx, int number, const clDict &reply);
     static void logLine(const QString &text);
     static QString stampOf(const clReservationDict &record);
@@ -144,6 +146,7 @@ private:
     clOfflineConflict refusalNotice(int number, const clReservationDict &mine, const clDict &reply);
     bool storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey = QString());
     clReservationDict reservationToSend(int number);
+    bool namesHeadNotStored(const clReservationDict &record);
     bool sendConflicts();
     bool sendConflict(qlonglong row, int number, const QString &key);
 

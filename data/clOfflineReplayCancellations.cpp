@@ -108,14 +108,15 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
     // goes under keys of its own.
     QString ownKey = change.rows.first();
     QList<clOfflineConflict> conflicts;
+    clDict created;
     if (change.number < 0) {
         const clReservationDict record = reservationToSend(change.number);
         clReplayRequest request(QStringLiteral("updatereservation.php"), record, change.number, ownKey);
-        const clDict reply = record.contains(QStringLiteral("res_nr")) ? send(request) : clDict();
-        if (record.contains(QStringLiteral("res_nr")) && !clReplaySender::isAnswer(reply))
+        created = record.contains(QStringLiteral("res_nr")) ? send(request) : clDict();
+        if (record.contains(QStringLiteral("res_nr")) && !clReplaySender::isAnswer(created))
             return false;
-        if (clReplaySender::isRefused(reply))
-            conflicts << refusalNotice(change.number, m_db.GetReservation(change.number), reply);
+        if (clReplaySender::isRefused(created))
+            conflicts << refusalNotice(change.number, m_db.GetReservation(change.number), created);
         ownKey.clear();
     }
     QList<int> members = knownMembers(change.number);
@@ -186,8 +187,10 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         }
     }
     clReplaySender::settle(tx, readKeys);
-    if (change.number < 0)
+    if (change.number < 0) {
+        takeHeadNumber(tx, change.number, created);
         m_db.DeleteReservationLocal(change.number);
+    }
     if (!dropRows(tx, change.rows, change.rows.size()))
         return false;
     for (int member : qAsConst(cancelled)) {

@@ -5,6 +5,7 @@
 #include "clKeyIndex.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
+#include "clOfflineReservationSave.h"
 #include "clPaidSum.h"
 #include "clReservationMerge.h"
 #include "clRequestKey.h"
@@ -97,9 +98,24 @@ clReservationDict clOfflineReplay::reservationToSend(int number)
         return record;
     if (number < -1)
         record.insert(QStringLiteral("res_nr"), 0);
+    if (namesHeadNotStored(record))
+        record.insert(QStringLiteral("id_parent"), 0);
     record.insert(QStringLiteral("allowKonflikt"), 1);
     record.insert(QStringLiteral("id_db_benutzer"), m_userId);
     return record;
+}
+
+// A head made here that the server refused has no number there: its member
+// goes in no group rather than name a number the server gives another
+// reservation. (One kept for later holds its members back: sendHeadFirst.)
+bool clOfflineReplay::namesHeadNotStored(const clReservationDict &record)
+{
+    const int parent = record.value(QStringLiteral("id_parent")).toInt();
+    return parent >= clOfflineReservationSave::firstIdHere
+        && parent != record.value(QStringLiteral("reservation_id")).toInt()
+        && m_db.QueryValue(QStringLiteral("SELECT COUNT(*) FROM treservation WHERE reservation_id=?"), {parent})
+                .toInt()
+            == 0;
 }
 
 // A reservation made offline is created with its oldest row's key; a
@@ -399,6 +415,8 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
 
     clLocalTransaction tx(m_db);
     clReplaySender::settle(tx, readKey);
+    if (serverNumber > 0)
+        takeHeadNumber(tx, change.number, reply);
     if (stale || conflict) {
         if (change.number < -1)
             renumberReservation(tx, change.number, serverNumber);

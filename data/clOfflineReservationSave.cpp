@@ -80,7 +80,8 @@ bool clOfflineReservationSave::flagSet(const QString &key) const
 }
 
 // A new reservation takes the smaller of -2 and one below the smallest number
-// in the replica (-2 when the table is empty). It is booked now, unless the
+// in the replica (-2 when the table is empty), and a reservation_id of the
+// range kept for reservations made here. It is booked now, unless the
 // record says when; it has no arrival time before the record gives one.
 void clOfflineReservationSave::findOrCreateReservation()
 {
@@ -93,12 +94,16 @@ void clOfflineReservationSave::findOrCreateReservation()
     m_resNr = m_tx.value(QStringLiteral("SELECT MIN(-2, COALESCE((SELECT MIN(res_nr) - 1"
                                         " FROM treservation), -2))"))
                   .toInt();
+    const int reservationId = m_tx.value(QStringLiteral("SELECT MAX(?, COALESCE(MAX(reservation_id) + 1, 0))"
+                                                        " FROM treservation"),
+                                         {firstIdHere})
+                                  .toInt();
     m_tx.exec(QStringLiteral(
-                  "INSERT INTO treservation (id_parent, id_hostel, id_gast, res_nr, ankunft,"
+                  "INSERT INTO treservation (reservation_id, id_parent, id_hostel, id_gast, res_nr, ankunft,"
                   " ankunftszeit, dauer, abreise, status, id_buchungskanal, bezahlt, id_land,"
                   " netto, resdatum, wichtig, bemerkung, id_agent, erinnerung, last_update)"
-                  " VALUES (0, ?, 0, ?, 0, NULL, 0, 0, 0, 0, 0, 0, 0, ?, 0, '', 0, NULL, 1)"),
-              {moCommon::instance()->hostelId(), m_resNr, QDateTime::currentSecsSinceEpoch()});
+                  " VALUES (?, 0, ?, 0, ?, 0, NULL, 0, 0, 0, 0, 0, 0, 0, ?, 0, '', 0, NULL, 1)"),
+              {reservationId, moCommon::instance()->hostelId(), m_resNr, QDateTime::currentSecsSinceEpoch()});
     m_reservationId = m_tx.lastInsertId();
 }
 

@@ -32,6 +32,12 @@ public:
     // The reservation's number; 0 when nothing was saved.
     int save();
 
+    // A reservation made here has a reservation_id from this one on, above
+    // every number the server gives, so that no member naming a head made
+    // here is taken for one naming a reservation the server numbered,
+    // before or after the replay stored the head under the server's number.
+    static constexpr int firstIdHere = 1000000000;
+
 private:
     // One person of the record; the reader lists a person once per bed.
     struct Person

@@ -131,6 +131,7 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
         change.append();
         reply = result.crossChange ? result.overwritten : RecordReply::ok();
         reply.set(QStringLiteral("res_nr"), QString::number(result.resNr))
+                    .set(QStringLiteral("reservation_id"), QString::number(result.reservationId))
                     .set(QStringLiteral("updatetime"), result.updateTime)
                     .set(QStringLiteral("crosschange"), result.crossChange ? QStringLiteral("1") : QStringLiteral("0"))
                     .set(QStringLiteral("konflikt"), result.conflict ? QStringLiteral("1") : QStringLiteral("0"));

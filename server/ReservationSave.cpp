@@ -297,7 +297,7 @@ void ReservationSave::writeHead()
         if (!m_form.contains(column))
             continue;
         assignments += QLatin1String(", ") + column + QLatin1String("=?");
-        values.append(field(column));
+        values.append(column == QLatin1String("id_parent") ? QVariant(groupHead()) : QVariant(field(column)));
     }
     if (m_form.contains(QStringLiteral("wichtig"))) {
         assignments += QLatin1String(", wichtig=?");
@@ -317,6 +317,18 @@ void ReservationSave::writeHead()
     m_sql.exec(QLatin1String("UPDATE treservation SET ") + assignments
                    + QLatin1String(" WHERE reservation_id=?"),
                values);
+}
+
+// A station that made a group's head offline names it by its own number for
+// the head until the server gives it one: a new reservation that names
+// itself as its group's head (id_parent the reservation_id sent) heads its
+// group under the number it gets here.
+qint64 ReservationSave::groupHead() const
+{
+    const qint64 parent = field(QStringLiteral("id_parent")).toLongLong();
+    if (m_new && parent != 0 && parent == field(QStringLiteral("reservation_id")).toLongLong())
+        return m_result.reservationId;
+    return parent;
 }
 
 // Persons keep their numbers; persons not sent any more are deleted.

@@ -98,6 +98,7 @@ private:
     bool everyPersonHasNights();
     bool stayInCalendar();
     void writeHead();
+    qint64 groupHead() const;
     void writePersons();
     bool writeNights(const Person &person, const QMap<int, int> &oldBedOfDay);
     void writeExtras();

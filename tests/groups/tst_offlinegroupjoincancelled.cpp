@@ -1,0 +1,68 @@
+#include "clDB.h"
+#include "clReplayStation.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// Offline, a reservation the server knows joins a group whose head was made
+// offline, and the group is cancelled: after the replay the server holds
+// both cancelled, the member in the head's group as the desk left it.
+class tst_offlinegroupjoincancelled : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cancelledMemberStaysInTheGroupItJoined();
+
+private:
+    clDB *db() const { return m_station->db(); }
+
+    std::unique_ptr<clReplayStation> m_station;
+};
+
+void tst_offlinegroupjoincancelled::initTestCase()
+{
+    m_station = std::make_unique<clReplayStation>();
+    QVERIFY(m_station->isReady());
+}
+
+void tst_offlinegroupjoincancelled::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_offlinegroupjoincancelled::cancelledMemberStaysInTheGroupItJoined()
+{
+    QVERIFY(m_station->prepareTest());
+    clReservationDict record = m_station->newRecord(1, 1, 500, 2);
+    const int member = db()->UpdateReservation(record, 0);
+    QVERIFY(member > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    record = m_station->newRecord(0, 1, 500, 2);
+    const int head = db()->UpdateReservation(record, 0);
+    QVERIFY(head < -1);
+    for (int joining : {head, member}) {
+        clReservationDict joined = db()->GetReservation(joining);
+        joined.insert("id_parent", db()->GetReservation(head).value("reservation_id"));
+        QCOMPARE(db()->UpdateReservation(joined, 0), joining);
+    }
+    QVERIFY(db()->StornoGroupReservation(head, "group called off"));
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+
+    const QVariantList day = {m_station->firstDay().addDays(500).toString("yyyyMMdd")};
+    const int headId =
+        m_station->serverValue("SELECT reservation_id FROM treservation WHERE ankunft=? AND res_nr<>?",
+                               {day.first(), member})
+            .toInt();
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=? AND status=5", day).toInt(),
+             2);
+    QCOMPARE(m_station->serverValue("SELECT id_parent FROM treservation WHERE res_nr=?", {member}).toInt(), headId);
+}
+
+QTEST_MAIN(tst_offlinegroupjoincancelled)
+#include "tst_offlinegroupjoincancelled.moc"
