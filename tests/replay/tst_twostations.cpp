@@ -4048,7 +4048,8 @@ const QStringList dayReachNeeded = {
     "save queued behind a refused change stored",
     "refused new guest listed", "booking of a refused new guest held", "known stay stored without the refused guest",
     "refused choice listed again: keep mine", "refused choice listed again: take the other",
-    "refused choice of a guest", "refused choice of a reservation",
+    "refused choice: Change", "refused choice: Cancellation", "refused choice: CancelledThere",
+    "refused choice: GuestChange", "refused choice: GuestDeletedThere",
     "answered after a refused choice"};
 
 // The locked guest: the fields the station changes, the server's reason
@@ -4074,7 +4075,7 @@ const QString heldRemark = "booked offline for the new guest";
 const QString heldPaid = "27.50";
 const QString heldPaidText = "paid by the new guest";
 const QString knownRemark = "joined by the new guest";
-// Why the server refuses the first choice drawn at each station.
+// Why the server refuses the first choice drawn afresh of each kind of entry.
 const QString choiceReason = "record locked by the hostel office";
 
 QMap<QString, int> &dayReach()
@@ -4646,10 +4647,9 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     QSet<QString> left;
     // The deletions whose "Delete it anyway" never reached the server.
     QSet<QString> unreached;
-    // The server refuses one choice of a guest and one of a reservation,
-    // the first drawn afresh of each (by isGuest); the records whose choice
-    // it refused.
-    QSet<bool> refusedYet;
+    // The server refuses one choice of each kind of entry, the first drawn
+    // afresh; the records whose choice it refused.
+    QSet<int> refusedYet;
     QSet<QString> refusedRecords;
     for (int pass = 0; pass < 6; ++pass) {
         const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
@@ -4698,7 +4698,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             lostTurns.remove(record);
             const int answer = turn > 0 ? int(QMessageBox::Save) : int(QMessageBox::Discard);
             const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
-            const bool refuse = !refusedYet.contains(conflict.isGuest()) && !isSteered && !conflict.isNotice() && lostTurn < 0;
+            const bool refuse = !refusedYet.contains(conflict.kind) && !isSteered && !conflict.isNotice() && lostTurn < 0;
             if (refuse) {
                 step.lostSend = 0;
                 m_station->faults().refuse(choiceReason, 1, dataSends);
@@ -4716,7 +4716,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             // A choice that sends nothing is not refused.
             if (refuse && m_station->faults().pendingFaults() == 0) {
                 m_station->faults().clear();
-                refusedYet << conflict.isGuest();
+                refusedYet << conflict.kind;
                 refusedRecords << record;
                 checkRefusedChoice(conflict, turn, asked, before, from);
                 if (QTest::currentTestFailed())
@@ -4796,12 +4796,11 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QList<clOfflineConflict> again;
     for (const clOfflineConflict &listed : clOfflineConflict::all(*db())) {
         QVERIFY(listed.id != conflict.id);
-        if (listed.refusedChoice() && recordOf(listed) == recordOf(conflict))
+        if (listed.refusedChoice() && recordOf(listed) == recordOf(conflict) && listed.kind == conflict.kind)
             again << listed;
     }
     QCOMPARE(again.size(), 1);
     const clOfflineConflict &entry = again.first();
-    QCOMPARE(kindName(entry.kind), kindName(conflict.kind));
     QCOMPARE(entry.refusal.value("error").toString(), choiceReason);
     QCOMPARE(entry.refusal.value("refused_theirs").toBool(), turn == 0);
     QCOMPARE(entry.base, conflict.base);
@@ -4812,8 +4811,8 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QVERIFY2(!asked.isEmpty() && asked.last().contains(choiceReason) && asked.filter(choiceReason).size() == 1,
              qPrintable(asked.join(" / ")));
     dayReach()[QString("refused choice listed again: ") + (turn == 0 ? "take the other" : "keep mine")]++;
-    dayReach()[QString("refused choice of a ") + (conflict.isGuest() ? "guest" : "reservation")]++;
-    qDebug() << "refused" << answerName(conflict, turn);
+    dayReach()["refused choice: " + kindName(conflict.kind)]++;
+    qDebug() << "refused" << kindName(conflict.kind) << answerName(conflict, turn);
 }
 
 // The user keeps this station's change over the other's cancellation and
