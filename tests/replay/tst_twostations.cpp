@@ -233,9 +233,16 @@ private:
         // A guest the station of the locked one changes after her: its save
         // waits in the queue behind the refused one.
         int behind = 0;
+        // A new guest the other station enters offline and the server
+        // refuses, with a booking made for her and a stay the server knows
+        // (known) that she joins; the station and her name.
+        QString newcomer;
+        QString newcomerAt;
+        int known = 0;
         // A stay each station (A 0, B 1) deletes offline while a third
         // station changes it.
         QList<int> doomed;
+        int round = 0;
         int round2 = 0;
         QString twinName;
         QString groupCanceller;
@@ -260,7 +267,7 @@ private:
                                    const QSet<int> &cancelledHere);
     void countInterrupted(int from, int expected, const QSet<int> &cancelledHere);
     void replayStationInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
-                                  bool cancelsGroup, int lockedGuest);
+                                  bool cancelsGroup, int lockedGuest, const QString &newcomer);
     // One answer to an entry: its turn (as drawTurn's), the data send of the
     // choice whose reply is lost (0: none), and whether a third station
     // writes after a lost one.
@@ -284,8 +291,11 @@ private:
                                                    const StoredCheck &checkStored);
     QString serverFingerprint(const clOfflineConflict &conflict);
     void leaveReopenQuestion(const clOfflineConflict &conflict);
-    void checkRefusalPassed(int guestNr);
+    void checkRefusalPassed(const QString &field, const QString &value);
     void answerRefusedGuest(const Day &day, const QStringList &edits);
+    void answerRefusedNewcomer(const Day &day);
+    void checkRefusedChoice(const clOfflineConflict &conflict, int turn, const QStringList &asked,
+                            const QString &before, int from);
     QStringList openEntry(const clOfflineConflict &conflict, const clMessageAnswerProvider &answers);
     QPair<int, int> choiceSends(int from);
     static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn,
@@ -4035,7 +4045,12 @@ const QStringList dayReachNeeded = {
     "server error during the replay", "failed handler during the replay",
     "conflict Deletion", "answer delete anyway", "answer keep the reservation",
     "lost delete anyway, then another choice", "delete anyway not reached, then keep",
-    "save queued behind a refused change stored"};
+    "save queued behind a refused change stored",
+    "refused new guest listed", "booking of a refused new guest held", "known stay stored without the refused guest",
+    "refused choice listed again: keep mine", "refused choice listed again: take the other",
+    "refused choice: Change", "refused choice: Cancellation", "refused choice: CancelledThere",
+    "refused choice: GuestChange", "refused choice: GuestDeletedThere",
+    "answered after a refused choice"};
 
 // The locked guest: the fields the station changes, the server's reason
 // for refusing it, and her values before the day.
@@ -4051,6 +4066,17 @@ QString lockedValue(const QString &field, const QString &station)
         {"bemerkungen", "locked " + station}, {"detail1-1", "0307777"}, {"pass_nummer", "L7" + station}};
     return values.value(field);
 }
+
+// The new guest entered offline: the server's reason for refusing her,
+// and the booking made for her, which holds a payment the server must not
+// book while the booking waits; the stay she joins keeps its remark.
+const QString newcomerReason = "document number not accepted";
+const QString heldRemark = "booked offline for the new guest";
+const QString heldPaid = "27.50";
+const QString heldPaidText = "paid by the new guest";
+const QString knownRemark = "joined by the new guest";
+// Why the server refuses the first choice drawn afresh of each kind of entry.
+const QString choiceReason = "record locked by the hostel office";
 
 QMap<QString, int> &dayReach()
 {
@@ -4239,6 +4265,9 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
             edits << QString("guest %1 %2 %3").arg(day.locked).arg(field, lockedValue(field, station));
         edits << QString("guest %1 bemerkungen behind %2").arg(day.behind).arg(station);
     }
+    if (station == day.newcomerAt)
+        edits << "newcomer " + day.newcomer << "newcomer-book " + day.newcomer
+              << on(day.known) + "newcomer " + day.newcomer;
     edits << on(day.doomed.at(s)) + "delete";
     if (random.bounded(2))
         edits << QString("guest %1 detail1-1 030%2").arg(day.guest).arg(isA ? 3333 : 4444);
@@ -4276,6 +4305,23 @@ void tst_twostations::runEdits(const QStringList &edits, const Day &day)
                             {"geburtsdatum", "19660606"}, {"pass_nummer", document == "-" ? QString() : document},
                             {"detail1-1", edit.section(' ', 2, 2)}};
             QVERIFY(db()->UpdateGast(guest) < 0);
+        } else if (head == "newcomer") {
+            clDict guest = {{"gast_id", 0}, {"name", edit.section(' ', 1)}, {"vorname", "Mia"},
+                            {"geburtsdatum", "19910303"}, {"pass_nummer", "N0" + edit.section(' ', 1)},
+                            {"bemerkungen", "arrived offline"}};
+            QVERIFY(db()->UpdateGast(guest) < 0);
+        } else if (head == "newcomer-book") {
+            const int guestNr = db()->QueryValue("SELECT gast_id FROM tgast WHERE name=?", {edit.section(' ', 1)}).toInt();
+            clDict record = m_station->withPayment(m_station->newRecord(5, 1, 6 * day.round, 2, guestNr), heldPaid,
+                                                   heldPaidText);
+            record.insert("bemerkung", heldRemark);
+            QVERIFY(db()->UpdateReservation(record, 0) < 0);
+        } else if (edit.section(' ', 1, 1) == "newcomer") {
+            clDict record = db()->GetReservation(head.toInt());
+            record.insert("id_gast0",
+                          db()->QueryValue("SELECT gast_id FROM tgast WHERE name=?", {edit.section(' ', 2)}).toInt());
+            record.insert("bemerkung", knownRemark);
+            QCOMPARE(db()->UpdateReservation(record, 0), head.toInt());
         } else if (head == "guest") {
             const int guestNr = edit.section(' ', 1, 1).toInt();
             clDict guest = db()->GetGast(guestNr);
@@ -4366,9 +4412,11 @@ void tst_twostations::countInterrupted(int from, int expected, const QSet<int> &
 // cancellations (a group's with its member's payments first), then saves: a
 // save that meets the other station's change is sent again merged, or its
 // payments onto the other's cancellation, so the later saves are aimed at.
-// The change of the locked guest (if any) is refused in the first run.
+// The change of the locked guest (if any) is refused in the first run, and
+// so is the new guest entered offline (when named).
 void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station &station,
-                                               const QSet<int> &cancelledHere, bool cancelsGroup, int lockedGuest)
+                                               const QSet<int> &cancelledHere, bool cancelsGroup, int lockedGuest,
+                                               const QString &newcomer)
 {
     QList<QPair<QString, int>> kills;
     if (cancelsGroup)
@@ -4378,13 +4426,17 @@ void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station
         kills << qMakePair(QString("updatereservation.php"), 1 + int(random.bounded(8)));
     if (lockedGuest > 0)
         m_station->faults().refuseRecord(lockReason, "updategast.php", "gast_id", QString::number(lockedGuest));
+    if (!newcomer.isEmpty())
+        m_station->faults().refuseRecord(newcomerReason, "updategast.php", "name", newcomer);
     for (const auto &aim : qAsConst(kills)) {
         const int from = m_station->journal().entries().size();
         if (m_station->replayInChild(station.folder, aim.second, aim.first))
             countInterrupted(from, 1, cancelledHere);
     }
     if (lockedGuest > 0)
-        checkRefusalPassed(lockedGuest);
+        checkRefusalPassed("gast_id", QString::number(lockedGuest));
+    if (!newcomer.isEmpty())
+        checkRefusalPassed("name", newcomer);
     if (QTest::currentTestFailed())
         return;
     // The server answers a data send with an error status, then one of the
@@ -4595,6 +4647,10 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     QSet<QString> left;
     // The deletions whose "Delete it anyway" never reached the server.
     QSet<QString> unreached;
+    // The server refuses one choice of each kind of entry, the first drawn
+    // afresh; the records whose choice it refused.
+    QSet<int> refusedYet;
+    QSet<QString> refusedRecords;
     for (int pass = 0; pass < 6; ++pass) {
         const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
         if (conflicts.isEmpty())
@@ -4642,6 +4698,11 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             lostTurns.remove(record);
             const int answer = turn > 0 ? int(QMessageBox::Save) : int(QMessageBox::Discard);
             const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
+            const bool refuse = !refusedYet.contains(conflict.kind) && !isSteered && !conflict.isNotice() && lostTurn < 0;
+            if (refuse) {
+                step.lostSend = 0;
+                m_station->faults().refuse(choiceReason, 1, dataSends);
+            }
             const bool lose = step.lostSend > 0 || step.unreached;
             if (step.lostSend > 0)
                 m_station->loseAnswer(dataSends, step.lostSend);
@@ -4651,8 +4712,20 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             const int from = m_station->journal().entries().size();
             qDebug() << "answer to" << kindName(conflict.kind) << conflict.number << answerName(conflict, turn)
                      << (lose ? "reply lost" : "");
-            choose(conflict, answer, reopen);
+            const QStringList asked = choose(conflict, answer, reopen);
+            // A choice that sends nothing is not refused.
+            if (refuse && m_station->faults().pendingFaults() == 0) {
+                m_station->faults().clear();
+                refusedYet << conflict.kind;
+                refusedRecords << record;
+                checkRefusedChoice(conflict, turn, asked, before, from);
+                if (QTest::currentTestFailed())
+                    return answers;
+                continue;
+            }
             m_station->faults().clear();
+            if (refusedRecords.remove(record))
+                dayReach()["answered after a refused choice"]++;
             const QPair<int, int> sends = choiceSends(from);
             if (lostTurn >= 0 && sends.second > 0)
                 dayReach()["interrupted choice"]++;
@@ -4709,6 +4782,39 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     return answers;
 }
 
+// A choice the server refused stored nothing and left the entry the same
+// choice: this station's version and the other as listed (no one wrote
+// since), with the reason and whether it was the other version that was
+// refused. The desk was told the reason at once, after the choice.
+void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int turn, const QStringList &asked,
+                                         const QString &before, int from)
+{
+    QCOMPARE(serverFingerprint(conflict), before);
+    QCOMPARE(choiceSends(from).first, 0);
+    QVERIFY(m_station->remote()->IsOnline(0));
+    // A reservation may be listed for a cancellation of its own beside.
+    QList<clOfflineConflict> again;
+    for (const clOfflineConflict &listed : clOfflineConflict::all(*db())) {
+        QVERIFY(listed.id != conflict.id);
+        if (listed.refusedChoice() && recordOf(listed) == recordOf(conflict) && listed.kind == conflict.kind)
+            again << listed;
+    }
+    QCOMPARE(again.size(), 1);
+    const clOfflineConflict &entry = again.first();
+    QCOMPARE(entry.refusal.value("error").toString(), choiceReason);
+    QCOMPARE(entry.refusal.value("refused_theirs").toBool(), turn == 0);
+    QCOMPARE(entry.base, conflict.base);
+    QCOMPARE(entry.mine, conflict.mine);
+    QCOMPARE(entry.theirs, conflict.theirs);
+    QCOMPARE(entry.theirStation, conflict.theirStation);
+    QCOMPARE(entry.theirTime, conflict.theirTime);
+    QVERIFY2(!asked.isEmpty() && asked.last().contains(choiceReason) && asked.filter(choiceReason).size() == 1,
+             qPrintable(asked.join(" / ")));
+    dayReach()[QString("refused choice listed again: ") + (turn == 0 ? "take the other" : "keep mine")]++;
+    dayReach()["refused choice: " + kindName(conflict.kind)]++;
+    qDebug() << "refused" << kindName(conflict.kind) << answerName(conflict, turn);
+}
+
 // The user keeps this station's change over the other's cancellation and
 // leaves the question whether to open the reservation again with No:
 // nothing is sent, the entry stays listed as it was, the station online.
@@ -4733,14 +4839,15 @@ void tst_twostations::leaveReopenQuestion(const clOfflineConflict &conflict)
     dayReach()["reopen question left, entry kept"]++;
 }
 
-// The refusal of the locked guest's change did not end the replay: her one
-// send, and after it a send of a reservation before the next run logs in.
-void tst_twostations::checkRefusalPassed(int guestNr)
+// The refusal of a guest's change (her send's field holds value) did not
+// end the replay: her one send, and after it a send of a reservation before
+// the next run logs in.
+void tst_twostations::checkRefusalPassed(const QString &field, const QString &value)
 {
     const QVector<server::RequestJournal::Entry> entries = m_station->journal().entries();
     QList<int> sends;
     for (int i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).endpoint == "updategast.php" && entries.at(i).fields.value("gast_id").toInt() == guestNr)
+        if (entries.at(i).endpoint == "updategast.php" && entries.at(i).fields.value(field) == value)
             sends << i;
     }
     QCOMPARE(sends.size(), 1);
@@ -4812,6 +4919,84 @@ void tst_twostations::answerRefusedGuest(const Day &day, const QStringList &edit
     for (const QString &field : lockedFields)
         guest.insert(field, guestEdit(edits, day.locked, field));
     QCOMPARE(db()->UpdateGast(guest), day.locked);
+}
+
+// The new guest the server refused is listed with its reason and her
+// values as typed; the booking made for her is held beside her, its payment
+// named and booked nowhere; the stay she joined is stored without her, its
+// remark as typed, and listed. Neither the server nor the replica holds
+// her or the held booking. Each entry is dropped with Discard, which sends
+// nothing.
+void tst_twostations::answerRefusedNewcomer(const Day &day)
+{
+    QList<clOfflineConflict> refused;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
+        if (conflict.kind == clOfflineConflict::GuestRefused)
+            refused << conflict;
+    }
+    QCOMPARE(refused.size(), 1);
+    const clOfflineConflict guest = refused.first();
+    QVERIFY(guest.number < 0);
+    // A booking of a guest deleted at the other station is listed too.
+    QList<clOfflineConflict> held;
+    QList<clOfflineConflict> without;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
+        if (conflict.kind == clOfflineConflict::GuestMissing && conflict.other == guest.number)
+            (conflict.number == day.known ? without : held) << conflict;
+    }
+    QCOMPARE(held.size(), 1);
+    QCOMPARE(without.size(), 1);
+    QCOMPARE(guest.theirs, clDict({{"error", newcomerReason}}));
+    QCOMPARE(guest.myStation, day.newcomerAt);
+    for (const auto &typed : QList<QPair<QString, QString>>{{"name", day.newcomer}, {"vorname", "Mia"},
+                                                             {"geburtsdatum", "19910303"},
+                                                             {"pass_nummer", "N0" + day.newcomer},
+                                                             {"bemerkungen", "arrived offline"}})
+        QCOMPARE(guest.mine.value(typed.first).toString(), typed.second);
+    const clDict told = {{"error", newcomerReason}, {"name", day.newcomer}, {"vorname", "Mia"}};
+    QVERIFY(held.first().number < 0);
+    for (const clOfflineConflict &booking : {held.first(), without.first()}) {
+        QCOMPARE(booking.theirs, told);
+        QCOMPARE(booking.myStation, day.newcomerAt);
+    }
+    QCOMPARE(held.first().mine.value("bemerkung").toString(), heldRemark);
+    QCOMPARE(held.first().mine.value("id_gast0").toInt(), guest.number);
+    QCOMPARE(held.first().mine.value("p_betrag0").toString(), heldPaid);
+    QCOMPARE(held.first().mine.value("p_text0").toString(), heldPaidText);
+    QCOMPARE(without.first().mine.value("bemerkung").toString(), knownRemark);
+    for (const clOfflineConflict &entry : {guest, held.first(), without.first()}) {
+        const QString explanation = entry.explanation();
+        QVERIFY2(explanation.contains(newcomerReason) && explanation.contains(day.newcomer), qPrintable(explanation));
+    }
+    QVERIFY2(held.first().explanation().contains(heldPaid), qPrintable(held.first().explanation()));
+    const QList<QPair<QString, QString>> absent = {
+        {"SELECT COUNT(*) FROM tgast WHERE name=?", day.newcomer},
+        {"SELECT COUNT(*) FROM treservation WHERE bemerkung=?", heldRemark},
+        {"SELECT COUNT(*) FROM tzahlung WHERE text=?", heldPaidText}};
+    for (const auto &count : absent) {
+        QCOMPARE(m_station->serverValue(count.first, {count.second}).toInt(), 0);
+        QCOMPARE(db()->QueryValue(count.first, {count.second}).toInt(), 0);
+    }
+    dayReach()["refused new guest listed"]++;
+    dayReach()["booking of a refused new guest held"]++;
+    QCOMPARE(serverValue(day.known, "bemerkung").toString(), knownRemark);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT IFNULL(p.id_gast, 0) FROM tperson p JOIN treservation r"
+                               " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
+                               {day.known})
+                 .toInt(),
+             0);
+    QCOMPARE(serverPersons(day.known), 1);
+    checkNet(day.known, day.arrivals.value(day.known));
+    dayReach()["known stay stored without the refused guest"]++;
+    for (const clOfflineConflict &entry : {held.first(), without.first(), guest}) {
+        const int from = m_station->journal().entries().size();
+        const QStringList asked = openEntry(entry, [](const clMessageQuestion &) { return int(QMessageBox::Discard); });
+        QCOMPARE(asked.size(), 1);
+        for (const clOfflineConflict &listed : clOfflineConflict::all(*db()))
+            QVERIFY2(listed.id != entry.id, qPrintable("still listed: " + entry.explanation()));
+        QCOMPARE(choiceSends(from), qMakePair(0, 0));
+    }
 }
 
 // A third station changes a field no choice is about on the record of an
@@ -5219,6 +5404,7 @@ void tst_twostations::randomDay()
     QRandomGenerator random{seed};
     Day day;
     const int round = ++m_round;
+    day.round = round;
     day.round2 = ++m_round;
     m_thirdReservations.clear();
     m_thirdGuests.clear();
@@ -5238,7 +5424,8 @@ void tst_twostations::randomDay()
         day.group << book(bed, 2, 6 * day.round2);
     joinGroup(day.group);
     day.doomed = {book(7, 1, 6 * day.round2), book(12, 1, 6 * day.round2)};
-    for (int resNr : day.stays + day.group + day.doomed)
+    day.known = book(6, 1, 6 * round);
+    for (int resNr : day.stays + day.group + day.doomed + QList<int>{day.known})
         QVERIFY(resNr > 0);
     day.twinName = QString("Zufallsgast%1").arg(round);
     QList<int> guests;
@@ -5256,6 +5443,8 @@ void tst_twostations::randomDay()
     day.locked = guests.at(6);
     day.behind = guests.at(7);
     day.lockedAt = seed % 2 ? "A" : "B";
+    day.newcomerAt = seed % 2 ? "B" : "A";
+    day.newcomer = QString("Neugast%1").arg(round);
     day.groupCanceller = random.bounded(2) ? "A" : "B";
     QMap<int, Base> bases;
     for (int resNr : day.stays + day.group)
@@ -5293,7 +5482,8 @@ void tst_twostations::randomDay()
         }
         m_station->journal().clear();
         replayStationInterrupted(random, *station, cancelledHere, day.groupCanceller == station->name,
-                                 station->name == day.lockedAt ? day.locked : 0);
+                                 station->name == day.lockedAt ? day.locked : 0,
+                                 station->name == day.newcomerAt ? day.newcomer : QString());
         if (QTest::currentTestFailed())
             return;
         // The guest change the server could not write stayed queued through
@@ -5332,6 +5522,8 @@ void tst_twostations::randomDay()
         QVERIFY(m_station->reconnect());
         if (station->name == day.lockedAt)
             answerRefusedGuest(day, edits.value(station->name));
+        else
+            answerRefusedNewcomer(day);
         if (QTest::currentTestFailed())
             return;
         Steps steps = deletionAnswers(seed, day);
@@ -5465,7 +5657,7 @@ void tst_twostations::randomDay()
         QVERIFY2(toldReplaced == (station == &first ? replaced : QList<int>()),
                  qPrintable(QString("%1 told of %2 replaced, not of %3")
                                 .arg(station->name, numbersText(toldReplaced), numbersText(replaced))));
-        for (int resNr : day.stays + day.group + edited)
+        for (int resNr : day.stays + day.group + edited + QList<int>{day.known})
             compareWithServer(resNr);
         for (int resNr : day.doomed) {
             const QString count = "SELECT COUNT(*) FROM treservation WHERE res_nr=?";
