@@ -54,6 +54,8 @@ private slots:
     void details();
     void batchDetailsEqualPerReservation_data();
     void batchDetailsEqualPerReservation();
+    void batchReadsEachShownReservationsOwnValues_data();
+    void batchReadsEachShownReservationsOwnValues();
     void overdueRuleIsExact_data();
     void overdueRuleIsExact();
     void cacheIsClearedByEveryLoad();
@@ -243,6 +245,115 @@ void tst_Marks::batchDetailsEqualPerReservation()
         single.append(detailsOf(*mark));
     }
     QCOMPARE(single, batch);
+}
+
+// The field values and extras of a reservation as the details read them:
+// the open-amount field, the block title, the extras' codes and the booked
+// extras.
+static QString fieldsAndExtrasOf(int reservationId)
+{
+    clResMarkBase values(0, 0, nullptr);
+    clResMarkDetails::AmountDetails amount;
+    clResMarkDetails::applyExceptAmount(values, reservationId, amount);
+    QStringList extras;
+    for (const QVariant &value : qAsConst(amount.extras))
+        extras << value.toString();
+    return QStringList{amount.hasField ? amount.field : QStringLiteral("none"),
+                       values.blockTitle(), values.extrasCodes(),
+                       extras.join(QLatin1Char(','))}
+        .join(QLatin1Char('|'));
+}
+
+// The reservations given field values and extras below: a run of a
+// station's own (negative) ids and a run of the server's.
+static bool hasValues(int reservationId)
+{
+    return (reservationId >= -20 && reservationId <= -1)
+           || (reservationId >= 8000 && reservationId <= 8040);
+}
+
+void tst_Marks::batchReadsEachShownReservationsOwnValues_data()
+{
+    QTest::addColumn<QList<int>>("shown");
+    QList<int> all;
+    QList<int> everyOther;
+    for (int id = 8000; id <= 8040; ++id) {
+        all << id;
+        if (id % 2 == 1)
+            everyOther << id;
+    }
+    QTest::newRow("all of them") << all;
+    QTest::newRow("every other, their neighbours with values") << everyOther;
+    QTest::newRow("far apart") << QList<int>{8000, 8015, 8030};
+    QTest::newRow("seven and eight apart") << QList<int>{8003, 8010, 8018, 8026};
+    QTest::newRow("one") << QList<int>{8012};
+    QTest::newRow("unsorted, twice, beyond the values")
+        << QList<int>{9000, 8020, 7000, 8004, 8020, 8039};
+    QTest::newRow("negative ids") << QList<int>{-20, -12, -5, -4, -1, 8000};
+}
+
+// The load reads the values of many reservations at once; each shown
+// reservation gets its own values, as its own statements read them, whether
+// its neighbours are shown or not and however far apart the shown ones lie.
+void tst_Marks::batchReadsEachShownReservationsOwnValues()
+{
+    QFETCH(QList<int>, shown);
+    clDB *db = m_test->db();
+    QVector<int> withValues;
+    for (int id = -30; id <= 8050; ++id)
+        if (hasValues(id))
+            withValues << id;
+    for (int id : qAsConst(withValues)) {
+        if (id % 3 == 0)
+            db->ExecSQL(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                       " resfeldindex, wert) VALUES (?, 10, 0, ?)"),
+                        {id, QStringLiteral("%1.25").arg(id)});
+        // A block, and an open amount and a field of other indexes or types
+        // that the details do not read.
+        if (id % 4 == 0)
+            db->ExecSQL(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                       " resfeldindex, wert) VALUES (?, 1, 0, '3'), (?, 10, 1, '9.99'),"
+                                       " (?, 5, 0, 'other')"),
+                        {id, id, id});
+        // Breakfast, a towel and an extra the hostel no longer offers.
+        if (id % 5 == 0)
+            db->ExecSQL(QStringLiteral("INSERT INTO tzusatz_x_reservation (id_reservation,"
+                                       " id_zusatzleistung, anzahl) VALUES (?, 1, ?), (?, 2, 1),"
+                                       " (?, 77, 4)"),
+                        {id, id % 7, id, id});
+    }
+    const auto cleanUp = qScopeGuard([db] {
+        const QString inRuns = QStringLiteral(" WHERE id_reservation BETWEEN -20 AND -1"
+                                              " OR id_reservation BETWEEN 8000 AND 8040");
+        db->ExecSQL(QStringLiteral("DELETE FROM tresfeldwert") + inRuns, {});
+        db->ExecSQL(QStringLiteral("DELETE FROM tzusatz_x_reservation") + inRuns, {});
+        clResMarkDetails::forgetLoad();
+        clResMarkCache::clearAll();
+    });
+    QStringList expected;
+    for (int id : qAsConst(shown)) {
+        const bool extras = hasValues(id) && id % 5 == 0;
+        expected << QStringList{hasValues(id) && id % 3 == 0 ? QStringLiteral("%1.25").arg(id)
+                                                              : QStringLiteral("none"),
+                                hasValues(id) && id % 4 == 0 ? QStringLiteral("Spring Promo")
+                                                              : QString(),
+                                extras ? QStringLiteral("TWBF") : QString(),
+                                extras ? QStringLiteral("2,1,1,%1").arg(id % 7) : QString()}
+                        .join(QLatin1Char('|'));
+    }
+    clResMarkCache::clearAll();
+    clResMarkDetails::preload(shown, clGridFixture::viewStart(), false);
+    QStringList batch;
+    for (int id : qAsConst(shown))
+        batch << fieldsAndExtrasOf(id);
+    QCOMPARE(batch, expected);
+    // The statements of a single reservation read the same.
+    clResMarkDetails::forgetLoad();
+    clResMarkCache::clearAll();
+    QStringList single;
+    for (int id : qAsConst(shown))
+        single << fieldsAndExtrasOf(id);
+    QCOMPARE(single, expected);
 }
 
 void tst_Marks::overdueRuleIsExact_data()
