@@ -485,15 +485,14 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     clDB *db = clDB::instance();
     if (!db)
         return;
-    // The reservations come as one bound JSON array, each once; each
-    // statement then looks a reservation up once, and only reservations that
-    // have a value give a row. In ascending order, so that the lookups walk
-    // the indexes forward; sorted in place rather than sifted through a hash
-    // set, which allocated a node for each of thousands of reservations.
+    // The reservations in ascending order, each once: the ranges of ids
+    // that the statements read (jsonIdRanges), and the list that keeps the
+    // shown reservations' rows of them; sorted in place rather than sifted
+    // through a hash set, which allocated a node for each of thousands of
+    // reservations.
     QVector<int> unique = reservationIds.toVector();
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-    const QString ids = jsonIdArray(unique);
     const QString ranges = jsonIdRanges(unique);
 
     LoadRules rules;
@@ -505,7 +504,7 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     loadRules() = rules;
     if (!withRecords)
         return;
-    for (const Inputs &inputs : readRecords(db, ids, businessDate)) {
+    for (const Inputs &inputs : readRecords(db, jsonIdArray(unique), businessDate)) {
         if (clResMarkCache::find(inputs.reservationId))
             continue;
         clResMarkBase values(0, 0, nullptr);
