@@ -61,6 +61,7 @@ private slots:
     void cacheIsClearedByEveryLoad();
     void cacheKeepsFirstValues();
     void cacheFindsEachReservationWhateverTheOrder();
+    void cacheHoldsOnlyTheLastLoadsValues();
     void roomBarsMergeOnlyInOneRow();
     void roomKeysStayUniqueOverLongViews();
     void labels_data();
@@ -443,6 +444,45 @@ void tst_Marks::cacheFindsEachReservationWhateverTheOrder()
     }
     QVERIFY(!clResMarkCache::find(999));
     QVERIFY(!clResMarkCache::find(5001));
+    clResMarkCache::clearAll();
+}
+
+// The store keeps its memory from one load to the next: after a load of
+// over a thousand reservations the next load finds only its own values,
+// each where it was stored while hundreds more came, and nothing of what an
+// entry held before.
+void tst_Marks::cacheHoldsOnlyTheLastLoadsValues()
+{
+    clResMarkCache::clearAll();
+    for (int id = 1; id <= 1300; ++id) {
+        clResMarkCache cache;
+        cache.extrasCodes = QStringLiteral("first load");
+        cache.amountSettled = true;
+        cache.inputs.netto = QString::number(id);
+        clResMarkCache::insert(id, std::move(cache));
+    }
+    QCOMPARE(clResMarkCache::find(1300)->inputs.netto, QStringLiteral("1300"));
+    clResMarkCache::clearAll();
+    QHash<int, const clResMarkCache *> placeOf;
+    for (int id = 1298; id >= 2; id -= 2) {
+        clResMarkCache cache;
+        cache.blockTitle = QString::number(id);
+        clResMarkCache::insert(id, std::move(cache));
+        placeOf.insert(id, clResMarkCache::find(id));
+    }
+    for (int id = 1; id <= 1300; ++id) {
+        const clResMarkCache *found = clResMarkCache::find(id);
+        if (id % 2 == 1 || id > 1298) {
+            QVERIFY2(!found, qPrintable(QString::number(id)));
+            continue;
+        }
+        QVERIFY2(found, qPrintable(QString::number(id)));
+        QCOMPARE(found, placeOf.value(id));
+        QCOMPARE(found->blockTitle, QString::number(id));
+        QCOMPARE(found->extrasCodes, QString());
+        QCOMPARE(found->inputs.netto, QString());
+        QVERIFY(!found->amountSettled);
+    }
     clResMarkCache::clearAll();
 }
 
