@@ -17,7 +17,7 @@ QString numberArray(const QVector<Number> &numbers)
     // The digits are written straight into the one text: a grid load lists
     // thousands of ids, and a text for each number cost as much again.
     QString text;
-    text.reserve(numbers.size() * (sizeof(Number) == 4 ? 9 : 17) + 2);
+    text.reserve(numbers.size() * (sizeof(Number) == 4 ? 9 : 12) + 2);
     text += QLatin1Char('[');
     char digits[21];
     for (int i = 0; i < numbers.size(); ++i) {

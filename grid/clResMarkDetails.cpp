@@ -76,8 +76,9 @@ int countOnce(QHash<int, int> &known, int id, const QString &sql)
 const int rangeGap = 8;
 // A range is bound as one number, its first id times rangeScale plus its
 // length: a pair as a JSON array cost the statement a parse of its own for
-// each bound, more than the search the range saves.
-const int rangeBits = 20;
+// each bound, more than the search the range saves. A longer run of ids
+// takes more than one range; the scale keeps the numbers short.
+const int rangeBits = 10;
 const qint64 rangeScale = qint64(1) << rangeBits;
 
 // The sorted ids as ranges of the index, each as one number (rangeScale),

@@ -291,6 +291,10 @@ void tst_Marks::batchReadsEachShownReservationsOwnValues_data()
     QTest::newRow("unsorted, twice, beyond the values")
         << QList<int>{9000, 8020, 7000, 8004, 8020, 8039};
     QTest::newRow("negative ids") << QList<int>{-20, -12, -5, -4, -1, 8000};
+    QList<int> longRun;
+    for (int id = 6990; id <= 9100; ++id)
+        longRun << id;
+    QTest::newRow("a run of ids longer than one range") << longRun;
 }
 
 // The load reads the values of many reservations at once; each shown
