@@ -102,7 +102,8 @@ QString jsonIdRanges(const QVector<int> &sortedIds)
 QString inRanges(const QString &tables)
 {
     return QStringLiteral(" FROM json_each(?) CROSS JOIN ") + tables
-           + QStringLiteral(" WHERE id_reservation BETWEEN value >> %1 AND (value >> %1) + (value & %2)")
+           + QStringLiteral(" WHERE id_reservation BETWEEN value >> %1"
+                            " AND (value >> %1) + (value & %2)")
                  .arg(rangeBits)
                  .arg(rangeScale - 1);
 }
