@@ -10,22 +10,35 @@ QString intToText(int n)
     return QString::number(n);
 }
 
-QString jsonIdArray(const QVector<int> &ids)
+namespace {
+template <typename Number>
+QString numberArray(const QVector<Number> &numbers)
 {
     // The digits are written straight into the one text: a grid load lists
     // thousands of ids, and a text for each number cost as much again.
     QString text;
-    text.reserve(ids.size() * 9 + 2);
+    text.reserve(numbers.size() * (sizeof(Number) == 4 ? 9 : 12) + 2);
     text += QLatin1Char('[');
-    char digits[12];
-    for (int i = 0; i < ids.size(); ++i) {
+    char digits[21];
+    for (int i = 0; i < numbers.size(); ++i) {
         if (i > 0)
             text += QLatin1Char(',');
-        const char *end = std::to_chars(digits, digits + sizeof digits, ids.at(i)).ptr;
+        const char *end = std::to_chars(digits, digits + sizeof digits, numbers.at(i)).ptr;
         text += QLatin1String(digits, int(end - digits));
     }
     text += QLatin1Char(']');
     return text;
+}
+} // namespace
+
+QString jsonIdArray(const QVector<int> &ids)
+{
+    return numberArray(ids);
+}
+
+QString jsonNumberArray(const QVector<qint64> &numbers)
+{
+    return numberArray(numbers);
 }
 
 QString dateKeyText(const QDate &date)

@@ -41,6 +41,8 @@ QString idListText(const QString &stored);
 // The ids as a JSON array ("[3,7,12]"), the one value that binds a long
 // list of ids for json_each.
 QString jsonIdArray(const QVector<int> &ids);
+// The same for numbers beyond an int's range.
+QString jsonNumberArray(const QVector<qint64> &numbers);
 
 // The ORDER BY clause that lists a hostel's guest detail types as the guest
 // record numbers their fields: the types of all hostels by falling pos, then

@@ -19,8 +19,11 @@ clResMarkCache::Store &clResMarkCache::store()
 
 void clResMarkCache::clearAll()
 {
-    store().index.clear();
-    store().values.clear();
+    Store &caches = store();
+    for (size_t i = 0; i < caches.used; ++i)
+        caches.blocks[i / blockSize][i % blockSize] = clResMarkCache();
+    caches.used = 0;
+    caches.index.clear();
 }
 
 clResMarkCache *clResMarkCache::find(int reservationId)
@@ -37,6 +40,10 @@ void clResMarkCache::insert(int reservationId, clResMarkCache &&cache)
         = std::lower_bound(caches.index.begin(), caches.index.end(), reservationId, idBelow);
     if (at != caches.index.end() && at->first == reservationId)
         return;
-    caches.values.push_back(std::move(cache));
-    caches.index.insert(at, {reservationId, &caches.values.back()});
+    if (caches.used == caches.blocks.size() * blockSize)
+        caches.blocks.push_back(std::make_unique<clResMarkCache[]>(blockSize));
+    clResMarkCache *stored = &caches.blocks[caches.used / blockSize][caches.used % blockSize];
+    *stored = std::move(cache);
+    ++caches.used;
+    caches.index.insert(at, {reservationId, stored});
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,13 +38,18 @@ public:
 private:
     // The values in blocks that keep their places as more come, and an
     // index by reservation id: a hash map allocated a node for each of
-    // thousands of reservations at every load. Only the GUI thread builds
-    // bars, so neither has a lock.
+    // thousands of reservations at every load. The blocks stay from one load
+    // to the next: a block of a few values each, allocated anew by every
+    // load, took glibc's slow paths once the bars had emptied its cache.
+    // Only the GUI thread builds bars, so nothing here has a lock.
     struct Store
     {
-        std::deque<clResMarkCache> values;
+        std::vector<std::unique_ptr<clResMarkCache[]>> blocks;
+        // The values of the blocks in use, in the order stored.
+        size_t used = 0;
         // Sorted by id; a load stores its reservations mostly in id order.
         std::vector<std::pair<int, clResMarkCache *>> index;
     };
+    static const size_t blockSize = 512;
     static Store &store();
 };

@@ -68,23 +68,73 @@ int countOnce(QHash<int, int> &known, int id, const QString &sql)
     return count;
 }
 
-// The open amount and block fields of the listed reservations; the type is
-// filtered after the lookup by reservation (unary +), so that each
-// reservation costs one index search, not one per type.
-void readFieldValues(clDB *db, const QString &ids, LoadRules &rules)
+// Shown reservations whose ids lie closer than this are read with one range
+// of a table's index, the unshown ones between them stepped over, rather than
+// with a search of the index each: a search costs about as much as stepping
+// over a handful of rows, and the reservations of the shown nights were
+// booked over the same weeks, so their ids lie close together.
+const int rangeGap = 8;
+// A range is bound as one number, its first id times rangeScale plus its
+// length: a pair as a JSON array cost the statement a parse of its own for
+// each bound, more than the search the range saves. A longer run of ids
+// takes more than one range; the scale keeps the numbers short.
+const int rangeBits = 10;
+const qint64 rangeScale = qint64(1) << rangeBits;
+
+// The sorted ids as ranges of the index, each as one number (rangeScale),
+// all in a JSON array bound as one value for json_each.
+QString jsonIdRanges(const QVector<int> &sortedIds)
+{
+    QVector<qint64> ranges;
+    for (int i = 0; i < sortedIds.size();) {
+        int last = i;
+        while (last + 1 < sortedIds.size() && sortedIds.at(last + 1) - sortedIds.at(last) < rangeGap
+               && sortedIds.at(last + 1) - sortedIds.at(i) < rangeScale)
+            ++last;
+        ranges << sortedIds.at(i) * rangeScale + (sortedIds.at(last) - sortedIds.at(i));
+        i = last + 1;
+    }
+    return jsonNumberArray(ranges);
+}
+
+// The statement's end that reads the rows of the tables' reservations within
+// each of the ranges bound as jsonIdRanges, range by range in id order.
+QString inRanges(const QString &tables)
+{
+    return QStringLiteral(" FROM json_each(?) CROSS JOIN ") + tables
+           + QStringLiteral(" WHERE id_reservation BETWEEN value >> %1"
+                            " AND (value >> %1) + (value & %2)")
+                 .arg(rangeBits)
+                 .arg(rangeScale - 1);
+}
+
+// The ranges bring the unshown reservations between the shown ones too.
+bool isShown(const QVector<int> &sortedIds, int id)
+{
+    return std::binary_search(sortedIds.cbegin(), sortedIds.cend(), id);
+}
+
+// The open amount and block fields of the shown reservations, read over the
+// ranges of the index; the type is filtered on the index's own columns (unary
+// +: not as a search of its own), so a row of another type costs no lookup
+// in the table.
+void readFieldValues(clDB *db, const QVector<int> &sortedIds, const QString &ranges,
+                     LoadRules &rules)
 {
     clLocalStatement query(
-        *db, QStringLiteral("SELECT id_reservation, id_resfeldtyp, IFNULL(wert, '')"
-                       " FROM (SELECT value AS shown_id FROM json_each(?))"
-                       " CROSS JOIN tresfeldwert ON id_reservation=shown_id"
-                       " WHERE +id_resfeldtyp IN (%1, %2) AND +resfeldindex=0")
-            .arg(OpenAmountFieldType)
-            .arg(BlockFieldType),
-        {ids});
+        *db, QStringLiteral("SELECT id_reservation, id_resfeldtyp, IFNULL(wert, '')")
+                 + inRanges(QStringLiteral("tresfeldwert"))
+                 + QStringLiteral(" AND +id_resfeldtyp IN (%1, %2) AND +resfeldindex=0")
+                       .arg(OpenAmountFieldType)
+                       .arg(BlockFieldType),
+        {ranges});
     while (query.next()) {
+        const int id = query.number(0);
+        if (!isShown(sortedIds, id))
+            continue;
         QHash<int, QVariant> &values
             = query.number(1) == OpenAmountFieldType ? rules.amounts : rules.blocks;
-        values.insert(query.number(0), query.value(2));
+        values.insert(id, query.value(2));
     }
 }
 
@@ -113,42 +163,41 @@ const QString extrasColumns = QStringLiteral("kuerzel, zusatzleistung_id, anzahl
 const QString extrasTables = QStringLiteral(
     "tzusatz_x_reservation LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id");
 
-// One booked extra of a listed reservation, with what orders it: the
-// reservation's place in the list, then the extra's position (an extra the
-// hostel no longer offers has none and comes first, as NULL sorts first).
+// One booked extra of a shown reservation, with what orders it: the
+// reservation, then the extra's position (an extra the hostel no longer
+// offers has none and comes first, as NULL sorts first).
 struct ListedExtra
 {
-    int listedAt;
+    int reservationId;
     bool hasPosition;
     qint64 position;
-    int reservationId;
     QString code;
     QVariant extraId;
     QVariant quantity;
 };
 
-// The extras' codes of the listed reservations, each reservation's in the
+// The extras' codes of the shown reservations, each reservation's in the
 // extras' order, joined without separator, and their booked extras;
 // reservations without extras give no row. The few rows are put in order
 // here: the statement's sort cost a fifth of it.
-void readExtras(clDB *db, const QString &ids, LoadRules &rules)
+void readExtras(clDB *db, const QVector<int> &sortedIds, const QString &ranges, LoadRules &rules)
 {
-    enum { ListedAt, Position, ReservationId, Code, ExtraId, Quantity };
-    clLocalStatement query(
-        *db, QStringLiteral("SELECT shown_at, pos, id_reservation, ") + extrasColumns
-            + QStringLiteral(" FROM (SELECT key AS shown_at, value AS shown_id FROM json_each(?))"
-                             " CROSS JOIN ")
-            + extrasTables + QStringLiteral(" WHERE id_reservation=shown_id"),
-        {ids});
+    enum { ReservationId, Position, Code, ExtraId, Quantity };
+    clLocalStatement query(*db,
+                           QStringLiteral("SELECT id_reservation, pos, ") + extrasColumns
+                               + inRanges(extrasTables),
+                           {ranges});
     // An extra's code is one of the hostel's few: its text is shared.
     std::vector<ListedExtra> rows;
-    while (query.next())
-        rows.push_back({query.number(ListedAt), !query.isNull(Position),
-                        query.value(Position).toLongLong(), query.number(ReservationId),
-                        query.sharedText(Code), query.value(ExtraId), query.value(Quantity)});
+    while (query.next()) {
+        const int id = query.number(ReservationId);
+        if (isShown(sortedIds, id))
+            rows.push_back({id, !query.isNull(Position), query.value(Position).toLongLong(),
+                            query.sharedText(Code), query.value(ExtraId), query.value(Quantity)});
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const ListedExtra &a, const ListedExtra &b) {
-        if (a.listedAt != b.listedAt)
-            return a.listedAt < b.listedAt;
+        if (a.reservationId != b.reservationId)
+            return a.reservationId < b.reservationId;
         if (a.hasPosition != b.hasPosition)
             return !a.hasPosition;
         return a.position < b.position;
@@ -438,26 +487,26 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     clDB *db = clDB::instance();
     if (!db)
         return;
-    // The reservations come as one bound JSON array, each once; each
-    // statement then looks a reservation up once, and only reservations that
-    // have a value give a row. In ascending order, so that the lookups walk
-    // the indexes forward; sorted in place rather than sifted through a hash
-    // set, which allocated a node for each of thousands of reservations.
+    // The reservations in ascending order, each once: the ranges of ids
+    // that the statements read (jsonIdRanges), and the list that keeps the
+    // shown reservations' rows of them; sorted in place rather than sifted
+    // through a hash set, which allocated a node for each of thousands of
+    // reservations.
     QVector<int> unique = reservationIds.toVector();
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-    const QString ids = jsonIdArray(unique);
+    const QString ranges = jsonIdRanges(unique);
 
     LoadRules rules;
-    readFieldValues(db, ids, rules);
-    readExtras(db, ids, rules);
+    readFieldValues(db, unique, ranges, rules);
+    readExtras(db, unique, ranges, rules);
     rules.blockTitles = keyedValues(
         db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
     rules.loaded = true;
     loadRules() = rules;
     if (!withRecords)
         return;
-    for (const Inputs &inputs : readRecords(db, ids, businessDate)) {
+    for (const Inputs &inputs : readRecords(db, jsonIdArray(unique), businessDate)) {
         if (clResMarkCache::find(inputs.reservationId))
             continue;
         clResMarkBase values(0, 0, nullptr);

@@ -790,6 +790,9 @@ void tst_localdb::textHelpers()
     QCOMPARE(jsonIdArray({7}), QStringLiteral("[7]"));
     QCOMPARE(jsonIdArray({3021136, -12, 0, 2147483647, -2147483647 - 1}),
              QStringLiteral("[3021136,-12,0,2147483647,-2147483648]"));
+    QCOMPARE(jsonNumberArray({}), QStringLiteral("[]"));
+    QCOMPARE(jsonNumberArray({Q_INT64_C(9223372036854775807), -Q_INT64_C(9223372036854775807) - 1, 0}),
+             QStringLiteral("[9223372036854775807,-9223372036854775808,0]"));
 
     clKeyIndex index;
     QStringList keys;

@@ -54,11 +54,14 @@ private slots:
     void details();
     void batchDetailsEqualPerReservation_data();
     void batchDetailsEqualPerReservation();
+    void batchReadsEachShownReservationsOwnValues_data();
+    void batchReadsEachShownReservationsOwnValues();
     void overdueRuleIsExact_data();
     void overdueRuleIsExact();
     void cacheIsClearedByEveryLoad();
     void cacheKeepsFirstValues();
     void cacheFindsEachReservationWhateverTheOrder();
+    void cacheHoldsOnlyTheLastLoadsValues();
     void roomBarsMergeOnlyInOneRow();
     void roomKeysStayUniqueOverLongViews();
     void labels_data();
@@ -245,6 +248,119 @@ void tst_Marks::batchDetailsEqualPerReservation()
     QCOMPARE(single, batch);
 }
 
+// The field values and extras of a reservation as the details read them:
+// the open-amount field, the block title, the extras' codes and the booked
+// extras.
+static QString fieldsAndExtrasOf(int reservationId)
+{
+    clResMarkBase values(0, 0, nullptr);
+    clResMarkDetails::AmountDetails amount;
+    clResMarkDetails::applyExceptAmount(values, reservationId, amount);
+    QStringList extras;
+    for (const QVariant &value : qAsConst(amount.extras))
+        extras << value.toString();
+    return QStringList{amount.hasField ? amount.field : QStringLiteral("none"),
+                       values.blockTitle(), values.extrasCodes(),
+                       extras.join(QLatin1Char(','))}
+        .join(QLatin1Char('|'));
+}
+
+// The reservations given field values and extras below: a run of a
+// station's own (negative) ids and a run of the server's.
+static bool hasValues(int reservationId)
+{
+    return (reservationId >= -20 && reservationId <= -1)
+           || (reservationId >= 8000 && reservationId <= 8040);
+}
+
+void tst_Marks::batchReadsEachShownReservationsOwnValues_data()
+{
+    QTest::addColumn<QList<int>>("shown");
+    QList<int> all;
+    QList<int> everyOther;
+    for (int id = 8000; id <= 8040; ++id) {
+        all << id;
+        if (id % 2 == 1)
+            everyOther << id;
+    }
+    QTest::newRow("all of them") << all;
+    QTest::newRow("every other, their neighbours with values") << everyOther;
+    QTest::newRow("far apart") << QList<int>{8000, 8015, 8030};
+    QTest::newRow("seven and eight apart") << QList<int>{8003, 8010, 8018, 8026};
+    QTest::newRow("one") << QList<int>{8012};
+    QTest::newRow("unsorted, twice, beyond the values")
+        << QList<int>{9000, 8020, 7000, 8004, 8020, 8039};
+    QTest::newRow("negative ids") << QList<int>{-20, -12, -5, -4, -1, 8000};
+    QList<int> longRun;
+    for (int id = 6990; id <= 9100; ++id)
+        longRun << id;
+    QTest::newRow("a run of ids longer than one range") << longRun;
+}
+
+// The load reads the values of many reservations at once; each shown
+// reservation gets its own values, as its own statements read them, whether
+// its neighbours are shown or not and however far apart the shown ones lie.
+void tst_Marks::batchReadsEachShownReservationsOwnValues()
+{
+    QFETCH(QList<int>, shown);
+    clDB *db = m_test->db();
+    QVector<int> withValues;
+    for (int id = -30; id <= 8050; ++id)
+        if (hasValues(id))
+            withValues << id;
+    for (int id : qAsConst(withValues)) {
+        if (id % 3 == 0)
+            db->ExecSQL(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                       " resfeldindex, wert) VALUES (?, 10, 0, ?)"),
+                        {id, QStringLiteral("%1.25").arg(id)});
+        // A block, and an open amount and a field of other indexes or types
+        // that the details do not read.
+        if (id % 4 == 0)
+            db->ExecSQL(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                       " resfeldindex, wert) VALUES (?, 1, 0, '3'), (?, 10, 1, '9.99'),"
+                                       " (?, 5, 0, 'other')"),
+                        {id, id, id});
+        // Breakfast, a towel and an extra the hostel no longer offers.
+        if (id % 5 == 0)
+            db->ExecSQL(QStringLiteral("INSERT INTO tzusatz_x_reservation (id_reservation,"
+                                       " id_zusatzleistung, anzahl) VALUES (?, 1, ?), (?, 2, 1),"
+                                       " (?, 77, 4)"),
+                        {id, id % 7, id, id});
+    }
+    const auto cleanUp = qScopeGuard([db] {
+        const QString inRuns = QStringLiteral(" WHERE id_reservation BETWEEN -20 AND -1"
+                                              " OR id_reservation BETWEEN 8000 AND 8040");
+        db->ExecSQL(QStringLiteral("DELETE FROM tresfeldwert") + inRuns, {});
+        db->ExecSQL(QStringLiteral("DELETE FROM tzusatz_x_reservation") + inRuns, {});
+        clResMarkDetails::forgetLoad();
+        clResMarkCache::clearAll();
+    });
+    QStringList expected;
+    for (int id : qAsConst(shown)) {
+        const bool extras = hasValues(id) && id % 5 == 0;
+        expected << QStringList{hasValues(id) && id % 3 == 0 ? QStringLiteral("%1.25").arg(id)
+                                                              : QStringLiteral("none"),
+                                hasValues(id) && id % 4 == 0 ? QStringLiteral("Spring Promo")
+                                                              : QString(),
+                                extras ? QStringLiteral("TWBF") : QString(),
+                                extras ? QStringLiteral("2,1,1,%1").arg(id % 7) : QString()}
+                        .join(QLatin1Char('|'));
+    }
+    clResMarkCache::clearAll();
+    clResMarkDetails::preload(shown, clGridFixture::viewStart(), false);
+    QStringList batch;
+    for (int id : qAsConst(shown))
+        batch << fieldsAndExtrasOf(id);
+    QCOMPARE(batch, expected);
+    // The statements of a single reservation read the same.
+    clResMarkDetails::forgetLoad();
+    clResMarkCache::clearAll();
+    QStringList single;
+    for (int id : qAsConst(shown))
+        single << fieldsAndExtrasOf(id);
+    QCOMPARE(single, expected);
+}
+
 void tst_Marks::overdueRuleIsExact_data()
 {
     QTest::addColumn<QString>("open");
@@ -332,6 +448,45 @@ void tst_Marks::cacheFindsEachReservationWhateverTheOrder()
     }
     QVERIFY(!clResMarkCache::find(999));
     QVERIFY(!clResMarkCache::find(5001));
+    clResMarkCache::clearAll();
+}
+
+// The store keeps its memory from one load to the next: after a load of
+// over a thousand reservations the next load finds only its own values,
+// each where it was stored while hundreds more came, and nothing of what an
+// entry held before.
+void tst_Marks::cacheHoldsOnlyTheLastLoadsValues()
+{
+    clResMarkCache::clearAll();
+    for (int id = 1; id <= 1300; ++id) {
+        clResMarkCache cache;
+        cache.extrasCodes = QStringLiteral("first load");
+        cache.amountSettled = true;
+        cache.inputs.netto = QString::number(id);
+        clResMarkCache::insert(id, std::move(cache));
+    }
+    QCOMPARE(clResMarkCache::find(1300)->inputs.netto, QStringLiteral("1300"));
+    clResMarkCache::clearAll();
+    QHash<int, const clResMarkCache *> placeOf;
+    for (int id = 1298; id >= 2; id -= 2) {
+        clResMarkCache cache;
+        cache.blockTitle = QString::number(id);
+        clResMarkCache::insert(id, std::move(cache));
+        placeOf.insert(id, clResMarkCache::find(id));
+    }
+    for (int id = 1; id <= 1300; ++id) {
+        const clResMarkCache *found = clResMarkCache::find(id);
+        if (id % 2 == 1 || id > 1298) {
+            QVERIFY2(!found, qPrintable(QString::number(id)));
+            continue;
+        }
+        QVERIFY2(found, qPrintable(QString::number(id)));
+        QCOMPARE(found, placeOf.value(id));
+        QCOMPARE(found->blockTitle, QString::number(id));
+        QCOMPARE(found->extrasCodes, QString());
+        QCOMPARE(found->inputs.netto, QString());
+        QVERIFY(!found->amountSettled);
+    }
     clResMarkCache::clearAll();
 }
 
