@@ -2,6 +2,7 @@
 
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clExtraQuantities.h"
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
@@ -101,6 +102,9 @@ clDict madeNote(const clDict &made)
 
 // In a refusal when the choice refused was taking the other version.
 const QString kRefusedTheirs = QStringLiteral("refused_theirs");
+// In a refusal: the reason the server gave when it refused the replay's
+// send of the change, which therefore stored none of it.
+const QString kReplayRefused = QStringLiteral("replay_refused");
 // An entry of a choice refused before the refusal had a column of its own
 // holds it in place of the other version, marked so, as a notice.
 const QString kRefusedEarlier = QStringLiteral("refused_choice");
@@ -132,7 +136,7 @@ bool onlyOwnChangesSince(const clGuestDict &listed, const clGuestDict &server, c
 // taken back) stays as that station left it.
 clReservationDict baseAsStored(const clOfflineConflict &conflict)
 {
-    if (conflict.kind != clOfflineConflict::Change)
+    if (conflict.kind != clOfflineConflict::Change || conflict.refusedWhenReplayed())
         return conflict.base;
     QStringList stored = clReservationMerge(conflict.base, conflict.mine, conflict.mine).changedThere();
     const QStringList disputed = clReservationMerge(conflict.base, conflict.theirs, conflict.mine).conflicts();
@@ -212,6 +216,8 @@ QString clOfflineConflict::title() const
     case Deletion:
         return tr("OfflineConflictDeletion %1").arg(reservation);
     case Change:
+        if (refusedWhenReplayed())
+            return tr("OfflineConflictChangeRefused %1").arg(reservation);
         break;
     }
     return tr("OfflineConflictChange %1").arg(reservation);
@@ -331,6 +337,9 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
             + tr("OfflineConflictDeletionStations %1 %2 %3").arg(theirStation, timeText(theirTime), myStation);
     case Change:
+        if (refusedWhenReplayed())
+            return tr("OfflineConflictChangeRefusedText %1").arg(refusal.value(kReplayRefused).toString())
+                + QLatin1Char('\n') + stations;
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
@@ -477,6 +486,10 @@ clDict clOfflineConflict::theirsAsTaken() const
         if (restored.conflicts().isEmpty())
             return restored.merged();
     }
+    // The server stored nothing of a change it refused: the other version
+    // is what it holds.
+    if (refusedWhenReplayed())
+        return theirs;
     // The merge keeps the server's value where both changed, and puts on a
     // cancellation elsewhere only this station's payments: those the server
     // booked. One still under this station's own number waits for this
@@ -1317,7 +1330,8 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // Listed for its payments alone, the choice books them onto what
             // the server holds, a stay cancelled since too: nothing else of
             // this station's waits there to open it again for.
-            const bool paymentsAlone = kind == Change && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
+            const bool paymentsAlone = kind == Change && !refusedWhenReplayed()
+                && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
             changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
             // The answer was given for the dues the window showed: money
             // booked there since, as this station's was typed, may be the
@@ -1613,8 +1627,8 @@ void clOfflineConflict::listAgainOnto(clDB &db, const clDict &server, const QStr
 void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard,
                                     const QString &heardStation) const
 {
-    clOfflineConflict again = *this;
-    again.refusal = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
+    clOfflineConflict again = listedAnew();
+    again.refusal.insert(QStringLiteral("error"), reply.value(QStringLiteral("error")).toString());
     QString station = heardStation;
     const clDict held = heard.isEmpty() ? heldNow(db, station) : heard;
     // What this station stored since (the replay's save onto the other
@@ -1656,16 +1670,78 @@ clDict clOfflineConflict::heldNow(clDB &db, QString &station) const
 
 bool clOfflineConflict::refusedChoice() const
 {
-    return !refusal.isEmpty();
+    return refusal.contains(QStringLiteral("error"));
 }
 
-// Listed again for another reason than a refusal: an earlier refusal is
-// no longer what the entry tells.
+bool clOfflineConflict::refusedWhenReplayed() const
+{
+    return refusal.contains(kReplayRefused);
+}
+
+// The latest entry of the change is the one the replay kept with it (or,
+// resumed, kept first).
+void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason)
+{
+    const QVariant latest = tx.value(
+        QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"), {int(Change), number});
+    clDict refusal =
+        clOfflineBase::unpack(tx.value(QStringLiteral("SELECT refusal FROM ltconflict WHERE conflict_id=?"), {latest})
+                                  .toByteArray());
+    refusal.insert(kReplayRefused, reason);
+    tx.exec(QStringLiteral("UPDATE ltconflict SET refusal=? WHERE conflict_id=?"),
+            {clOfflineBase::pack(refusal), latest});
+}
+
+// Listed again for another reason than a refusal: an earlier refusal of a
+// choice is no longer what the entry tells. The replay's refusal still is:
+// nothing of the change is on the server.
 clOfflineConflict clOfflineConflict::listedAnew() const
 {
     clOfflineConflict again = *this;
     again.refusal.clear();
+    if (refusedWhenReplayed())
+        again.refusal.insert(kReplayRefused, refusal.value(kReplayRefused));
     return again;
+}
+
+QString clOfflineConflict::unbookedPayments() const
+{
+    if (isGuest())
+        return QString();
+    const QString unbooked = clDecimalString::subtract(
+        clPaidSum::of(mine), clPaidSum::of(clReservationMerge::withoutUnbookedPayments(mine)));
+    return clDecimalString::isZero(unbooked) ? QString() : clDecimalString::roundDefault(unbooked);
+}
+
+// As an entry of the payments alone, kept beside this one while it is
+// chosen: what that choice books is named by the server's numbers in this
+// entry too, and this entry stays listed for the rest.
+bool clOfflineConflict::bookPaymentsAlone(clDB &db) const
+{
+    clOfflineConflict alone = *this;
+    alone.mine = clReservationMerge(base, base, mine).theirsWithMyPayments();
+    alone.refusal.clear();
+    if (alone.mine.isEmpty())
+        return false;
+    clLocalTransaction tx(db);
+    alone.keep(tx);
+    if (!tx.commit())
+        return false;
+    alone.id = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE element=?"), {number})
+                   .toInt();
+    if (alone.id <= id)
+        return false;
+    const bool booked = alone.takeMine(db);
+    // Not taken as it went (refused, or listed again over money booked there
+    // since): this entry still holds the payments.
+    bool listedStill = false;
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.number == number && listed.id >= alone.id) {
+            forget(db, listed.id);
+            listedStill = true;
+        }
+    }
+    return booked && !listedStill;
 }
 
 // The guest is deleted on the server now: nothing was stored, and the

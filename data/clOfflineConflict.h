@@ -65,7 +65,10 @@ public:
     QString myTime;
     // The server's refusal of the user's last choice here (its reason, and
     // whether it was taking the other version); empty while none. The entry
-    // stays the same choice, both versions as they were.
+    // stays the same choice, both versions as they were. Of a change the
+    // replay put onto the other version and the server refused, also that
+    // refusal's reason, kept while the entry is listed: nothing of the
+    // change is on the server.
     clDict refusal;
 
     // One line of the conflict list.
@@ -87,6 +90,20 @@ public:
     bool holdsData() const { return kind == GuestMissing || kind == Refused || kind == GuestRefused; }
     // A choice of the user's the server refused: it kept what it held.
     bool refusedChoice() const;
+    // A change met there whose send the replay made onto the other version
+    // was refused: the server stored none of it, and the entry lists it whole.
+    bool refusedWhenReplayed() const;
+    // The change of the reservation number the replay kept aside last was
+    // refused for reason.
+    static void noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason);
+    // The sum of this station's payments the entry holds that no server
+    // stored yet; empty when it holds none.
+    QString unbookedPayments() const;
+    // Books those payments alone onto what the server holds, with the hold,
+    // the rest of the entry staying listed: a refused change need not keep
+    // money off the server. False when the server did not take them (or the
+    // station is offline); the entry then stays as it was.
+    bool bookPaymentsAlone(clDB &db) const;
     // The fields the choice shows, with the base, the other version as
     // taking it stores it and this station's as keeping it stores it.
     QList<clRecordChange> choiceChanges() const;

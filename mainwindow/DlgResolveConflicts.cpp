@@ -112,10 +112,28 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
 
 void DlgResolveConflicts::keepMine(const clOfflineConflict &conflict)
 {
-    if (!conflict.takeMine(*clDB::instance()))
+    if (!conflict.takeMine(*clDB::instance())) {
         showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
-    else
-        tellRefused(conflict);
+        return;
+    }
+    tellRefused(conflict);
+    askPaymentsAlone(listedAgain(conflict), conflict.id);
+}
+
+// The server refused this station's change again, and with it the payments
+// the entry held, which may be the same money another station took: booked
+// on their own only when the desk says so. The change stays listed either way.
+void DlgResolveConflicts::askPaymentsAlone(const clOfflineConflict &refused, int chosenId)
+{
+    const QString amount = refused.unbookedPayments();
+    if (refused.id == chosenId || !refused.refusedChoice() || refused.kind != clOfflineConflict::Change
+        || amount.isEmpty())
+        return;
+    if (!confirmChange(tr("BookHeldPaymentsAloneQuestion %1 %2").arg(amount, refused.title()), QString(),
+                       QMessageBox::Yes, QMessageBox::No))
+        return;
+    if (!refused.bookPaymentsAlone(*clDB::instance()))
+        showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // A choice the server refused is told at once, as the entry now tells it:
