@@ -102,6 +102,9 @@ clDict madeNote(const clDict &made)
 
 // In a refusal when the choice refused was taking the other version.
 const QString kRefusedTheirs = QStringLiteral("refused_theirs");
+// In the version of a credit on a stay cancelled there: the amount of this
+// station's payments booked on it.
+const QString kCredit = QStringLiteral("credit");
 // In a refusal: the reason the server gave when it refused the replay's
 // send of the change, which therefore stored none of it.
 const QString kReplayRefused = QStringLiteral("replay_refused");
@@ -215,6 +218,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictReplacedThere %1 %2").arg(reservation, theirStation);
     case Deletion:
         return tr("OfflineConflictDeletion %1").arg(reservation);
+    case CreditOnCancelled:
+        return tr("OfflineConflictCreditOnCancelled %1 %2").arg(reservation, theirs.value(kCredit).toString());
     case Change:
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefused %1").arg(reservation);
@@ -336,6 +341,9 @@ QString clOfflineConflict::whatHappened() const
     case Deletion:
         return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
             + tr("OfflineConflictDeletionStations %1 %2 %3").arg(theirStation, timeText(theirTime), myStation);
+    case CreditOnCancelled:
+        return tr("OfflineConflictCreditOnCancelledText %1 %2 %3 %4")
+            .arg(theirs.value(kCredit).toString(), knownStation(theirStation), timeText(theirTime), myStation);
     case Change:
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefusedText %1").arg(refusal.value(kReplayRefused).toString())
@@ -954,6 +962,8 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
                 listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
             return TheirsTaken::ListedAgain;
         case Restore::AlreadyThere:
+            if (!isGuest())
+                listCredit(db, number, server, theirStation, bookedSinceBase());
             clUpdateWaiter::waitForPass();
             forget(db, id);
             return TheirsTaken::Taken;
@@ -1237,6 +1247,8 @@ bool clOfflineConflict::restoresState() const
 void clOfflineConflict::theirsStored(clDB &db, const clReplayRequest &restore) const
 {
     stateRestored(db, restore);
+    if (restore.endpoint == QLatin1String("stornoreservation.php"))
+        listCredit(db, number, {{QStringLiteral("status"), 5}}, theirStation, bookedSinceBase());
     clUpdateWaiter::waitForPass();
     forget(db, id);
 }
@@ -1310,6 +1322,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         QString endpoint = QStringLiteral("updatereservation.php");
         bool changedAgain = false;
         bool paidThereSince = false;
+        QString booking;
         if (cancels) {
             // Cancelled since (this station's own cancellation, stored over
             // the other version by a server without the check): nothing is
@@ -1339,6 +1352,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             const QList<clDict> typedHere = clReservationMerge(theirs, server, mine).myPayments();
             paidThereSince = attempt > 0 && !typedHere.isEmpty()
                 && clPaidSum::movedAsTypedSince(clPaidSum::of(theirs), server, clPaidSum::of(typedHere));
+            booking = typedHere.isEmpty() ? QString() : clPaidSum::of(typedHere);
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.
             if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere)) {
@@ -1368,6 +1382,11 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             return true;
         }
         if (!answerHeld(reply)) {
+            // Stored onto a stay cancelled there, with nothing left to
+            // choose that could open it again, this station's money stands
+            // as a credit on it.
+            if (relist.isEmpty() && reply.value(QStringLiteral("request_replayed")).toString() != QLatin1String("1"))
+                listCredit(db, number, params, station.isEmpty() ? theirStation : station, booking);
             finish(db, reply, key, relist, station);
             return true;
         }
@@ -1668,6 +1687,53 @@ clDict clOfflineConflict::heldNow(clDB &db, QString &station) const
     return isGuest() ? clOfflineBase::deciphered(db, server) : server;
 }
 
+// A notice of its own, beside what the entry lists, told at once by the
+// window that made the choice and kept in the list, so that the money is
+// given back (or booked where it belongs) and not left unnamed.
+clOfflineConflict clOfflineConflict::listCredit(clDB &db, int number, const clDict &cancelled, const QString &station,
+                                                const QString &amount)
+{
+    clOfflineConflict credit;
+    if (cancelled.value(QStringLiteral("status")).toInt() != 5 || amount.isEmpty()
+        || clDecimalString::isZero(amount, true))
+        return credit;
+    credit.kind = CreditOnCancelled;
+    credit.number = number;
+    credit.theirs = {{kCredit, clDecimalString::roundDefault(amount)}};
+    credit.theirStation = clDB::stationBaseName(station);
+    credit.theirTime = cancelled.value(QStringLiteral("last_update")).toString();
+    credit.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+    clLocalTransaction tx(db);
+    credit.keep(tx);
+    tx.commit();
+    db.CountConflicts();
+    credit.id = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"),
+                              {int(CreditOnCancelled), number})
+                    .toInt();
+    return credit;
+}
+
+// This station's payments since the base that the server holds: those
+// with the server's numbers.
+QString clOfflineConflict::bookedSinceBase() const
+{
+    const clReservationDict withMine = clReservationMerge(base, base, mine).theirsWithMyPayments();
+    if (withMine.isEmpty())
+        return QString();
+    return clDecimalString::subtract(clPaidSum::of(clReservationMerge::withoutUnbookedPayments(withMine)),
+                                     clPaidSum::of(base));
+}
+
+clOfflineConflict clOfflineConflict::creditListed(clDB &db) const
+{
+    clOfflineConflict credit;
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.kind == CreditOnCancelled && listed.number == number && listed.id > id)
+            credit = listed;
+    }
+    return credit;
+}
+
 bool clOfflineConflict::refusedChoice() const
 {
     return refusal.contains(QStringLiteral("error"));
@@ -1736,7 +1802,7 @@ bool clOfflineConflict::bookPaymentsAlone(clDB &db) const
     // since): this entry still holds the payments.
     bool listedStill = false;
     for (const clOfflineConflict &listed : all(db)) {
-        if (listed.number == number && listed.id >= alone.id) {
+        if (listed.number == number && listed.id >= alone.id && listed.kind != CreditOnCancelled) {
             forget(db, listed.id);
             listedStill = true;
         }

@@ -44,7 +44,8 @@ public:
         GuestRefused,      // the server refused this station's change of a guest for the reason it gave
         ReplacedThere,     // another station kept its remark over the one this station had stored
         GuestReplacedThere, // the same for a guest's remark
-        Deletion            // this station's deletion of a reservation met another station's change
+        Deletion,           // this station's deletion of a reservation met another station's change
+        CreditOnCancelled   // this station's payments booked on a stay another station cancelled
     };
 
     int id = 0;
@@ -83,7 +84,7 @@ public:
     bool isNotice() const
     {
         return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept
-            || kind == GuestMissing || kind == Refused || kind == GuestRefused;
+            || kind == GuestMissing || kind == Refused || kind == GuestRefused || kind == CreditOnCancelled;
     }
     // A notice that holds the only copy of this station's change, which the
     // server did not store: it stays listed until the user drops it.
@@ -104,6 +105,16 @@ public:
     // money off the server. False when the server did not take them (or the
     // station is offline); the entry then stays as it was.
     bool bookPaymentsAlone(clDB &db) const;
+    // The notice a choice of this entry listed last for its reservation
+    // that this station's money stands as a credit on a stay cancelled
+    // there, to be told at once; id 0 when it listed none.
+    clOfflineConflict creditListed(clDB &db) const;
+    // This station's payments of amount were booked on the reservation
+    // number as cancelled (by station): when it is cancelled, they stand
+    // as a credit on it, listed as a notice of its own (returned; id 0
+    // when none was listed).
+    static clOfflineConflict listCredit(clDB &db, int number, const clDict &cancelled, const QString &station,
+                                        const QString &amount);
     // The fields the choice shows, with the base, the other version as
     // taking it stores it and this station's as keeping it stores it.
     QList<clRecordChange> choiceChanges() const;
@@ -245,6 +256,7 @@ private:
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
     Kind kindAgainst(const clDict &theirsNow) const;
     void listAgainOnto(clDB &db, const clDict &server, const QString &station) const;
+    QString bookedSinceBase() const;
     void listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard = clDict(),
                      const QString &heardStation = QString()) const;
     clDict heldNow(clDB &db, QString &station) const;

@@ -105,6 +105,7 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
             takeTheirs(conflict);
         else if (choice == DlgRecordChanges::Overwrite && reopenAsked(conflict))
             keepMine(conflict);
+        tellCredit(conflict);
     }
     fillConflicts();
     emit signalChoiceMade();
@@ -143,6 +144,15 @@ void DlgResolveConflicts::tellRefused(const clOfflineConflict &conflict)
     const clOfflineConflict again = listedAgain(conflict);
     if (again.id != conflict.id && again.refusedChoice())
         showMessage(again.explanation(), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+// Money this station took that the choice left on a stay cancelled there
+// is told at once, as a refusal is; the list keeps the notice.
+void DlgResolveConflicts::tellCredit(const clOfflineConflict &conflict)
+{
+    const clOfflineConflict credit = conflict.creditListed(*clDB::instance());
+    if (credit.id != 0)
+        showMessage(credit.explanation(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // The server may hold this station's version after all (an earlier "keep

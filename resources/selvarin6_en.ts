@@ -4731,6 +4731,14 @@ Your remark, stored by station %4 on %5, was:
         <source>OfflineConflictChangeRefusedText %1</source>
         <translation>This station changed the reservation offline, and another station changed it meanwhile. The server refused this station&apos;s change and stored nothing of it; its reason: %1. The other station&apos;s version holds. Bold lines are what the other station changed. &quot;Save my version&quot; stores this station&apos;s change with its payments, if the server takes it now; &quot;Take the other version&quot; keeps the other station&apos;s and books nothing of this station&apos;s change or payments.</translation>
     </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelled %1 %2</source>
+        <translation>Reservation %1: %2 paid here stands as a credit on the cancelled stay</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
+        <translation>This station&apos;s payments of %1 (%4) are booked on this reservation, which station %2 cancelled (%3). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
+    </message>
 </context>
 <context>
     <name>clGuestMerge</name>
