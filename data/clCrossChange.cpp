@@ -141,7 +141,17 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
             && !reopenAsked(held, theirs, clReservationChanges::compare(base, theirs, mine)))
             choice = DlgRecordChanges::TakeTheirs;
         if (choice != DlgRecordChanges::Overwrite) {
+            const QString booking = clPaidSum::of(clReservationMerge(base, theirs, mine).myPayments());
             const bool paid = paymentsAreTaken && !paidThere && storePaymentsOnly(db, base, theirs, mine);
+            // Left on a stay cancelled there, they stand as a credit on it,
+            // told at once and listed until the desk has read it.
+            const clOfflineConflict credit =
+                paid ? clOfflineConflict::listCredit(db, base.value(QStringLiteral("res_nr")).toInt(), theirs,
+                                                     held.value(kServerPrefix + QStringLiteral("station")).toString(),
+                                                     booking)
+                     : clOfflineConflict();
+            if (credit.id != 0)
+                showMessage(credit.explanation(), QMessageBox::Warning, QMessageBox::Ok);
             record = mine;
             clUpdateWaiter::waitForPass();
             return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;

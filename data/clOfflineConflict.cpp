@@ -2,6 +2,7 @@
 
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clExtraQuantities.h"
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
@@ -101,6 +102,12 @@ clDict madeNote(const clDict &made)
 
 // In a refusal when the choice refused was taking the other version.
 const QString kRefusedTheirs = QStringLiteral("refused_theirs");
+// In the version of a credit on a stay cancelled there: the amount of this
+// station's payments booked on it.
+const QString kCredit = QStringLiteral("credit");
+// In a refusal: the reason the server gave when it refused the replay's
+// send of the change, which therefore stored none of it.
+const QString kReplayRefused = QStringLiteral("replay_refused");
 // An entry of a choice refused before the refusal had a column of its own
 // holds it in place of the other version, marked so, as a notice.
 const QString kRefusedEarlier = QStringLiteral("refused_choice");
@@ -132,7 +139,7 @@ bool onlyOwnChangesSince(const clGuestDict &listed, const clGuestDict &server, c
 // taken back) stays as that station left it.
 clReservationDict baseAsStored(const clOfflineConflict &conflict)
 {
-    if (conflict.kind != clOfflineConflict::Change)
+    if (conflict.kind != clOfflineConflict::Change || conflict.refusedWhenReplayed())
         return conflict.base;
     QStringList stored = clReservationMerge(conflict.base, conflict.mine, conflict.mine).changedThere();
     const QStringList disputed = clReservationMerge(conflict.base, conflict.theirs, conflict.mine).conflicts();
@@ -210,7 +217,11 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictReplacedThere %1 %2").arg(reservation, theirStation);
     case Deletion:
         return tr("OfflineConflictDeletion %1").arg(reservation);
+    case CreditOnCancelled:
+        return tr("OfflineConflictCreditOnCancelled %1 %2").arg(reservation, theirs.value(kCredit).toString());
     case Change:
+        if (refusedWhenReplayed())
+            return tr("OfflineConflictChangeRefused %1").arg(reservation);
         break;
     }
     return tr("OfflineConflictChange %1").arg(reservation);
@@ -328,7 +339,13 @@ QString clOfflineConflict::whatHappened() const
     case Deletion:
         return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
             + tr("OfflineConflictDeletionSides %1 %2").arg(side(theirStation, theirTime), myStation);
+    case CreditOnCancelled:
+        return tr("OfflineConflictCreditOnCancelledText %1 %2 %3 %4")
+            .arg(theirs.value(kCredit).toString(), knownStation(theirStation), timeText(theirTime), myStation);
     case Change:
+        if (refusedWhenReplayed())
+            return tr("OfflineConflictChangeRefusedText %1").arg(refusal.value(kReplayRefused).toString())
+                + QLatin1Char('\n') + stations;
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
@@ -473,6 +490,10 @@ clDict clOfflineConflict::theirsAsTaken() const
         if (restored.conflicts().isEmpty())
             return restored.merged();
     }
+    // The server stored nothing of a change it refused: the other version
+    // is what it holds.
+    if (refusedWhenReplayed())
+        return theirs;
     // The merge keeps the server's value where both changed, and puts on a
     // cancellation elsewhere only this station's payments: those the server
     // booked. One still under this station's own number waits for this
@@ -955,6 +976,8 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
                 listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
             return TheirsTaken::ListedAgain;
         case Restore::AlreadyThere:
+            if (!isGuest())
+                listCredit(db, number, server, theirStation, bookedSinceBase());
             clUpdateWaiter::waitForPass();
             forget(db, id);
             return TheirsTaken::Taken;
@@ -1275,6 +1298,8 @@ bool clOfflineConflict::restoresState() const
 void clOfflineConflict::theirsStored(clDB &db, const clReplayRequest &restore) const
 {
     stateRestored(db, restore);
+    if (restore.endpoint == QLatin1String("stornoreservation.php"))
+        listCredit(db, number, {{QStringLiteral("status"), 5}}, theirStation, bookedSinceBase());
     clUpdateWaiter::waitForPass();
     forget(db, id);
 }
@@ -1356,6 +1381,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         QString endpoint = QStringLiteral("updatereservation.php");
         bool changedAgain = false;
         bool paidThereSince = false;
+        QString booking;
         if (cancels) {
             // Cancelled since (this station's own cancellation, stored over
             // the other version by a server without the check): nothing is
@@ -1376,7 +1402,8 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // Listed for its payments alone, the choice books them onto what
             // the server holds, a stay cancelled since too: nothing else of
             // this station's waits there to open it again for.
-            const bool paymentsAlone = kind == Change && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
+            const bool paymentsAlone = kind == Change && !refusedWhenReplayed()
+                && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
             changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
             // The answer was given for the dues the window showed: money
             // booked there since, as this station's was typed, may be the
@@ -1384,6 +1411,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             const QList<clDict> typedHere = clReservationMerge(theirs, server, mine).myPayments();
             paidThereSince = attempt > 0 && !typedHere.isEmpty()
                 && clPaidSum::movedAsTypedSince(clPaidSum::of(theirs), server, clPaidSum::of(typedHere));
+            booking = typedHere.isEmpty() ? QString() : clPaidSum::of(typedHere);
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.
             if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere)) {
@@ -1413,6 +1441,11 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             return true;
         }
         if (!answerHeld(reply)) {
+            // Stored onto a stay cancelled there, with nothing left to
+            // choose that could open it again, this station's money stands
+            // as a credit on it.
+            if (relist.isEmpty() && reply.value(QStringLiteral("request_replayed")).toString() != QLatin1String("1"))
+                listCredit(db, number, params, station.isEmpty() ? theirStation : station, booking);
             finish(db, reply, key, relist, station);
             return true;
         }
@@ -1670,8 +1703,8 @@ void clOfflineConflict::listAgainOnto(clDB &db, const clDict &server, const QStr
 void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard,
                                     const QString &heardStation) const
 {
-    clOfflineConflict again = *this;
-    again.refusal = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
+    clOfflineConflict again = listedAnew();
+    again.refusal.insert(QStringLiteral("error"), reply.value(QStringLiteral("error")).toString());
     QString station = heardStation;
     const clDict held = heard.isEmpty() ? heldNow(db, station) : heard;
     // What this station stored since (the replay's save onto the other
@@ -1711,18 +1744,127 @@ clDict clOfflineConflict::heldNow(clDB &db, QString &station) const
     return isGuest() ? clOfflineBase::deciphered(db, server) : server;
 }
 
-bool clOfflineConflict::refusedChoice() const
+// A notice of its own, beside what the entry lists, told at once by the
+// window that made the choice and kept in the list, so that the money is
+// given back (or booked where it belongs) and not left unnamed.
+clOfflineConflict clOfflineConflict::listCredit(clDB &db, int number, const clDict &cancelled, const QString &station,
+                                                const QString &amount)
 {
-    return !refusal.isEmpty();
+    clOfflineConflict credit;
+    if (cancelled.value(QStringLiteral("status")).toInt() != 5 || amount.isEmpty()
+        || clDecimalString::isZero(amount, true))
+        return credit;
+    credit.kind = CreditOnCancelled;
+    credit.number = number;
+    credit.theirs = {{kCredit, clDecimalString::roundDefault(amount)}};
+    credit.theirStation = clDB::stationBaseName(station);
+    credit.theirTime = cancelled.value(QStringLiteral("last_update")).toString();
+    credit.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+    clLocalTransaction tx(db);
+    credit.keep(tx);
+    tx.commit();
+    db.CountConflicts();
+    credit.id = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"),
+                              {int(CreditOnCancelled), number})
+                    .toInt();
+    return credit;
 }
 
-// Listed again for another reason than a refusal: an earlier refusal is
-// no longer what the entry tells.
+// This station's payments since the base that the server holds: those
+// with the server's numbers.
+QString clOfflineConflict::bookedSinceBase() const
+{
+    const clReservationDict withMine = clReservationMerge(base, base, mine).theirsWithMyPayments();
+    if (withMine.isEmpty())
+        return QString();
+    return clDecimalString::subtract(clPaidSum::of(clReservationMerge::withoutUnbookedPayments(withMine)),
+                                     clPaidSum::of(base));
+}
+
+clOfflineConflict clOfflineConflict::creditListed(clDB &db) const
+{
+    clOfflineConflict credit;
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.kind == CreditOnCancelled && listed.number == number && listed.id > id)
+            credit = listed;
+    }
+    return credit;
+}
+
+bool clOfflineConflict::refusedChoice() const
+{
+    return refusal.contains(QStringLiteral("error"));
+}
+
+bool clOfflineConflict::refusedWhenReplayed() const
+{
+    return refusal.contains(kReplayRefused);
+}
+
+// The latest entry of the change is the one the replay kept with it (or,
+// resumed, kept first).
+void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason)
+{
+    const QVariant latest = tx.value(
+        QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"), {int(Change), number});
+    clDict refusal =
+        clOfflineBase::unpack(tx.value(QStringLiteral("SELECT refusal FROM ltconflict WHERE conflict_id=?"), {latest})
+                                  .toByteArray());
+    refusal.insert(kReplayRefused, reason);
+    tx.exec(QStringLiteral("UPDATE ltconflict SET refusal=? WHERE conflict_id=?"),
+            {clOfflineBase::pack(refusal), latest});
+}
+
+// Listed again for another reason than a refusal: an earlier refusal of a
+// choice is no longer what the entry tells. The replay's refusal still is:
+// nothing of the change is on the server.
 clOfflineConflict clOfflineConflict::listedAnew() const
 {
     clOfflineConflict again = *this;
     again.refusal.clear();
+    if (refusedWhenReplayed())
+        again.refusal.insert(kReplayRefused, refusal.value(kReplayRefused));
     return again;
+}
+
+QString clOfflineConflict::unbookedPayments() const
+{
+    if (isGuest())
+        return QString();
+    const QString unbooked = clDecimalString::subtract(
+        clPaidSum::of(mine), clPaidSum::of(clReservationMerge::withoutUnbookedPayments(mine)));
+    return clDecimalString::isZero(unbooked) ? QString() : clDecimalString::roundDefault(unbooked);
+}
+
+// As an entry of the payments alone, kept beside this one while it is
+// chosen: what that choice books is named by the server's numbers in this
+// entry too, and this entry stays listed for the rest.
+bool clOfflineConflict::bookPaymentsAlone(clDB &db) const
+{
+    clOfflineConflict alone = *this;
+    alone.mine = clReservationMerge(base, base, mine).theirsWithMyPayments();
+    alone.refusal.clear();
+    if (alone.mine.isEmpty())
+        return false;
+    clLocalTransaction tx(db);
+    alone.keep(tx);
+    if (!tx.commit())
+        return false;
+    alone.id = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE element=?"), {number})
+                   .toInt();
+    if (alone.id <= id)
+        return false;
+    const bool booked = alone.takeMine(db);
+    // Not taken as it went (refused, or listed again over money booked there
+    // since): this entry still holds the payments.
+    bool listedStill = false;
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.number == number && listed.id >= alone.id && listed.kind != CreditOnCancelled) {
+            forget(db, listed.id);
+            listedStill = true;
+        }
+    }
+    return booked && !listedStill;
 }
 
 // The guest is deleted on the server now: nothing was stored, and the

@@ -44,7 +44,8 @@ public:
         GuestRefused,      // the server refused this station's change of a guest for the reason it gave
         ReplacedThere,     // another station kept its remark over the one this station had stored
         GuestReplacedThere, // the same for a guest's remark
-        Deletion            // this station's deletion of a reservation met another station's change
+        Deletion,           // this station's deletion of a reservation met another station's change
+        CreditOnCancelled   // this station's payments booked on a stay another station cancelled
     };
 
     int id = 0;
@@ -65,7 +66,10 @@ public:
     QString myTime;
     // The server's refusal of the user's last choice here (its reason, and
     // whether it was taking the other version); empty while none. The entry
-    // stays the same choice, both versions as they were.
+    // stays the same choice, both versions as they were. Of a change the
+    // replay put onto the other version and the server refused, also that
+    // refusal's reason, kept while the entry is listed: nothing of the
+    // change is on the server.
     clDict refusal;
 
     // One line of the conflict list.
@@ -80,13 +84,37 @@ public:
     bool isNotice() const
     {
         return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept
-            || kind == GuestMissing || kind == Refused || kind == GuestRefused;
+            || kind == GuestMissing || kind == Refused || kind == GuestRefused || kind == CreditOnCancelled;
     }
     // A notice that holds the only copy of this station's change, which the
     // server did not store: it stays listed until the user drops it.
     bool holdsData() const { return kind == GuestMissing || kind == Refused || kind == GuestRefused; }
     // A choice of the user's the server refused: it kept what it held.
     bool refusedChoice() const;
+    // A change met there whose send the replay made onto the other version
+    // was refused: the server stored none of it, and the entry lists it whole.
+    bool refusedWhenReplayed() const;
+    // The change of the reservation number the replay kept aside last was
+    // refused for reason.
+    static void noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason);
+    // The sum of this station's payments the entry holds that no server
+    // stored yet; empty when it holds none.
+    QString unbookedPayments() const;
+    // Books those payments alone onto what the server holds, with the hold,
+    // the rest of the entry staying listed: a refused change need not keep
+    // money off the server. False when the server did not take them (or the
+    // station is offline); the entry then stays as it was.
+    bool bookPaymentsAlone(clDB &db) const;
+    // The notice a choice of this entry listed last for its reservation
+    // that this station's money stands as a credit on a stay cancelled
+    // there, to be told at once; id 0 when it listed none.
+    clOfflineConflict creditListed(clDB &db) const;
+    // This station's payments of amount were booked on the reservation
+    // number as cancelled (by station): when it is cancelled, they stand
+    // as a credit on it, listed as a notice of its own (returned; id 0
+    // when none was listed).
+    static clOfflineConflict listCredit(clDB &db, int number, const clDict &cancelled, const QString &station,
+                                        const QString &amount);
     // The fields the choice shows, with the base, the other version as
     // taking it stores it and this station's as keeping it stores it.
     QList<clRecordChange> choiceChanges() const;
@@ -231,6 +259,7 @@ private:
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
     Kind kindAgainst(const clDict &theirsNow) const;
     void listAgainOnto(clDB &db, const clDict &server, const QString &station) const;
+    QString bookedSinceBase() const;
     void listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard = clDict(),
                      const QString &heardStation = QString()) const;
     clDict heldNow(clDB &db, QString &station) const;

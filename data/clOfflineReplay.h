@@ -144,6 +144,9 @@ private:
     bool listRefused(Change &change, const clReservationDict &mine, const clDict &reply,
                      const QStringList &readKeys = QStringList());
     clOfflineConflict refusalNotice(int number, const clReservationDict &mine, const clDict &reply);
+    // The refusal of a change kept aside with what met it there, told in
+    // that entry.
+    bool refusedInEntry(Change &change, const clDict &reply, const QString &readKey);
     bool storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey = QString());
     clReservationDict reservationToSend(int number);
     bool namesHeadNotStored(const clReservationDict &record);

@@ -27,6 +27,16 @@ bool clOfflineReplay::listRefused(Change &change, const clReservationDict &mine,
     return dropLocal(tx, change);
 }
 
+bool clOfflineReplay::refusedInEntry(Change &change, const clDict &reply, const QString &readKey)
+{
+    const QString reason = reply.value(QStringLiteral("error")).toString();
+    logLine(QStringLiteral("reservation %1 refused: %2").arg(change.number).arg(reason));
+    clLocalTransaction tx(m_db);
+    clOfflineConflict::noteRefusedWhenReplayed(tx, change.number, reason);
+    clReplaySender::settle(tx, readKey);
+    return dropLocal(tx, change);
+}
+
 clOfflineConflict clOfflineReplay::refusalNotice(int number, const clReservationDict &mine, const clDict &reply)
 {
     const QString reason = reply.value(QStringLiteral("error")).toString();
@@ -229,11 +239,18 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         return takeLostSave(request, reply, change.number);
     };
     // The payments taken with the refused change are booked all the same,
-    // unless they wait in the list with it (paid there, too).
+    // unless they wait in the list with it (paid there, too). Kept aside
+    // already, the change is refused in its entry: the desk meets the
+    // refusal and what both changed (or the payments held) in one entry.
     bool paymentsListed = false;
-    merging.refused = [this, &change, &mine, resend, &paymentsListed](const clDict &reply, const QString &readKey) {
-        return (paymentsListed || sendPaymentsOntoBase(change.number, false))
-            && listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
+    bool keptAside = false;
+    merging.refused = [this, &change, &mine, resend, &paymentsListed, &keptAside](const clDict &reply,
+                                                                                const QString &readKey) {
+        if (!paymentsListed && !sendPaymentsOntoBase(change.number, false))
+            return false;
+        if (keptAside)
+            return refusedInEntry(change, reply, readKey);
+        return listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
     };
     merging.stored = [this, &change, &base, &mine, resend](const clDict &, const clReplayRequest &,
                                                             const clDict &reply, const QString &readKey) {
@@ -248,8 +265,8 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         }
         return storeReservationReply(change, reply, false, readKey);
     };
-    merging.held = [this, &change, &base, &mine, resend, &paymentsListed](const clDict &reply, clDict &record,
-                                                                           QString &stamp) -> std::optional<bool> {
+    merging.held = [this, &change, &base, &mine, resend, &paymentsListed, &keptAside](
+                       const clDict &reply, clDict &record, QString &stamp) -> std::optional<bool> {
         const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
         const clReservationMerge merge(base, theirs, mine);
         const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
@@ -284,6 +301,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
                         .arg(both.join(QStringLiteral(", "))));
             if (!keepAside(change, conflict, false))
                 return false;
+            keptAside = true;
         }
         record = paidThere ? unpaid.merged() : merge.merged();
         // Removals made here and there each lowered the extras from the

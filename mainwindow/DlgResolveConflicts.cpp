@@ -105,6 +105,7 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
             takeTheirs(conflict);
         else if (choice == DlgRecordChanges::Overwrite && reopenAsked(conflict))
             keepMine(conflict);
+        tellCredit(conflict);
     }
     fillConflicts();
     emit signalChoiceMade();
@@ -112,10 +113,28 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
 
 void DlgResolveConflicts::keepMine(const clOfflineConflict &conflict)
 {
-    if (!conflict.takeMine(*clDB::instance()))
+    if (!conflict.takeMine(*clDB::instance())) {
         showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
-    else
-        tellRefused(conflict);
+        return;
+    }
+    tellRefused(conflict);
+    askPaymentsAlone(listedAgain(conflict), conflict.id);
+}
+
+// The server refused this station's change again, and with it the payments
+// the entry held, which may be the same money another station took: booked
+// on their own only when the desk says so. The change stays listed either way.
+void DlgResolveConflicts::askPaymentsAlone(const clOfflineConflict &refused, int chosenId)
+{
+    const QString amount = refused.unbookedPayments();
+    if (refused.id == chosenId || !refused.refusedChoice() || refused.kind != clOfflineConflict::Change
+        || amount.isEmpty())
+        return;
+    if (!confirmChange(tr("BookHeldPaymentsAloneQuestion %1 %2").arg(amount, refused.title()), QString(),
+                       QMessageBox::Yes, QMessageBox::No))
+        return;
+    if (!refused.bookPaymentsAlone(*clDB::instance()))
+        showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // A choice the server refused is told at once, as the entry now tells it:
@@ -125,6 +144,15 @@ void DlgResolveConflicts::tellRefused(const clOfflineConflict &conflict)
     const clOfflineConflict again = listedAgain(conflict);
     if (again.id != conflict.id && again.refusedChoice())
         showMessage(again.explanation(), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+// Money this station took that the choice left on a stay cancelled there
+// is told at once, as a refusal is; the list keeps the notice.
+void DlgResolveConflicts::tellCredit(const clOfflineConflict &conflict)
+{
+    const clOfflineConflict credit = conflict.creditListed(*clDB::instance());
+    if (credit.id != 0)
+        showMessage(credit.explanation(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // The server may hold this station's version after all (an earlier "keep

@@ -47,6 +47,8 @@ private:
     void takeTheirs(const clOfflineConflict &conflict);
     void keepMine(const clOfflineConflict &conflict);
     void tellRefused(const clOfflineConflict &conflict);
+    void askPaymentsAlone(const clOfflineConflict &refused, int chosenId);
+    void tellCredit(const clOfflineConflict &conflict);
     static QString sideText(const QString &station, const QString &time);
     static QString dropQuestion(const clOfflineConflict &conflict);
     static clOfflineConflict listedAgain(const clOfflineConflict &conflict);

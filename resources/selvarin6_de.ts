@@ -2936,6 +2936,12 @@ ODER </translation>
         <source>Resolve conflicts</source>
         <translation>Konflikte lösen</translation>
     </message>
+    <message>
+        <source>BookHeldPaymentsAloneQuestion %1 %2</source>
+        <translation>%2
+
+Der Server hat die Änderung dieser Station wieder abgelehnt, deshalb sind Ihre Zahlungen von %1 auch nicht gebucht. Eine andere Station hat inzwischen eine Zahlung auf diese Reservierung gebucht, vielleicht dasselbe Geld. Ihre Zahlungen von %1 jetzt allein buchen? &quot;Nein&quot; bucht nichts. Die Änderung bleibt in jedem Fall in der Liste.</translation>
+    </message>
 </context>
 <context>
     <name>dlgSelectAppPath</name>
@@ -4735,6 +4741,22 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>ChoiceLeaveTheirs</source>
         <translation>Andere Bemerkung lassen</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeRefused %1</source>
+        <translation>Reservierung %1: vom Server abgelehnt, auch an anderer Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeRefusedText %1</source>
+        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station inzwischen auch. Der Server hat die Änderung dieser Station abgelehnt und nichts davon gespeichert; sein Grund: %1. Es gilt die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. &quot;Meine Fassung speichern&quot; speichert die Änderung dieser Station mit ihren Zahlungen, wenn der Server sie jetzt annimmt; &quot;Andere Fassung übernehmen&quot; behält die der anderen Station und bucht nichts von der Änderung oder den Zahlungen dieser Station.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelled %1 %2</source>
+        <translation>Reservierung %1: %2 hier bezahlt, steht als Guthaben auf der stornierten Reservierung</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
+        <translation>Die Zahlungen dieser Station von %1 (%4) sind auf diese Reservierung gebucht, die Station %2 storniert hat (%3). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
     </message>
 </context>
 <context>

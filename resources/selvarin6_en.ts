@@ -2936,6 +2936,12 @@ OR </translation>
         <source>Resolve conflicts</source>
         <translation>Resolve conflicts</translation>
     </message>
+    <message>
+        <source>BookHeldPaymentsAloneQuestion %1 %2</source>
+        <translation>%2
+
+The server refused this station&apos;s change again, so your payments of %1 are not booked either. Another station has booked a payment on this reservation meanwhile, which may be the same money. Book your payments of %1 on their own now? &quot;No&quot; books nothing. The change stays listed either way.</translation>
+    </message>
 </context>
 <context>
     <name>dlgSelectAppPath</name>
@@ -4728,6 +4734,22 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>ChoiceLeaveTheirs</source>
         <translation>Leave the other remark</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeRefused %1</source>
+        <translation>Reservation %1: refused by the server, also changed at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeRefusedText %1</source>
+        <translation>This station changed the reservation offline, and another station changed it meanwhile. The server refused this station&apos;s change and stored nothing of it; its reason: %1. The other station&apos;s version holds. Bold lines are what the other station changed. &quot;Save my version&quot; stores this station&apos;s change with its payments, if the server takes it now; &quot;Take the other version&quot; keeps the other station&apos;s and books nothing of this station&apos;s change or payments.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelled %1 %2</source>
+        <translation>Reservation %1: %2 paid here stands as a credit on the cancelled stay</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
+        <translation>This station&apos;s payments of %1 (%4) are booked on this reservation, which station %2 cancelled (%3). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
     </message>
 </context>
 <context>

@@ -1,29 +1,113 @@
+#include "clConflictListEntry.h"
 #include "clDB.h"
+#include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 
 #include <QDate>
+#include <QPushButton>
 #include <QtTest>
 
 // A change saved offline with a payment, which the server refuses when the
 // line is back, while the other desk took the same money meanwhile. The
-// conflict list holds one entry for each reservation: the desk meets the
-// refusal and the payment it holds in one entry, not in two.
+// conflict list holds one entry for the reservation: the desk meets the
+// refusal and the payment it holds in one entry, not in two, and each of
+// its answers stores on the server exactly what the desk chose, once.
 class tst_refusedheldpayment : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
+    void refusedChangeWithHeldPaymentIsOneEntry_data();
     void refusedChangeWithHeldPaymentIsOneEntry();
+
+private:
+    // The reservation's entries in the conflict list.
+    QList<clOfflineConflict> entries(int resNr) const;
+    // The entry opened in the list and answered with the window's button;
+    // a question whether to book the payments alone gets bookAlone.
+    void answer(const clOfflineConflict &entry, int button, int bookAlone);
+    int serverNights(int resNr) const;
 };
 
+QList<clOfflineConflict> tst_refusedheldpayment::entries(int resNr) const
+{
+    QList<clOfflineConflict> listed;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == resNr)
+            listed << entry;
+    }
+    return listed;
+}
+
+void tst_refusedheldpayment::answer(const clOfflineConflict &entry, int button, int bookAlone)
+{
+    const QMap<int, const char *> buttons = {{int(QMessageBox::Save), "pushButtonOverwrite"},
+                                             {int(QMessageBox::Discard), "pushButtonTakeTheirs"},
+                                             {int(QMessageBox::Cancel), "pushButtonBack"}};
+    QObject owner;
+    clEditorDriver::whenModal(&owner, "DlgRecordChanges", [&](QWidget *window) {
+        QTest::mouseClick(window->findChild<QPushButton *>(buttons.value(button)), Qt::LeftButton);
+    });
+    const clMessageAnswerProvider given = messageAnswerProvider();
+    setMessageAnswerProvider([bookAlone](const clMessageQuestion &question) {
+        // The choice's own window is the real one, answered above.
+        if (question.buttons & QMessageBox::Save)
+            return kShowTheRealBox;
+        if (!(question.buttons & QMessageBox::Yes))
+            return int(QMessageBox::Ok);
+        return bookAlone == QMessageBox::Escape ? question.escapeButton : bookAlone;
+    });
+    clConflictListEntry::open(entry.title());
+    setMessageAnswerProvider(given);
+}
+
+int tst_refusedheldpayment::serverNights(int resNr) const
+{
+    return serverColumn(resNr, "dauer").toInt();
+}
+
+void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("nightBack");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("bookAlone");
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<int>("listed");
+
+    const int save = QMessageBox::Save;
+    const int other = QMessageBox::Discard;
+    const int back = QMessageBox::Cancel;
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    const int escape = QMessageBox::Escape;
+    QTest::newRow("keep mine") << 396 << true << save << 0 << 3 << "80.00" << 0;
+    QTest::newRow("take the other") << 402 << true << other << 0 << 2 << "40.00" << 0;
+    QTest::newRow("Back") << 408 << true << back << 0 << 2 << "40.00" << 1;
+    QTest::newRow("refused again, payment booked anyway") << 414 << false << save << yes << 2 << "80.00" << 1;
+    QTest::newRow("refused again, payment not booked") << 420 << false << save << no << 2 << "40.00" << 1;
+    QTest::newRow("refused again, Escape") << 426 << false << save << escape << 2 << "40.00" << 1;
+}
+
 // One night more, which the server's calendar no longer holds, and 40.00
-// taken here; the other desk books 40.00 on the version it read.
+// taken here; the other desk books 40.00 on the version it read. The
+// answer is given with the night back in the calendar, or still without it
+// (kept again, the change is refused again).
 void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry()
 {
+    QFETCH(int, dayOffset);
+    QFETCH(bool, nightBack);
+    QFETCH(int, button);
+    QFETCH(int, bookAlone);
+    QFETCH(int, nights);
+    QFETCH(QString, paid);
+    QFETCH(int, listed);
     db()->ExecSQL("DELETE FROM ltconflict");
-    const int resNr = makeStay(0, 396);
+    const int resNr = makeStay(0, dayOffset);
     QVERIFY(resNr > 0);
     const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
     m_station->goOffline("test");
@@ -36,15 +120,33 @@ void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry()
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
 
     const bool online = m_station->reconnect();
-    QVERIFY(m_station->restoreCalendarNight());
+    QVERIFY(!nightBack || m_station->restoreCalendarNight());
     QVERIFY(online);
     QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
-    QStringList listed;
-    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
-        if (entry.number == resNr)
-            listed << entry.title();
-    }
-    QVERIFY2(listed.size() == 1, qPrintable(listed.join(" / ")));
+    QCOMPARE(serverNights(resNr), 2);
+    QList<clOfflineConflict> listedNow = entries(resNr);
+    QStringList titles;
+    for (const clOfflineConflict &entry : listedNow)
+        titles << entry.title();
+    QVERIFY2(listedNow.size() == 1, qPrintable(titles.join(" / ")));
+    QVERIFY(listedNow.first().refusedWhenReplayed());
+    m_station->applyServerChanges();
+
+    answer(entries(resNr).value(0), button, bookAlone);
+    QCOMPARE(serverNights(resNr), nights);
+    QCOMPARE(serverPaid(resNr), paid);
+    listedNow = entries(resNr);
+    QCOMPARE(listedNow.size(), listed);
+    if (nightBack || !listed)
+        return;
+    // Refused again, the change waits whole; kept once the calendar holds
+    // the night, it is stored, and the payment booked on its own is not
+    // booked again.
+    QVERIFY(m_station->restoreCalendarNight());
+    answer(listedNow.first(), QMessageBox::Save, QMessageBox::No);
+    QCOMPARE(serverNights(resNr), 3);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("80.00"));
+    QCOMPARE(entries(resNr).size(), 0);
 }
 
 QTEST_MAIN(tst_refusedheldpayment)

@@ -10,6 +10,7 @@
 #include "clReplayStation.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QDate>
 #include <QPushButton>
 #include <QTableWidget>
@@ -38,11 +39,14 @@ private slots:
     void paymentKeptOverACancellationSinceIsBookedOnce();
     void paymentsAloneMetByMoneyThereSince_data();
     void paymentsAloneMetByMoneyThereSince();
+    void creditOnAStayCancelledThereIsTold_data();
+    void creditOnAStayCancelledThereIsTold();
 
 private:
-    // The amount typed into the editor's payments dialog offline and saved
-    // with Ok; false when the editor stayed open.
-    bool payOffline(int resNr, const QString &amount);
+    // The amount typed into the editor's payments dialog offline (with a
+    // remark typed, when one is given) and saved with Ok; false when the
+    // editor stayed open.
+    bool payOffline(int resNr, const QString &amount, const QString &remark = QString());
     // What the desk does offline beside the payment, and the other desk's
     // cancellation; false when a step failed.
     bool changeOffline(const QString &path, int resNr);
@@ -52,6 +56,10 @@ private:
     // The entry opened in the conflict list and answered with the window's
     // button; the lines of its table, as "field, item: before | theirs | mine".
     QStringList answerInWindow(const clOfflineConflict &entry, int answer);
+    // The same, with what the desk is told on the way (messages with Ok alone).
+    QStringList toldInWindow(const clOfflineConflict &entry, int answer);
+
+    QStringList m_told;
 };
 
 void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked_data()
@@ -83,12 +91,14 @@ void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked_data()
     QTest::newRow("cancelled there, not paid there") << 372 << "cancelled there" << false << 0 << "40.00" << false;
 }
 
-bool tst_replaypaidelsewhere::payOffline(int resNr, const QString &amount)
+bool tst_replaypaidelsewhere::payOffline(int resNr, const QString &amount, const QString &remark)
 {
     DlgEditReservation *editor = m_editors->open(resNr);
     if (!editor)
         return false;
     m_station->goOffline("test");
+    if (!remark.isEmpty())
+        clEditorDriver::typeRemark(editor, remark);
     clEditorDriver::typePayment(editor, amount);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     return !editor->isVisible();
@@ -142,7 +152,9 @@ QStringList tst_replaypaidelsewhere::answerInWindow(const clOfflineConflict &ent
     });
     // Keeping this version of a stay cancelled there opens it again, asked so.
     const clMessageAnswerProvider given = messageAnswerProvider();
-    setMessageAnswerProvider([](const clMessageQuestion &question) {
+    setMessageAnswerProvider([this](const clMessageQuestion &question) {
+        if (question.buttons == QMessageBox::Ok)
+            m_told << question.text;
         return question.buttons & QMessageBox::Save ? kShowTheRealBox
             : question.buttons & QMessageBox::Yes   ? int(QMessageBox::Yes)
                                                     : int(QMessageBox::No);
@@ -150,6 +162,13 @@ QStringList tst_replaypaidelsewhere::answerInWindow(const clOfflineConflict &ent
     clConflictListEntry::open(entry.title());
     setMessageAnswerProvider(given);
     return lines;
+}
+
+QStringList tst_replaypaidelsewhere::toldInWindow(const clOfflineConflict &entry, int answer)
+{
+    m_told.clear();
+    answerInWindow(entry, answer);
+    return m_told;
 }
 
 // One person for two nights (a member of a group of three for the group's
@@ -323,14 +342,7 @@ void tst_replaypaidelsewhere::paymentKeptOverACancellationSinceIsBookedOnce()
     clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
     theirs.insert("bemerkung", "pays at desk2");
 
-    DlgEditReservation *editor = m_editors->open(resNr);
-    QVERIFY(editor);
-    m_station->goOffline("test");
-    if (!remark.isEmpty())
-        clEditorDriver::typeRemark(editor, remark);
-    clEditorDriver::typePayment(editor, "40.00");
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QVERIFY(!editor->isVisible());
+    QVERIFY(payOffline(resNr, "40.00", remark));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
     m_editors->closeAll();
     QVERIFY(m_station->reconnect());
@@ -435,6 +447,93 @@ void tst_replaypaidelsewhere::paymentsAloneMetByMoneyThereSince()
     answerInWindow(entries.first(), QMessageBox::Save);
     QCOMPARE(serverPaid(resNr), clDecimalString::add(paid, typed));
     QCOMPARE(paymentEntries(resNr).size(), 0);
+}
+
+void tst_replaypaidelsewhere::creditOnAStayCancelledThereIsTold_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<bool>("paidThere");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("credit");
+
+    const int reopen = QMessageBox::Save;
+    const int keepCancelled = QMessageBox::Discard;
+    QTest::newRow("payment alone kept") << 468 << "" << true << 0 << "40.00";
+    QTest::newRow("change kept, then left cancelled") << 474 << "late arrival" << true << keepCancelled << "40.00";
+    QTest::newRow("change kept, then opened again") << 480 << "late arrival" << true << reopen << "";
+    QTest::newRow("booked by the replay, left cancelled") << 486 << "late arrival" << false << keepCancelled
+                                                          << "40.00";
+}
+
+// Offline this desk takes 40.00 (and writes a remark in some rows); the
+// other desk takes 40.00 too, so the replay lists this desk's payment, and
+// then cancels the stay; or, without taking money, cancels it during the
+// break, so the replay books the 40.00 on the cancelled stay and lists the
+// change. Whatever answers leave the 40.00 on the cancelled stay, the desk
+// is told at once that it stands there as a credit to be refunded, the list
+// names it, and the editor shows it as the amount due back; opened again,
+// the stay owes its nights and nothing is told.
+void tst_replaypaidelsewhere::creditOnAStayCancelledThereIsTold()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, remark);
+    QFETCH(bool, paidThere);
+    QFETCH(int, second);
+    QFETCH(QString, credit);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, dayOffset);
+    QVERIFY(resNr > 0);
+    clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
+    if (!remark.isEmpty())
+        theirs.insert("bemerkung", "pays at desk2");
+    QVERIFY(payOffline(resNr, "40.00", remark));
+    m_editors->closeAll();
+    const clDict cancel = {{"res_nr", resNr}, {"comment", "cancelled at desk2"}};
+    if (paidThere)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    else
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "stornoreservation.php", cancel)));
+    QVERIFY(m_station->reconnect());
+    if (paidThere) {
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "stornoreservation.php", cancel)));
+        m_station->applyServerChanges();
+    }
+    const QString paid = paidThere ? QStringLiteral("80.00") : QStringLiteral("40.00");
+    QList<clOfflineConflict> entries = paymentEntries(resNr);
+    QCOMPARE(entries.size(), 1);
+    QStringList told = toldInWindow(entries.first(), paidThere ? QMessageBox::Save : second);
+    if (paidThere && !remark.isEmpty()) {
+        entries = paymentEntries(resNr);
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(int(entries.first().kind), int(clOfflineConflict::CancelledThere));
+        QVERIFY2(told.filter("40.00").isEmpty(), qPrintable(told.join('\n')));
+        told = toldInWindow(entries.first(), second);
+    }
+    QCOMPARE(serverPaid(resNr), paid);
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt() == 5,
+             !credit.isEmpty());
+    QCOMPARE(paymentEntries(resNr).size(), 0);
+    m_station->applyServerChanges();
+    QStringList listed;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == resNr)
+            listed << entry.title();
+    }
+    if (credit.isEmpty()) {
+        QVERIFY2(listed.isEmpty(), qPrintable(listed.join('\n')));
+        QVERIFY2(told.filter("40.00").isEmpty(), qPrintable(told.join('\n')));
+        return;
+    }
+    // Told once, naming the reservation and this desk's amount; listed so.
+    const QStringList credits = told.filter(credit).filter(QString::number(resNr));
+    QVERIFY2(credits.size() == 1, qPrintable(told.join("\n--\n")));
+    QVERIFY2(listed.size() == 1 && listed.first().contains(credit) && listed.first().contains(QString::number(resNr)),
+             qPrintable(listed.join('\n')));
+    // Cancelled without a charge, the stay owes nothing: all paid is due back.
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseOffen")->text(), "-" + paid);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)

@@ -38,12 +38,23 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <QtTest>
 
 namespace {
 // The random day's CI seeds are 1 to this.
 constexpr int ciSeedCount = 3;
+
+// The entries the list holds besides the notices that this station's money
+// stands as a credit on a stay cancelled there (read, not chosen).
+int choicesLeft(clDB &db)
+{
+    int left = 0;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(db))
+        left += entry.kind == clOfflineConflict::CreditOnCancelled ? 0 : 1;
+    return left;
+}
 } // namespace
 
 // Two stations of one hostel, both offline on the same day (the hostel's
@@ -872,7 +883,9 @@ void tst_twostations::keptAsideVersionByChoice()
     const QStringList asked = choose(kept.first(), answer, reopen, reopenKey);
 
     const bool reopenAsked = aFirst && answer == int(QMessageBox::Save);
-    QCOMPARE(asked.size(), reopenAsked ? 2 : 1);
+    // Left cancelled with this station's payment on it, the desk is told of the credit besides.
+    const int credits = asked.filter(QRegularExpression("^OfflineConflictCreditOnCancelled ")).size();
+    QCOMPARE(asked.size() - credits, reopenAsked ? 2 : 1);
     QVERIFY(asked.first().contains("remark B and payment"));
     QVERIFY(asked.first().contains(kept.first().theirStation));
     if (reopenAsked) {
@@ -895,7 +908,10 @@ void tst_twostations::keptAsideVersionByChoice()
     // A third change is listed again against the version chosen, not
     // overwritten; a reopen question not answered Yes leaves the entry as it was.
     const bool notReopened = reopenAsked && reopen != int(QMessageBox::Yes);
-    const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    const auto credit = [](const clOfflineConflict &entry) { return entry.kind == clOfflineConflict::CreditOnCancelled; };
+    QCOMPARE(int(std::count_if(left.cbegin(), left.cend(), credit)), credits);
+    left.erase(std::remove_if(left.begin(), left.end(), credit), left.end());
     QCOMPARE(left.size(), thirdChange || notReopened ? 1 : 0);
     if (notReopened)
         QCOMPARE(left.first().mine, kept.first().mine);
@@ -1794,7 +1810,7 @@ void tst_twostations::paymentsAreFacts()
     const QList<clOfflineConflict> listed = conflictsOf(second);
     QVERIFY(m_station->reconnect());
     choose(listed.first(), int(QMessageBox::Discard));
-    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(choicesLeft(*db()), 0);
     QCOMPARE(serverValue(resNr, "status").toInt(), status);
     QCOMPARE(serverPayments(resNr), 1);
 }
@@ -3140,7 +3156,7 @@ void tst_twostations::choiceShowsWhatEachButtonStores()
             || it.key().endsWith(clReservationChanges::tr("State"));
         QVERIFY2(chosen != (it.value().at(1) == it.value().at(2)), qPrintable(it.key() + ": " + it.value().join(" | ")));
     }
-    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(choicesLeft(*db()), 0);
     const int column = answer == int(QMessageBox::Save) ? 2 : 1;
     QCOMPARE(shown.value(clReservationChanges::tr("Reservation") + ", " + clReservationChanges::tr("Remark")).at(column),
              serverValue(resNr, "bemerkung").toString().trimmed());

@@ -363,7 +363,8 @@ void tst_crosschange::saveMeetsACancellation_data()
 // Another station cancelled the reservation while this user took the open
 // amount and typed a remark. The payment is booked on the cancelled
 // reservation whatever the user chooses; only the question of its own,
-// naming the station, opens it again.
+// naming the station, opens it again. Left cancelled, the desk is told that
+// the payment stands as a credit to be refunded.
 void tst_crosschange::saveMeetsACancellation()
 {
     QFETCH(int, answer);
@@ -411,6 +412,15 @@ void tst_crosschange::saveMeetsACancellation()
                                     {resNr})
                  .toInt(),
              persons);
+    // Left on the cancelled stay, the payment stands as a credit on it: the
+    // desk is told so at once, with the reservation and the amount taken.
+    QStringList credit;
+    for (const clMessageQuestion &question : m_station->answers().shown()) {
+        if (question.buttons == QMessageBox::Ok && question.text.contains(QString::number(resNr))
+            && question.text.contains(paid))
+            credit << question.text;
+    }
+    QCOMPARE(credit.size(), status == 5 ? 1 : 0);
 }
 
 // The other station's change here is the separation of the group: a save
