@@ -4824,7 +4824,12 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QCOMPARE(entry.theirs, conflict.theirs);
     QCOMPARE(entry.theirStation, conflict.theirStation);
     QCOMPARE(entry.theirTime, conflict.theirTime);
-    QVERIFY2(!asked.isEmpty() && asked.last().contains(choiceReason) && asked.filter(choiceReason).size() == 1,
+    // A change refused again may then ask whether to book the payments it
+    // holds on their own; the day leaves that question with its default.
+    QStringList told = asked;
+    while (!told.isEmpty() && told.last().startsWith("BookHeldPaymentsAloneQuestion "))
+        told.removeLast();
+    QVERIFY2(!told.isEmpty() && told.last().contains(choiceReason) && asked.filter(choiceReason).size() == 1,
              qPrintable(asked.join(" / ")));
     dayReach()[QString("refused choice listed again: ") + (turn == 0 ? "take the other" : "keep mine")]++;
     dayReach()["refused choice: " + kindName(conflict.kind)]++;
