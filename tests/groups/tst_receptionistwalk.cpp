@@ -12,6 +12,7 @@
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clGroupMenu.h"
 #include "clKeyIndex.h"
 #include "clMoneyOracle.h"
 #include "clPdfReader.h"
@@ -1992,23 +1993,7 @@ bool tst_receptionistwalk::groupReprice()
 // right-clicks and chooses it; the menu is closed when it is not offered.
 void tst_receptionistwalk::chooseInGroupMenu(int resNr, const QString &entry)
 {
-    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
-    QTimer::singleShot(0, dialog, [entry] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions()) {
-            if (action->text() == entry && action->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                return;
-            }
-        }
-        menu->close();
-    });
-    QTableView *table = dialog->tableViewReservationGroup();
-    const QPoint position = table->visualRect(dialog->groupModel()->indexOfResNr(resNr)).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, position, table->viewport()->mapToGlobal(position));
-    QApplication::sendEvent(table->viewport(), &click);
+    clGroupMenu::choose(m_editor->groupingDialog(), resNr, entry);
 }
 
 // The model then holds what was saved, so that the dues it gives the
@@ -3204,10 +3189,17 @@ void tst_receptionistwalk::checkReservation(int resNr)
                 next << net + clMoneyOracle::sum(prices);
         }
         if (matching.isEmpty()) {
-            m_failures << QStringLiteral("reservation %1: person %2 stored at %3, model %4")
+            QStringList stored;
+            for (const clMoneyOracle::Person &each : persons)
+                stored << QStringLiteral("%1 on %2 at %3").arg(each.id).arg(each.bed).arg(clMoneyOracle::text(each.price));
+            m_failures << QStringLiteral("reservation %1: person %2 stored at %3, model %4 (persons %5; %6 nights,"
+                                         " the interface's total %7 for %8 persons)")
                               .arg(resNr)
                               .arg(person.id)
-                              .arg(clMoneyOracle::text(person.price), means.join(" or "));
+                              .arg(clMoneyOracle::text(person.price), means.join(" or "), stored.join(", "))
+                              .arg(stay.nights)
+                              .arg(clMoneyOracle::text(m_oracle->interfaceTotal(resNr, stay.nights)))
+                              .arg(m_interfacePersons.value(resNr));
             return;
         }
         m_agreed[keyOf(person)] = matching;

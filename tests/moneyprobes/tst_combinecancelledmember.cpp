@@ -5,15 +5,12 @@
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clGroupMenu.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
 
 // A group of two one-person members on the same dates; the second paid a
@@ -65,21 +62,7 @@ void tst_combinecancelledmember::cancelledMemberIsNotCombinedIntoTheGroup()
     table->selectAll();
 
     const QString combine = DlgGroupingReservationBase::tr("Combine");
-    QTimer::singleShot(0, dialog, [combine] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions()) {
-            if (action->text() == combine && action->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                return;
-            }
-        }
-        menu->close();
-    });
-    const QPoint position = table->visualRect(dialog->groupModel()->indexOfResNr(active)).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, position, table->viewport()->mapToGlobal(position));
-    QApplication::sendEvent(table->viewport(), &click);
+    clGroupMenu::choose(dialog, active, combine);
 
     QCOMPARE(serverColumn(active, "status").toInt() == 5, false);
     QCOMPARE(serverColumn(cancelled, "status").toInt(), 5);
