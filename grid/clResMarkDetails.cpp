@@ -82,16 +82,20 @@ const int rangeBits = 10;
 const qint64 rangeScale = qint64(1) << rangeBits;
 
 // The sorted ids as ranges of the index, each as one number (rangeScale),
-// all in a JSON array bound as one value for json_each.
+// all in a JSON array bound as one value for json_each. The distances in 64
+// bits: a station's own negative ids and the largest ids lie further apart
+// than an int holds.
 QString jsonIdRanges(const QVector<int> &sortedIds)
 {
     QVector<qint64> ranges;
     for (int i = 0; i < sortedIds.size();) {
+        const qint64 first = sortedIds.at(i);
         int last = i;
-        while (last + 1 < sortedIds.size() && sortedIds.at(last + 1) - sortedIds.at(last) < rangeGap
-               && sortedIds.at(last + 1) - sortedIds.at(i) < rangeScale)
+        while (last + 1 < sortedIds.size()
+               && qint64(sortedIds.at(last + 1)) - sortedIds.at(last) < rangeGap
+               && sortedIds.at(last + 1) - first < rangeScale)
             ++last;
-        ranges << sortedIds.at(i) * rangeScale + (sortedIds.at(last) - sortedIds.at(i));
+        ranges << first * rangeScale + (sortedIds.at(last) - first);
         i = last + 1;
     }
     return jsonNumberArray(ranges);

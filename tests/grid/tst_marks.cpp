@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 const QString FireImage
     = QStringLiteral("<img src=\":/images/fire.png\" width=\"12\" height=\"12\">");
@@ -56,6 +58,8 @@ private slots:
     void batchDetailsEqualPerReservation();
     void batchReadsEachShownReservationsOwnValues_data();
     void batchReadsEachShownReservationsOwnValues();
+    void offlineMadeReservationsShowTheirOwnDetails_data();
+    void offlineMadeReservationsShowTheirOwnDetails();
     void overdueRuleIsExact_data();
     void overdueRuleIsExact();
     void cacheIsClearedByEveryLoad();
@@ -266,11 +270,14 @@ static QString fieldsAndExtrasOf(int reservationId)
 }
 
 // The reservations given field values and extras below: a run of a
-// station's own (negative) ids and a run of the server's.
+// station's own (negative) ids, a run of the server's, a run about the first
+// id of a reservation made offline and a run up to the largest id.
 static bool hasValues(int reservationId)
 {
     return (reservationId >= -20 && reservationId <= -1)
-           || (reservationId >= 8000 && reservationId <= 8040);
+           || (reservationId >= 8000 && reservationId <= 8040)
+           || (reservationId >= 999999990 && reservationId <= 1000000030)
+           || reservationId >= 2147483600;
 }
 
 void tst_Marks::batchReadsEachShownReservationsOwnValues_data()
@@ -295,6 +302,18 @@ void tst_Marks::batchReadsEachShownReservationsOwnValues_data()
     for (int id = 6990; id <= 9100; ++id)
         longRun << id;
     QTest::newRow("a run of ids longer than one range") << longRun;
+    // Runs of 1023, 1024 and 2047 ids, each ending among the values.
+    for (int length : {1023, 1024, 2047}) {
+        QList<int> run;
+        for (int id = 8040 - length + 1; id <= 8040; ++id)
+            run << id;
+        QTest::newRow(qPrintable(QStringLiteral("a run of %1 ids").arg(length))) << run;
+    }
+    QTest::newRow("made offline")
+        << QList<int>{1000000000, 1000000003, 999999999, 1000000020, 1000000012, 8000};
+    QTest::newRow("up to the largest id") << QList<int>{2147483640, 2147483646, 2147483647};
+    QTest::newRow("a negative id next to the largest")
+        << QList<int>{-3, 2147483646, 2147483647};
 }
 
 // The load reads the values of many reservations at once; each shown
@@ -305,9 +324,14 @@ void tst_Marks::batchReadsEachShownReservationsOwnValues()
     QFETCH(QList<int>, shown);
     clDB *db = m_test->db();
     QVector<int> withValues;
-    for (int id = -30; id <= 8050; ++id)
-        if (hasValues(id))
-            withValues << id;
+    for (qint64 id = -30; id <= std::numeric_limits<int>::max(); ++id) {
+        if (id == 8050)
+            id = 999999980;
+        else if (id == 1000000040)
+            id = 2147483590;
+        if (hasValues(int(id)))
+            withValues << int(id);
+    }
     for (int id : qAsConst(withValues)) {
         if (id % 3 == 0)
             db->ExecSQL(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
@@ -329,7 +353,9 @@ void tst_Marks::batchReadsEachShownReservationsOwnValues()
     }
     const auto cleanUp = qScopeGuard([db] {
         const QString inRuns = QStringLiteral(" WHERE id_reservation BETWEEN -20 AND -1"
-                                              " OR id_reservation BETWEEN 8000 AND 8040");
+                                              " OR id_reservation BETWEEN 8000 AND 8040"
+                                              " OR id_reservation BETWEEN 999999990 AND 1000000030"
+                                              " OR id_reservation >= 2147483600");
         db->ExecSQL(QStringLiteral("DELETE FROM tresfeldwert") + inRuns, {});
         db->ExecSQL(QStringLiteral("DELETE FROM tzusatz_x_reservation") + inRuns, {});
         clResMarkDetails::forgetLoad();
@@ -359,6 +385,143 @@ void tst_Marks::batchReadsEachShownReservationsOwnValues()
     for (int id : qAsConst(shown))
         single << fieldsAndExtrasOf(id);
     QCOMPARE(single, expected);
+}
+
+void tst_Marks::offlineMadeReservationsShowTheirOwnDetails_data()
+{
+    QTest::addColumn<bool>("roomView");
+    QTest::newRow("bed view") << false;
+    QTest::newRow("room view") << true;
+}
+
+// Reservations made offline take ids from 1000000000 up, and ids near the
+// largest an id can be, beside the server's: each bar of the loaded grid
+// shows its own reservation's open amount, block and extras, also after a
+// refresh once one of them was deleted, and never the values of a
+// reservation that is not shown, however close its id.
+void tst_Marks::offlineMadeReservationsShowTheirOwnDetails()
+{
+    QFETCH(bool, roomView);
+    clDB *db = m_test->db();
+    const QDate v = clGridFixture::viewStart();
+    struct Made
+    {
+        int id;
+        int bedId;
+        int night;
+        int nights;
+        QString open;
+        bool block;
+        QList<int> extras;
+    };
+    // Beds and nights the fixture's bookings leave free; an empty bed: not
+    // shown, its values next to the shown ones' ids.
+    const QList<Made> made{{1000000000, 101, 4, 1, QStringLiteral("12.50"), true, {1, 2}},
+                           {1000000001, 0, 0, 0, QStringLiteral("98.00"), true, {1}},
+                           {1000000002, 201, 0, 1, QStringLiteral("3.00"), false, {}},
+                           {1000000003, 0, 0, 0, QStringLiteral("97.00"), false, {2}},
+                           {1000000004, 202, 1, 1, QStringLiteral("4.00"), false, {1}},
+                           {2147483645, 0, 0, 0, QStringLiteral("99.00"), true, {1, 2}},
+                           {2147483646, 102, 5, 1, QStringLiteral("7.25"), false, {2}},
+                           {2147483647, 0, 0, 0, QStringLiteral("96.00"), true, {2}},
+                           // Comes into the view with a step of a night.
+                           {1000000005, 101, 6, 1, QStringLiteral("5.00"), true, {2}}};
+    const auto cleanUp = qScopeGuard([db] {
+        const QString made = QStringLiteral(" IN (SELECT person_id FROM tperson"
+                                            " WHERE id_reservation >= 1000000000)");
+        db->ExecSQL(QStringLiteral("DELETE FROM tbelegung WHERE id_person") + made, {});
+        for (const QString &table : {QStringLiteral("tperson"), QStringLiteral("tresfeldwert"),
+                                     QStringLiteral("tzusatz_x_reservation")})
+            db->ExecSQL(QStringLiteral("DELETE FROM ") + table
+                            + QStringLiteral(" WHERE id_reservation >= 1000000000"),
+                        {});
+        db->ExecSQL(QStringLiteral("DELETE FROM treservation WHERE reservation_id >= 1000000000"),
+                    {});
+        clResMarkDetails::forgetLoad();
+        clResMarkCache::clearAll();
+    });
+    QHash<int, QString> expected;
+    int number = -2;
+    for (const Made &m : made) {
+        const QDate arrival = v.addDays(m.night);
+        QVERIFY(clGridFixture::addReservation(*m_test, m.id, number--, arrival, m.nights));
+        db->ExecSQL(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                   " resfeldindex, wert) VALUES (?, 10, 0, ?)"),
+                    {m.id, m.open});
+        if (m.block)
+            db->ExecSQL(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                       " resfeldindex, wert) VALUES (?, 1, 0, '3')"),
+                        {m.id});
+        for (int extra : m.extras)
+            db->ExecSQL(QStringLiteral("INSERT INTO tzusatz_x_reservation (id_reservation,"
+                                       " id_zusatzleistung, anzahl) VALUES (?, ?, 1)"),
+                        {m.id, extra});
+        if (m.bedId == 0)
+            continue;
+        const int personId = 1000000000 + m.id % 1000;
+        QVERIFY(clGridFixture::addPerson(*m_test, personId, m.id, 1));
+        QVERIFY(clGridFixture::addNights(*m_test, personId, m.bedId, arrival, m.nights));
+        // The extras in the hostel's order: TW (position 1), then BF.
+        QString codes;
+        if (m.extras.contains(2))
+            codes += QStringLiteral("TW");
+        if (m.extras.contains(1))
+            codes += QStringLiteral("BF");
+        expected.insert(m.id, QStringList{m.open, m.block ? QStringLiteral("Spring Promo")
+                                                          : QString(),
+                                          codes}
+                                  .join(QLatin1Char('|')));
+    }
+    expected.insert(5101, QStringLiteral("55.50||"));
+
+    // Each reservation's details as its bars show them; "differ" where its
+    // bars do not agree.
+    const auto shownDetails = [this, &expected]() {
+        QHash<int, QString> shown;
+        clMarkKey key = 0;
+        int row = -1;
+        QDate arrival;
+        QHash<int, int> none;
+        m_list.rewind();
+        while (m_list.next(none, key, row, arrival)) {
+            const clResMarkBase *mark = m_list.find(key);
+            if (mark->reservationCount() != 1 || !expected.contains(mark->reservationId()))
+                continue;
+            const QString details = QStringList{mark->openAmount(), mark->blockTitle(),
+                                                mark->extrasCodes()}
+                                        .join(QLatin1Char('|'));
+            const auto it = shown.constFind(mark->reservationId());
+            shown.insert(mark->reservationId(), it == shown.cend() || *it == details
+                                                    ? details
+                                                    : QStringLiteral("differ"));
+        }
+        return shown;
+    };
+    // A room's bar of several reservations shows none of them alone.
+    load(roomView, false);
+    QHash<int, QString> shown = shownDetails();
+    QVERIFY(shown.size() >= 3);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        QCOMPARE(it.value(), expected.value(it.key()));
+
+    // A step of a night brings 1000000005 in.
+    QVERIFY(m_list.step(v, v.addDays(1), clGridFixture::ViewNights, m_rows, QString(), false,
+                        roomView, false));
+    shown = shownDetails();
+    QVERIFY(shown.contains(1000000005));
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        QCOMPARE(it.value(), expected.value(it.key()));
+
+    // A refresh after the reservation at 1000000002 was deleted.
+    db->ExecSQL(QStringLiteral("DELETE FROM tbelegung WHERE id_person=1000000002"), {});
+    db->ExecSQL(QStringLiteral("DELETE FROM tperson WHERE id_reservation=1000000002"), {});
+    db->ExecSQL(QStringLiteral("DELETE FROM treservation WHERE reservation_id=1000000002"), {});
+    m_list.load(*m_firstDay, clGridFixture::ViewNights, m_rows, QString(), false, roomView, false);
+    shown = shownDetails();
+    QVERIFY(!shown.contains(1000000002));
+    QVERIFY(shown.size() >= 2);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        QCOMPARE(it.value(), expected.value(it.key()));
 }
 
 void tst_Marks::overdueRuleIsExact_data()
