@@ -90,8 +90,14 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
     const bool last = index == chunks;
     if (index > 0) {
         QByteArrayList parts;
-        for (const std::shared_future<QByteArray> &part : download.parts.at(index - 1))
-            parts << part.get();
+        try {
+            for (const std::shared_future<QByteArray> &part : download.parts.at(index - 1))
+                parts << part.get();
+        } catch (const std::exception &) {
+            // Without its rows the chunk would leave the station a replica
+            // that lacks them.
+            return RecordReply::failure(QStringLiteral("the replica cannot be read"));
+        }
         sql = ReplicaDump::chunkParts(parts, last);
     }
     RecordReply reply = RecordReply::ok()
