@@ -5,6 +5,8 @@
 #include <QThread>
 
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace server {
 
@@ -33,7 +35,12 @@ std::shared_future<QByteArray> DumpRangeQueue::make(const QString &hostelFile, c
             return;
         }
         DbConnection connection(hostelFile);
-        statements->set_value(ReplicaDump::rangeStatements(connection.db(), range));
+        bool ok = false;
+        QByteArray script = ReplicaDump::rangeStatements(connection.db(), range, &ok);
+        if (ok)
+            statements->set_value(std::move(script));
+        else
+            statements->set_exception(std::make_exception_ptr(std::runtime_error("range not read")));
     });
     return statements->get_future().share();
 }

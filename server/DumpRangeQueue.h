@@ -24,7 +24,8 @@ public:
     explicit DumpRangeQueue(int threads);
 
     // Queued behind every range asked for before. A range whose download
-    // has gone when its turn comes (download expired) is skipped: empty.
+    // has gone when its turn comes (download expired) is skipped: empty. A
+    // range that cannot be read in full throws from get().
     std::shared_future<QByteArray> make(const QString &hostelFile, const ReplicaDump::Range &range,
                                         const std::weak_ptr<void> &download);
 

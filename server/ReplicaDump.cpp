@@ -311,8 +311,10 @@ QByteArrayList ReplicaDump::chunkParts(const QByteArrayList &rangeParts, bool la
 // Read and written through SQLite's own interface: the values go from the
 // file into the statements as the UTF-8 they are stored in, without a
 // variant or a text of each.
-QByteArray ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &range)
+QByteArray ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &range, bool *ok)
 {
+    if (ok)
+        *ok = false;
     QByteArray script;
     sqlite3 *handle = handleOf(db);
     const QByteArray select = QStringLiteral("SELECT * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
@@ -328,7 +330,8 @@ QByteArray ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &ran
     const QByteArray insert = insertHead(rows, range.table);
     const int columns = sqlite3_column_count(rows);
     int inStatement = 0;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
         if (inStatement == 0)
             script += insert;
         else
@@ -348,6 +351,8 @@ QByteArray ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &ran
     if (inStatement > 0)
         appendBytes(script, ";\n");
     sqlite3_finalize(rows);
+    if (ok)
+        *ok = step == SQLITE_DONE;
     return script;
 }
 

@@ -32,9 +32,8 @@ public:
     using Chunk = QVector<Range>;
 
     // Rows of the first data chunk and of every further one. The server
-    // makes all chunks at once when the download starts, each range of a
-    // chunk in parallel: a small first chunk is ready before the station asks
-    // for it. A later chunk still takes the station longer to run than the
+    // queues all chunks' ranges when the download starts, in plan order: a
+    // small first chunk is ready before the station asks for it. A later chunk still takes the station longer to run than the
     // pause between two requests, while the next one travels; a larger one
     // would keep more pages in the station's memory until its commit, and
     // its transfer could not overlap any run.
@@ -59,8 +58,9 @@ public:
     // A data chunk, its ranges and the parts of a chunk made of ranges, all
     // in UTF-8 as they go out.
     static QByteArray dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last);
-    // The INSERT statements of one range.
-    static QByteArray rangeStatements(const QSqlDatabase &db, const Range &range);
+    // The INSERT statements of one range. *ok (when given) is false when the
+    // range could not be read in full: the statements then lack rows.
+    static QByteArray rangeStatements(const QSqlDatabase &db, const Range &range, bool *ok = nullptr);
     static QByteArrayList chunkParts(const QByteArrayList &rangeParts, bool last);
     static QString hashStatements();
 

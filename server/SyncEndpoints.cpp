@@ -18,6 +18,13 @@ QString serverTime()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
+
+// A download the server cannot read fails: the station's copy stays as it
+// was, and the station downloads again later.
+RecordReply unreadableReplica()
+{
+    return RecordReply::failure(QStringLiteral("the replica cannot be read"));
+}
 } // namespace
 
 SyncEndpoints::SyncEndpoints(const ServerContext &context)
@@ -62,7 +69,7 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
         DbConnection connection(hostelFile);
         // The plan and lastsync come from one read, so that the feed picks
         // up exactly the changes the plan may have missed.
-        SqlHelper::inTransaction(connection.db(), [&] {
+        const bool read = SqlHelper::inTransaction(connection.db(), [&] {
             const qint64 lastsync =
                 SqlHelper::value(connection.db(), QStringLiteral("SELECT MAX(change_id) FROM schange"))
                     .toLongLong();
@@ -70,6 +77,9 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
             sql << ReplicaDump::schemaChunk(lastsync).toUtf8();
             return true;
         });
+        // Without its plan the download would end at once as done.
+        if (!read)
+            return unreadableReplica();
         prepareScripts(download, hostelFile);
         download.startedMs = QDateTime::currentMSecsSinceEpoch();
         std::lock_guard<QMutex> lock(m_downloadsMutex);
@@ -90,8 +100,14 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
     const bool last = index == chunks;
     if (index > 0) {
         QByteArrayList parts;
-        for (const std::shared_future<QByteArray> &part : download.parts.at(index - 1))
-            parts << part.get();
+        try {
+            for (const std::shared_future<QByteArray> &part : download.parts.at(index - 1))
+                parts << part.get();
+        } catch (const std::exception &) {
+            // Without its rows the chunk would leave the station a replica
+            // that lacks them.
+            return unreadableReplica();
+        }
         sql = ReplicaDump::chunkParts(parts, last);
     }
     RecordReply reply = RecordReply::ok()

@@ -47,6 +47,7 @@ private slots:
     void offlineStart_data();
     void offlineStart();
     void failedFirstChunkResetsTheHashes();
+    void replicaTheServerCannotReadFailsTheDownload();
     void structureCheckGivesUpAfterThreeDownloads();
     void demoDataAge_data();
     void demoDataAge();
@@ -427,6 +428,27 @@ void tst_SyncScenario::failedFirstChunkResetsTheHashes()
     db->Get_Dump(true);
     QCOMPARE(db->get_Value(QStringLiteral("HashStructure")), QString());
     QCOMPARE(db->get_Value(QStringLiteral("HashStructureTable")), QString());
+    QCOMPARE(m_link->questions().size(), 1);
+    QCOMPARE(m_server->journal().count(QStringLiteral("dump.php")), 1);
+}
+
+// While the server cannot read the hostel (another connection holds it), the
+// download must fail as any failed chunk does, not end as done without a
+// replica.
+void tst_SyncScenario::replicaTheServerCannotReadFailsTheDownload()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    db->SetValue(QStringLiteral("HashStructure"), QStringLiteral("old"));
+    db->SetValue(QStringLiteral("HashStructureTable"), QStringLiteral("old"));
+    {
+        server::DbConnection holder(hostelFile());
+        server::SqlHelper::run(holder.db(), QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        QVERIFY(server::SqlHelper::run(holder.db(), QStringLiteral("BEGIN EXCLUSIVE")).isActive());
+        db->Get_Dump(true);
+        server::SqlHelper::run(holder.db(), QStringLiteral("ROLLBACK"));
+    }
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructure")), QString());
     QCOMPARE(m_link->questions().size(), 1);
     QCOMPARE(m_server->journal().count(QStringLiteral("dump.php")), 1);
 }

@@ -31,6 +31,8 @@ private slots:
     void dumpRowsAreWrittenAsTheFeedWritesThem();
     void dumpRangesAreMadeInTheOrderAsked();
     void rangesOfADroppedDownloadAreSkipped();
+    void aRangeThatCannotBeReadFails_data();
+    void aRangeThatCannotBeReadFails();
     void feedSendsTheChangesAboveLastsync();
     void commandsGoOutOnceToTheirStation();
 
@@ -261,6 +263,49 @@ void tst_SyncServer::rangesOfADroppedDownloadAreSkipped()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("dropped"));
+}
+
+// A range the server cannot read must fail the download: as an empty range
+// it would go out as a chunk without its rows, and the station would keep a
+// replica that lacks them without a word.
+void tst_SyncServer::aRangeThatCannotBeReadFails_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::newRow("table gone") << "tgone" << QByteArray();
+    QTest::newRow("file is no database") << "tsmall" << QByteArray(4096, 'x');
+}
+
+void tst_SyncServer::aRangeThatCannotBeReadFails()
+{
+    QFETCH(QString, table);
+    QFETCH(QByteArray, fileBytes);
+    QTemporaryDir folder;
+    const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
+    if (fileBytes.isEmpty()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unreadable"));
+        db.setDatabaseName(hostelFile);
+        QVERIFY(db.open());
+        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
+        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("unreadable"));
+    } else {
+        QFile file(hostelFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fileBytes);
+    }
+    server::DumpRangeQueue queue(1);
+    const auto download = std::make_shared<bool>();
+    const std::shared_future<QByteArray> made = queue.make(hostelFile, {table, 1, 1}, download);
+    bool failed = false;
+    try {
+        made.get();
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    QVERIFY(failed);
 }
 
 void tst_SyncServer::feedSendsTheChangesAboveLastsync()
