@@ -177,7 +177,8 @@ bool clOfflineReplay::sendChange(Change &change)
         return true;
     if ((code.startsWith(QLatin1Char('R')) || code == QLatin1String("MS")) && !readLostSaves(change.number))
         return false;
-    if ((code == reservationSave || code == QLatin1String("RS")) && !sendHeadFirst(change.number))
+    if ((code == reservationSave || code == QLatin1String("RS") || code == QLatin1String("MS"))
+        && !sendHeadFirst(change.number))
         return false;
     if (code == reservationSave || (code == QLatin1String("RS") && change.number < 0))
         return sendReservation(change);
@@ -197,7 +198,8 @@ bool clOfflineReplay::sendChange(Change &change)
 
 // A member names its group's head by the head's reservation_id, which a
 // head made here gets from the server only when it is stored: its change
-// goes before the member's, whatever their order in the queue. Only a head
+// goes before the member's (a group cancelled from a member made here
+// creates the member first), whatever their order in the queue. Only a head
 // (naming itself) goes first, so no two changes wait for each other.
 bool clOfflineReplay::sendHeadFirst(int number)
 {

@@ -254,20 +254,24 @@ void tst_offlinegrouphead::memberWaitsForItsHeadKeptForLater()
 // (and a member made with it) cancelled and cancels the rest of the group
 // the server knows, each request under a key of its own; every member names
 // the head's server number.
+// Cancelled from the head or from a member (as the member's editor does).
 void tst_offlinegrouphead::groupCancelledOfflineWithItsHead_data()
 {
     addGroupColumns();
-    QTest::newRow("member made with the head") << "made with the head" << 440;
-    QTest::newRow("known reservation joined") << "known" << 450;
+    QTest::addColumn<int>("cancelledAt");
+    QTest::newRow("member made with the head") << "made with the head" << 440 << 0;
+    QTest::newRow("known reservation joined") << "known" << 450 << 0;
+    QTest::newRow("member made with the head, cancelled from the member") << "made with the head" << 436 << 1;
 }
 
 void tst_offlinegrouphead::groupCancelledOfflineWithItsHead()
 {
     QFETCH(QString, how);
     QFETCH(int, dayOffset);
+    QFETCH(int, cancelledAt);
     const QList<int> group = makeGroupOffline(how, dayOffset);
     QCOMPARE(group.size(), 2);
-    QVERIFY(db()->StornoGroupReservation(group.at(0), "group called off"));
+    QVERIFY(db()->StornoGroupReservation(group.at(cancelledAt), "group called off"));
     m_station->journal().clear();
     QVERIFY(m_station->reconnect());
     QCOMPARE(m_station->queueRows(), QStringList());
