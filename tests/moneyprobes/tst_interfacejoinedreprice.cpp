@@ -3,6 +3,7 @@
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clDateEditWithPopup.h"
 #include "clReplayStation.h"
 
 #include <QLineEdit>
@@ -56,21 +57,26 @@ void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables_data()
     // What the interface's persons cost for the last nights: 85.20 over the
     // paid two nights; (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for one.
     QTest::addColumn<QString>("interfacePart");
+    QTest::addColumn<int>("movedBy"); // days the arrival moves before the last nights are set
     const QStringList two = {"21.30", "21.30", QString()};
     // Lengthened past the paid nights the tables price everyone; back on the
     // paid two nights the payment covers its two persons again, not her.
-    QTest::newRow("lengthened, saved, shortened back") << 330 << two << QList<int>{3} << 0 << 2 << "85.20";
-    QTest::newRow("lengthened and shortened back unsaved") << 335 << two << QList<int>{} << 3 << 2 << "85.20";
+    QTest::newRow("lengthened, saved, shortened back") << 330 << two << QList<int>{3} << 0 << 2 << "85.20" << 0;
+    QTest::newRow("lengthened and shortened back unsaved") << 335 << two << QList<int>{} << 3 << 2 << "85.20" << 0;
     QTest::newRow("shortened, lengthened past the paid nights, back")
-        << 340 << two << QList<int>{1, 3} << 0 << 2 << "85.20";
+        << 340 << two << QList<int>{1, 3} << 0 << 2 << "85.20" << 0;
     QTest::newRow("three persons paid, lengthened, then one night")
-        << 345 << QStringList{"14.20", "14.20", "14.20", QString()} << QList<int>{3} << 0 << 1 << "48.99";
+        << 345 << QStringList{"14.20", "14.20", "14.20", QString()} << QList<int>{3} << 0 << 1 << "48.99" << 0;
     // Nothing but her number tells her from them.
     QTest::newRow("her tables are the interface's price")
-        << 350 << QStringList{"tables", "tables", QString()} << QList<int>{3} << 0 << 2 << QString();
+        << 350 << QStringList{"tables", "tables", QString()} << QList<int>{3} << 0 << 2 << QString() << 0;
     // Taken out of a split and back, the paid persons come after her.
     QTest::newRow("paid persons numbered after her")
-        << 355 << QStringList{QString(), "21.30", "21.30"} << QList<int>{3} << 0 << 1 << "48.99";
+        << 355 << QStringList{QString(), "21.30", "21.30"} << QList<int>{3} << 0 << 1 << "48.99" << 0;
+#ifdef MOVED_LONGER_STAY_PROBE
+    // Moved on the longer stay, every person is priced from the tables.
+    QTest::newRow("lengthened, saved, moved a day, back") << 325 << two << QList<int>{3} << 0 << 2 << "85.20" << 1;
+#endif
 }
 
 void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables()
@@ -81,6 +87,7 @@ void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables()
     QFETCH(int, unsavedStay);
     QFETCH(int, nights);
     QFETCH(QString, interfacePart);
+    QFETCH(int, movedBy);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int joined = int(booked.indexOf(QString()));
     const int joinedBed = m_station->beds().at(3 + joined);
@@ -102,10 +109,13 @@ void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables()
     QVERIFY(editor);
     if (unsavedStay > 0)
         clEditorDriver::setNights(editor, unsavedStay);
+    if (movedBy != 0)
+        editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(movedBy));
     clEditorDriver::setNights(editor, nights);
     QString expected = interfacePart;
     for (int night = 0; night < nights; ++night)
-        expected = clDecimalString::add(expected, m_station->serverTablePrice(joinedBed, arrival.addDays(night)));
+        expected = clDecimalString::add(expected,
+                                        m_station->serverTablePrice(joinedBed, arrival.addDays(movedBy + night)));
     expected = clDecimalString::roundDefault(expected);
     QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), expected);
     QCOMPARE(netSavedByOk(editor, resNr), expected);
