@@ -242,9 +242,10 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
                 addPerson(theirs, entry, parts[c]);
             continue;
         }
-        // The server's version names her bed, not its room.
+        // The server's version names her bed (or the one she asks for), not
+        // its room.
         const QString bed = QStringLiteral("id_bett") + QString::number(entry);
-        const int room = roomOfBed(theirs.value(bed));
+        const int room = roomOf(theirs, QString::number(entry));
         int c = mode == clSplitParts::ByRooms ? partOfRoom(parts, room) : -1;
         if (c == 0 || !removePerson(merged, theirs, entry))
             continue;
@@ -291,7 +292,7 @@ void clReservationSplitter::moveBed(clReservationDict &part, const QList<int> &e
         const QString i = QString::number(entry);
         part.insert(QStringLiteral("id_bett") + i, bed);
         part.insert(QStringLiteral("konflikt") + i, theirs.value(QStringLiteral("konflikt") + t));
-        part.insert(QStringLiteral("id_zimmer") + i, roomOfBed(bed));
+        part.insert(QStringLiteral("id_zimmer") + i, roomOf(part, i));
     }
 }
 
@@ -304,7 +305,7 @@ void clReservationSplitter::followRoomMovedTo(const clReservationDict &theirs, i
                                               clReservationDict &merged, QList<clReservationDict> &parts)
 {
     const QVariant bed = theirs.value(QStringLiteral("id_bett") + QString::number(entry));
-    const int room = roomOfBed(bed);
+    const int room = roomOf(theirs, QString::number(entry));
     const auto part = [&](int c) -> clReservationDict & { return c == 0 ? merged : parts[c]; };
     int from = -1;
     int to = -1;

@@ -56,6 +56,21 @@ QString firstNightsPrice(const clReservationDict &record, const QString &i, int 
     return sum;
 }
 
+// Whether the persons' prices for the first `nights` nights add up to
+// `amount`.
+bool holdWholePayment(const clReservationDict &record, const QList<QStringList> &paying, const QString &amount,
+                      int nights)
+{
+    QString sum = QStringLiteral("0");
+    for (const QStringList &person : paying) {
+        const QString price = firstNightsPrice(record, person.first(), nights);
+        if (price.isEmpty())
+            return false;
+        sum = clDecimalString::add(sum, price);
+    }
+    return clDecimalString::isAmount(amount) && clDecimalString::isZero(clDecimalString::subtract(sum, amount), true);
+}
+
 } // namespace
 
 // A guest who changes beds during the stay has an entry for each bed and
@@ -157,8 +172,15 @@ QList<QStringList> clStayPricing::takeJoinedPersons(const clReservationDict &rec
     for (int p = 0; p < paying.size(); ++p)
         order << p;
     std::stable_sort(order.begin(), order.end(), [&number](int a, int b) { return number(a) < number(b); });
-    const int paidNights = clInterfacePayment(paymentText, false).paidNights();
+    const clInterfacePayment payment(paymentText, false);
+    const int paidNights = payment.paidNights();
     for (int nights = qMin(storedNights, qMax(paidNights, 1)); nights > 0; --nights) {
+        // All of them together asking what the guests paid the interface
+        // for its nights, its commission in, were all booked by it: the
+        // hostel's part of it (a payment net of the commission) may well be
+        // what some of them ask.
+        if (nights == paidNights && holdWholePayment(record, paying, payment.net(), nights))
+            return {};
         QString paid;
         if (interfaceStayTotal(record, paymentText, nights, 1, paid) == NotPossible || paid.isEmpty())
             continue;

@@ -1649,15 +1649,19 @@ void tst_groupactions::memberSplitByRoomsPricesEachPartForItsNights_data()
     // The bed (an index into the station's beds) Desk B moved the third
     // person to before the split; -1: none.
     QTest::addColumn<int>("movedTo");
-    QTest::newRow("split by rooms") << 208 << -1;
-    QTest::newRow("one moved there into the other room") << 214 << 6;
+    // Moved there without a bed, asking for that one (in conflict).
+    QTest::addColumn<bool>("inConflict");
+    QTest::newRow("split by rooms") << 208 << -1 << false;
+    QTest::newRow("one moved there into the other room") << 214 << 6 << false;
+    QTest::newRow("one put there in conflict for the other room") << 220 << 6 << true;
 }
 
 // A group: the head shown in the editor, a cancelled member, and a member
 // of three persons for 4 nights, one in the first room and two in the next,
 // each at prices agreed night by night. The member is split by rooms from
 // the group's dialog (after Desk B moved the third person into the first
-// room, kept over that change). Each room's persons are a reservation of
+// room, or left her without a bed asking for one there, kept over that
+// change). Each room's persons are a reservation of
 // the group of their own, the member stays in it, each person keeps the
 // prices of its nights on the bed it sleeps in, each part costs its
 // persons' nights, and the dialog's total and due are those of the members
@@ -1666,6 +1670,7 @@ void tst_groupactions::memberSplitByRoomsPricesEachPartForItsNights()
 {
     QFETCH(int, daysBeforeEnd);
     QFETCH(int, movedTo);
+    QFETCH(bool, inConflict);
     const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
     const int head = book(2, 1, dayOffset, 4);
     const int cancelled = book(3, 1, dayOffset, 4);
@@ -1692,7 +1697,11 @@ void tst_groupactions::memberSplitByRoomsPricesEachPartForItsNights()
         const int from = changed.value("id_bett2").toInt();
         QCOMPARE(changed.value("pricePerNight2").toString(), "[" + pricesOfBed.value(from) + "]");
         const QString price = changed.value("preis2").toString();
-        db()->SetPersonBed(changed, 2, m_station->beds().at(movedTo), changed.value("id_gast").toInt(), -1, 1, 0);
+        if (inConflict)
+            db()->SetPersonBed(changed, 2, -1, changed.value("id_gast").toInt(),
+                               changed.value("geschlecht2").toInt(), 1, m_station->beds().at(movedTo));
+        else
+            db()->SetPersonBed(changed, 2, m_station->beds().at(movedTo), changed.value("id_gast").toInt(), -1, 1, 0);
         changed.insert("preis2", price);
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", changed)));
         pricesOfBed.insert(m_station->beds().at(movedTo), pricesOfBed.take(from));
@@ -1727,7 +1736,23 @@ void tst_groupactions::memberSplitByRoomsPricesEachPartForItsNights()
     runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
     m_station->answers().answers.clear();
 
-    QCOMPARE(serverParts(head), expected);
+    if (inConflict) {
+        // She holds no bed to list: she is with the person of the room she
+        // asks for.
+        const QString partOf = "SELECT p.id_reservation FROM tperson p JOIN treservation r"
+                               " ON r.reservation_id=p.id_reservation WHERE r.status<>5"
+                               " AND (r.id_parent=? OR r.res_nr=?) AND r.res_nr<>? AND ";
+        const QVariant hers = m_station->serverValue(partOf + "p.konflikt=?",
+                                                     {reservationId(head), resNr, head, m_station->beds().at(movedTo)});
+        const QVariant roomMate = m_station->serverValue(
+            partOf + "EXISTS (SELECT 1 FROM tbelegung b JOIN tbett t ON t.bett_id=b.id_bett"
+                     " WHERE b.id_person=p.person_id AND t.id_zimmer=(SELECT id_zimmer FROM tbett WHERE bett_id=?))",
+            {reservationId(head), resNr, head, m_station->beds().at(movedTo)});
+        QVERIFY(hers.isValid() && !hers.isNull());
+        QCOMPARE(hers, roomMate);
+    } else {
+        QCOMPARE(serverParts(head), expected);
+    }
     QCOMPARE(serverParent(resNr), reservationId(head));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
     const QString active = m_station
