@@ -1298,8 +1298,11 @@ bool clOfflineConflict::restoresState() const
 void clOfflineConflict::theirsStored(clDB &db, const clReplayRequest &restore) const
 {
     stateRestored(db, restore);
+    // Cancelled again as the other station cancelled it: the credit names
+    // that station and when it cancelled.
     if (restore.endpoint == QLatin1String("stornoreservation.php"))
-        listCredit(db, number, {{QStringLiteral("status"), 5}}, theirStation, bookedSinceBase());
+        listCredit(db, number, {{QStringLiteral("status"), 5}, {QStringLiteral("last_update"), theirTime}},
+                   theirStation, bookedSinceBase());
     clUpdateWaiter::waitForPass();
     forget(db, id);
 }
