@@ -206,6 +206,11 @@ QString clOfflineConflict::title() const
     case GuestReplacedThere:
         return tr("OfflineConflictGuestReplacedThere %1 %2").arg(guestNamed(), theirStation);
     case GuestMissing:
+        // A change of a reservation the server knows went without her.
+        if (number > 0 && other < 0)
+            return tr("OfflineConflictGuestRefusedLeftOut %1 %2").arg(reservationNamed(), otherGuestNamed());
+        if (number > 0)
+            return tr("OfflineConflictGuestLeftOut %1 %2").arg(reservationNamed(), otherGuestNamed());
         if (other < 0)
             return tr("OfflineConflictGuestRefusedMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
         return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());

@@ -4615,6 +4615,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an anderer Station gelöscht</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestRefusedLeftOut %1 %2</source>
+        <translation>Reservierung %1: ohne Gast %2 gespeichert, vom Server abgelehnt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOut %1 %2</source>
+        <translation>Reservierung %1: ohne Gast %2 gespeichert, an anderer Station gelöscht</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestRefusedMissing %1 %2</source>
         <translation>Anreise %1: Reservierung nicht gesendet, Gast %2 vom Server abgelehnt</translation>
     </message>

@@ -4608,6 +4608,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>Arrival %1: reservation not saved, guest %2 deleted at another station</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestRefusedLeftOut %1 %2</source>
+        <translation>Reservation %1: saved without guest %2, refused by the server</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOut %1 %2</source>
+        <translation>Reservation %1: saved without guest %2, deleted at another station</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestRefusedMissing %1 %2</source>
         <translation>Arrival %1: reservation not sent, guest %2 refused by the server</translation>
     </message>

@@ -149,6 +149,12 @@ void tst_refusedofflinerecords::refusedNewGuestLeftOutOfKnownBooking()
     });
     QVERIFY2(left != listed.cend(), "the desk is not told that the booking went without her");
     QVERIFY2(left->explanation().contains("document number not accepted"), qPrintable(left->explanation()));
+    // Its line in the list names the reservation saved, not a booking the server lacks.
+    const clProgramLanguage english("en");
+    QVERIFY(english.isLoaded());
+    const QString title = left->title();
+    QVERIFY2(title.contains(QString::number(number)) && title.contains("saved without") && !title.contains("not sent"),
+             qPrintable(title));
 }
 
 void tst_refusedofflinerecords::heldBookingTellsItsPayment_data()

@@ -3796,7 +3796,16 @@ void tst_twostations::reservationNamesGuestDeletedThere()
         QVERIFY(!db()->GetReservation(saved).contains("res_nr"));
         return;
     }
-    // The rest of the change went; the person keeps the guest it had.
+    // The rest of the change went, and its line in the list says so.
+    {
+        const clProgramLanguage english("en");
+        QVERIFY(english.isLoaded());
+        const QString title = notice.title();
+        QVERIFY2(title.contains(QString::number(stored)) && title.contains("saved without")
+                     && !title.contains("not saved"),
+                 qPrintable(title));
+    }
+    // The person keeps the guest it had.
     QCOMPARE(serverValue(stored, "bemerkung").toString(), QString("booked offline"));
     QCOMPARE(serverPersons(stored), 3);
     QCOMPARE(db()->GetReservation(stored).value("bemerkung").toString(), QString("booked offline"));
