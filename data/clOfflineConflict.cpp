@@ -330,7 +330,10 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case GuestRefused:
         return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString())
-            + QLatin1Char('\n') + tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime))
+            + QLatin1Char('\n')
+            // A guest made here keeps no time of her first save.
+            + (myTime.isEmpty() ? tr("OfflineConflictTypedValuesUntimed %1").arg(knownStation(myStation))
+                                : tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime)))
             + fieldLines(base, mine);
     case ReplacedThere:
         return tr("OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6")

@@ -4427,6 +4427,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Die Werte der anderen Station, jeweils gefolgt von dem dieser Station, der ihn ersetzt hat:</translation>
     </message>
     <message>
+        <source>OfflineConflictTypedValuesUntimed %1</source>
+        <translation>Erfasst an Station %1, Zeitpunkt nicht bekannt; jeweils der Wert vorher und wie erfasst:</translation>
+    </message>
+    <message>
         <source>OfflineConflictTypedValues %1 %2</source>
         <translation>Erfasst an Station %1 am %2, jeweils der Wert vorher und wie erfasst:</translation>
     </message>

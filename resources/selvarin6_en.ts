@@ -4420,6 +4420,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>The other station&apos;s values, each followed by this station&apos;s, which replaced it:</translation>
     </message>
     <message>
+        <source>OfflineConflictTypedValuesUntimed %1</source>
+        <translation>Typed at station %1, its time not known; each value before and as typed:</translation>
+    </message>
+    <message>
         <source>OfflineConflictTypedValues %1 %2</source>
         <translation>Typed at station %1 on %2, each value before and as typed:</translation>
     </message>

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +98,17 @@ void tst_refusedofflinerecords::refusedNewGuestKeepsHerBooking()
                              return entry.kind == clOfflineConflict::GuestRefused;
                          }),
              "the desk is not told that the guest was refused");
+    // Told when she was typed here, never an empty place.
+    {
+        const clProgramLanguage english("en");
+        QVERIFY(english.isLoaded());
+        for (const clOfflineConflict &entry : listed) {
+            if (entry.kind != clOfflineConflict::GuestRefused)
+                continue;
+            const QString told = entry.explanation();
+            QVERIFY2(!told.contains(QRegularExpression(" on [,.]")) && !told.contains("on ,"), qPrintable(told));
+        }
+    }
     if (stored.toInt() == 1) {
         const QString guestName = m_station
                                       ->serverValue("SELECT g.name FROM treservation r LEFT JOIN tgast g ON "
