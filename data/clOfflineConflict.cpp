@@ -206,6 +206,11 @@ QString clOfflineConflict::title() const
     case GuestReplacedThere:
         return tr("OfflineConflictGuestReplacedThere %1 %2").arg(guestNamed(), theirStation);
     case GuestMissing:
+        // A change of a reservation the server knows went without her.
+        if (number > 0 && other < 0)
+            return tr("OfflineConflictGuestRefusedLeftOut %1 %2").arg(reservationNamed(), otherGuestNamed());
+        if (number > 0)
+            return tr("OfflineConflictGuestLeftOut %1 %2").arg(reservationNamed(), otherGuestNamed());
         if (other < 0)
             return tr("OfflineConflictGuestRefusedMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
         return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
@@ -325,7 +330,10 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case GuestRefused:
         return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString())
-            + QLatin1Char('\n') + tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime))
+            + QLatin1Char('\n')
+            // A guest made here keeps no time of her first save.
+            + (myTime.isEmpty() ? tr("OfflineConflictTypedValuesUntimed %1").arg(knownStation(myStation))
+                                : tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime)))
             + fieldLines(base, mine);
     case ReplacedThere:
         return tr("OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6")
@@ -1298,8 +1306,11 @@ bool clOfflineConflict::restoresState() const
 void clOfflineConflict::theirsStored(clDB &db, const clReplayRequest &restore) const
 {
     stateRestored(db, restore);
+    // Cancelled again as the other station cancelled it: the credit names
+    // that station and when it cancelled.
     if (restore.endpoint == QLatin1String("stornoreservation.php"))
-        listCredit(db, number, {{QStringLiteral("status"), 5}}, theirStation, bookedSinceBase());
+        listCredit(db, number, {{QStringLiteral("status"), 5}, {QStringLiteral("last_update"), theirTime}},
+                   theirStation, bookedSinceBase());
     clUpdateWaiter::waitForPass();
     forget(db, id);
 }

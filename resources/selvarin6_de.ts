@@ -4427,6 +4427,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Die Werte der anderen Station, jeweils gefolgt von dem dieser Station, der ihn ersetzt hat:</translation>
     </message>
     <message>
+        <source>OfflineConflictTypedValuesUntimed %1</source>
+        <translation>Erfasst an Station %1, Zeitpunkt nicht bekannt; jeweils der Wert vorher und wie erfasst:</translation>
+    </message>
+    <message>
         <source>OfflineConflictTypedValues %1 %2</source>
         <translation>Erfasst an Station %1 am %2, jeweils der Wert vorher und wie erfasst:</translation>
     </message>
@@ -4613,6 +4617,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an anderer Station gelöscht</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedLeftOut %1 %2</source>
+        <translation>Reservierung %1: ohne Gast %2 gespeichert, vom Server abgelehnt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOut %1 %2</source>
+        <translation>Reservierung %1: ohne Gast %2 gespeichert, an anderer Station gelöscht</translation>
     </message>
     <message>
         <source>OfflineConflictGuestRefusedMissing %1 %2</source>

@@ -4420,6 +4420,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>The other station&apos;s values, each followed by this station&apos;s, which replaced it:</translation>
     </message>
     <message>
+        <source>OfflineConflictTypedValuesUntimed %1</source>
+        <translation>Typed at station %1, its time not known; each value before and as typed:</translation>
+    </message>
+    <message>
         <source>OfflineConflictTypedValues %1 %2</source>
         <translation>Typed at station %1 on %2, each value before and as typed:</translation>
     </message>
@@ -4606,6 +4610,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Arrival %1: reservation not saved, guest %2 deleted at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedLeftOut %1 %2</source>
+        <translation>Reservation %1: saved without guest %2, refused by the server</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOut %1 %2</source>
+        <translation>Reservation %1: saved without guest %2, deleted at another station</translation>
     </message>
     <message>
         <source>OfflineConflictGuestRefusedMissing %1 %2</source>

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +98,17 @@ void tst_refusedofflinerecords::refusedNewGuestKeepsHerBooking()
                              return entry.kind == clOfflineConflict::GuestRefused;
                          }),
              "the desk is not told that the guest was refused");
+    // Told when she was typed here, never an empty place.
+    {
+        const clProgramLanguage english("en");
+        QVERIFY(english.isLoaded());
+        for (const clOfflineConflict &entry : listed) {
+            if (entry.kind != clOfflineConflict::GuestRefused)
+                continue;
+            const QString told = entry.explanation();
+            QVERIFY2(!told.contains(QRegularExpression(" on [,.]")) && !told.contains("on ,"), qPrintable(told));
+        }
+    }
     if (stored.toInt() == 1) {
         const QString guestName = m_station
                                       ->serverValue("SELECT g.name FROM treservation r LEFT JOIN tgast g ON "
@@ -149,6 +161,12 @@ void tst_refusedofflinerecords::refusedNewGuestLeftOutOfKnownBooking()
     });
     QVERIFY2(left != listed.cend(), "the desk is not told that the booking went without her");
     QVERIFY2(left->explanation().contains("document number not accepted"), qPrintable(left->explanation()));
+    // Its line in the list names the reservation saved, not a booking the server lacks.
+    const clProgramLanguage english("en");
+    QVERIFY(english.isLoaded());
+    const QString title = left->title();
+    QVERIFY2(title.contains(QString::number(number)) && title.contains("saved without") && !title.contains("not sent"),
+             qPrintable(title));
 }
 
 void tst_refusedofflinerecords::heldBookingTellsItsPayment_data()

@@ -125,6 +125,7 @@ private slots:
     void groupCancellationResumedAfterMember();
     void takeTheirsAfterLostKeepMine_data();
     void takeTheirsAfterLostKeepMine();
+    void creditAfterLostReopenNamesItsTime();
     void takeTheirsWithLostAnswerChosenAgain_data();
     void takeTheirsWithLostAnswerChosenAgain();
     void relistedEntryTakesEveryAnswer_data();
@@ -2408,6 +2409,43 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
     QVERIFY2(reopening ? stored.endsWith(remark) : stored == remark, qPrintable(stored));
 }
 
+// Another station cancelled while this station took 15.00 offline; the
+// user opens the stay again, the server stores it and the answer is lost;
+// back online the user keeps it cancelled after all. The 15.00 stands as a
+// credit on the stay, and the notice names who cancelled it and when, as
+// the entry named them, never an empty place.
+void tst_twostations::creditAfterLostReopenNamesItsTime()
+{
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    m_station->goOffline("internet down");
+    change(resNr, "remark A, pay 15.00");
+    changeOnServer(resNr, "remark B");
+    QVERIFY(m_station->serverExec("UPDATE treservation SET status=5 WHERE res_nr=?", {resNr}));
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> kept = clOfflineConflict::all(*db());
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().kind, clOfflineConflict::CancelledThere);
+    m_station->loseAnswer("updatereservation.php", 2);
+    choose(kept.first(), int(QMessageBox::Save), int(QMessageBox::Yes));
+    m_station->faults().clear();
+    QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+    QVERIFY(m_station->reconnect());
+
+    const QStringList asked = choose(clOfflineConflict::all(*db()).first(), int(QMessageBox::Discard));
+    QCOMPARE(serverValue(resNr, "status").toInt(), 5);
+    QCOMPARE(serverPayments(resNr), 1);
+    const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().kind, clOfflineConflict::CreditOnCancelled);
+    // As the entry named the other station's cancellation when the user chose.
+    const QString cancelledAt = clOfflineConflict::timeText(kept.first().theirTime);
+    QVERIFY(!cancelledAt.isEmpty());
+    const QString told = left.first().explanation();
+    QVERIFY2(told.contains(cancelledAt), qPrintable(told));
+    QVERIFY2(asked.join(" / ").contains(cancelledAt), qPrintable(asked.join(" / ")));
+}
+
 int tst_twostations::listedAfterLostKeepMine(const QString &what)
 {
     const bool guest = what == "guest";
@@ -3758,7 +3796,16 @@ void tst_twostations::reservationNamesGuestDeletedThere()
         QVERIFY(!db()->GetReservation(saved).contains("res_nr"));
         return;
     }
-    // The rest of the change went; the person keeps the guest it had.
+    // The rest of the change went, and its line in the list says so.
+    {
+        const clProgramLanguage english("en");
+        QVERIFY(english.isLoaded());
+        const QString title = notice.title();
+        QVERIFY2(title.contains(QString::number(stored)) && title.contains("saved without")
+                     && !title.contains("not saved"),
+                 qPrintable(title));
+    }
+    // The person keeps the guest it had.
     QCOMPARE(serverValue(stored, "bemerkung").toString(), QString("booked offline"));
     QCOMPARE(serverPersons(stored), 3);
     QCOMPARE(db()->GetReservation(stored).value("bemerkung").toString(), QString("booked offline"));
