@@ -1709,7 +1709,11 @@ void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine
     const clDict held = heard.isEmpty() ? heldNow(db, station) : heard;
     // What this station stored since (the replay's save onto the other
     // version) is no other version: the entry keeps naming the one listed.
-    if (!held.isEmpty() && !isThisStation(db, station)) {
+    // Nor is the version the entry names already (listed again against it,
+    // the other station's cancellation to be put back onto it): the choice
+    // stays between the cancellation and this station's change.
+    const bool named = reopens() && names(held);
+    if (!held.isEmpty() && !isThisStation(db, station) && !named) {
         again.theirs = held;
         again.kind = kindAgainst(held);
         again.theirStation = clDB::stationBaseName(station);

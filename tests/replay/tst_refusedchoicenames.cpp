@@ -32,6 +32,8 @@ private slots:
     void refusedDeletionStaysListed();
     void refusedChoiceAsTheStateHeldNow_data();
     void refusedChoiceAsTheStateHeldNow();
+    void refusedAfterOwnReopeningKeepsTheCancellation_data();
+    void refusedAfterOwnReopeningKeepsTheCancellation();
 
 private:
     // Opens the entry in the conflict list and answers its choice with
@@ -288,6 +290,79 @@ void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow()
     QVERIFY(now.first().refusedChoice());
     QCOMPARE(now.first().theirStation, QString("desk3"));
     QCOMPARE(int(now.first().kind), kindNow);
+}
+
+void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("endpoint");
+    QTest::newRow("keep it cancelled") << "pushButtonTakeTheirs" << "stornoreservation.php";
+    QTest::newRow("open it again") << "pushButtonOverwrite" << "updatereservation.php";
+}
+
+// desk2 cancelled what this desk changed offline. The desk opens it again,
+// the server stores that and the answer is lost; desk3 then changes the
+// open stay; "Keep it cancelled" meets that change and is listed again
+// naming desk3. The server refuses the next answer: the entry stays the
+// choice between desk2's cancellation and this desk's change, with the
+// reason, so that the cancellation can still be put back. Chosen again, the
+// answer is stored.
+void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, endpoint);
+    const clProgramLanguage speaking("en");
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = listed("reopened", false);
+    QCOMPARE(int(conflict.kind), int(clOfflineConflict::CancelledThere));
+    const auto status = [&] {
+        return m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {conflict.number}).toInt();
+    };
+
+    m_station->loseAnswer("updatereservation.php", 2);
+    choose(conflict, "pushButtonOverwrite");
+    m_station->faults().clear();
+    QVERIFY(status() != 5);
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    clDict record = db()->GetReservation(conflict.number);
+    record.insert("bemerkung", "desk3: arrives late");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", record)));
+    m_station->applyServerChanges();
+    choose(clOfflineConflict::all(*db()).value(0), "pushButtonTakeTheirs");
+    QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    QCOMPARE(int(now.first().kind), int(clOfflineConflict::CancelledThere));
+    QCOMPARE(now.first().theirStation, QString("desk3"));
+    QVERIFY(status() != 5);
+    const clOfflineConflict listedAgain = now.first();
+
+    m_station->faults().refuse("record locked by the owner", 1, endpoint);
+    choose(listedAgain, button);
+    m_station->faults().clear();
+
+    QVERIFY(status() != 5);
+    now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    const clOfflineConflict refused = now.first();
+    QVERIFY(refused.refusedChoice());
+    QCOMPARE(int(refused.kind), int(clOfflineConflict::CancelledThere));
+    QCOMPARE(refused.theirs, listedAgain.theirs);
+    QCOMPARE(refused.mine, listedAgain.mine);
+    QCOMPARE(refused.theirStation, QString("desk3"));
+    QCOMPARE(refused.theirTime, listedAgain.theirTime);
+    QVERIFY2(refused.explanation().contains("record locked by the owner"), qPrintable(refused.explanation()));
+
+    if (!m_station->remote()->IsOnline(0))
+        QVERIFY(m_station->reconnect());
+    choose(refused, button);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(status() == 5, button == "pushButtonTakeTheirs");
+    // desk3 replaced this desk's remark the lost answer stored, and either
+    // answer keeps it (a cancellation adds its line before it).
+    const QString remark =
+        m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {conflict.number}).toString();
+    QVERIFY2(remark.endsWith("desk3: arrives late") && !remark.contains("here: pays by card"), qPrintable(remark));
 }
 
 QTEST_MAIN(tst_refusedchoicenames)
