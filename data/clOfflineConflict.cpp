@@ -1709,16 +1709,18 @@ void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine
     const clDict held = heard.isEmpty() ? heldNow(db, station) : heard;
     // What this station stored since (the replay's save onto the other
     // version) is no other version: the entry keeps naming the one listed.
-    // Nor is the version the entry names already (listed again against it,
-    // the other station's cancellation to be put back onto it): the choice
-    // stays between the cancellation and this station's change.
-    const bool named = reopens() && names(held);
-    if (!held.isEmpty() && !isThisStation(db, station) && !named) {
-        again.theirs = held;
-        again.kind = kindAgainst(held);
+    if (!held.isEmpty() && !isThisStation(db, station)) {
         again.theirStation = clDB::stationBaseName(station);
         again.theirTime =
             held.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
+        // Keeping the other station's cancellation puts it back onto the
+        // version the server holds, as the choice would have done had the
+        // server taken it: the entry stays that choice. So does opening it
+        // again against the version the entry named already.
+        if (!reopens() || (keptMine && !names(held))) {
+            again.theirs = held;
+            again.kind = kindAgainst(held);
+        }
     }
     if (!keptMine)
         again.refusal.insert(kRefusedTheirs, true);

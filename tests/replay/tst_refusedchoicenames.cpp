@@ -294,23 +294,32 @@ void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow()
 
 void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation_data()
 {
+    QTest::addColumn<bool>("listedAgain");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("endpoint");
-    QTest::newRow("keep it cancelled") << "pushButtonTakeTheirs" << "stornoreservation.php";
-    QTest::newRow("open it again") << "pushButtonOverwrite" << "updatereservation.php";
+    // The sends of the endpoint let through before the refused one.
+    QTest::addColumn<int>("skip");
+    QTest::newRow("keep it cancelled") << true << "pushButtonTakeTheirs" << "stornoreservation.php" << 0;
+    QTest::newRow("open it again") << true << "pushButtonOverwrite" << "updatereservation.php" << 0;
+    // The lost opening goes again first; the reading after it is refused.
+    QTest::newRow("keep it cancelled, its reading refused")
+        << false << "pushButtonTakeTheirs" << "updatereservation.php" << 1;
 }
 
 // desk2 cancelled what this desk changed offline. The desk opens it again,
 // the server stores that and the answer is lost; desk3 then changes the
 // open stay; "Keep it cancelled" meets that change and is listed again
-// naming desk3. The server refuses the next answer: the entry stays the
-// choice between desk2's cancellation and this desk's change, with the
-// reason, so that the cancellation can still be put back. Chosen again, the
-// answer is stored.
+// naming desk3 (or, not answered yet, the entry still names desk2). The
+// server refuses the next answer: the entry stays the choice between
+// desk2's cancellation and this desk's change, naming desk3's version, with
+// the reason, so that the cancellation can still be put back. Chosen again,
+// the answer is stored.
 void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation()
 {
+    QFETCH(bool, listedAgain);
     QFETCH(QString, button);
     QFETCH(QString, endpoint);
+    QFETCH(int, skip);
     const clProgramLanguage speaking("en");
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const clOfflineConflict conflict = listed("reopened", false);
@@ -328,29 +337,41 @@ void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation()
     clDict record = db()->GetReservation(conflict.number);
     record.insert("bemerkung", "desk3: arrives late");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", record)));
+    const QString storedByDesk3 =
+        m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {conflict.number}).toString();
     m_station->applyServerChanges();
-    choose(clOfflineConflict::all(*db()).value(0), "pushButtonTakeTheirs");
-    QList<clOfflineConflict> now = clOfflineConflict::all(*db());
-    QCOMPARE(now.size(), 1);
-    QCOMPARE(int(now.first().kind), int(clOfflineConflict::CancelledThere));
-    QCOMPARE(now.first().theirStation, QString("desk3"));
-    QVERIFY(status() != 5);
-    const clOfflineConflict listedAgain = now.first();
+    if (listedAgain) {
+        choose(clOfflineConflict::all(*db()).value(0), "pushButtonTakeTheirs");
+        const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(int(again.first().kind), int(clOfflineConflict::CancelledThere));
+        QCOMPARE(again.first().theirStation, QString("desk3"));
+        QVERIFY(status() != 5);
+    }
 
-    m_station->faults().refuse("record locked by the owner", 1, endpoint);
-    choose(listedAgain, button);
+    server::FaultInjector::Fault refusal;
+    refusal.kind = server::FaultInjector::Kind::Refusal;
+    refusal.reason = "record locked by the owner";
+    refusal.endpoint = endpoint;
+    refusal.skip = skip;
+    m_station->faults().add(refusal);
+    const clOfflineConflict chosen = clOfflineConflict::all(*db()).value(0);
+    choose(chosen, button);
     m_station->faults().clear();
 
     QVERIFY(status() != 5);
-    now = clOfflineConflict::all(*db());
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
     QCOMPARE(now.size(), 1);
     const clOfflineConflict refused = now.first();
     QVERIFY(refused.refusedChoice());
     QCOMPARE(int(refused.kind), int(clOfflineConflict::CancelledThere));
-    QCOMPARE(refused.theirs, listedAgain.theirs);
-    QCOMPARE(refused.mine, listedAgain.mine);
+    QCOMPARE(refused.theirs, conflict.theirs);
+    // The lost opening read back names what it booked by the server's
+    // numbers; this desk's change is the same.
+    QCOMPARE(refused.mine.value("bemerkung"), chosen.mine.value("bemerkung"));
+    QCOMPARE(refused.mine.value("status"), chosen.mine.value("status"));
     QCOMPARE(refused.theirStation, QString("desk3"));
-    QCOMPARE(refused.theirTime, listedAgain.theirTime);
+    QCOMPARE(refused.theirTime, storedByDesk3);
     QVERIFY2(refused.explanation().contains("record locked by the owner"), qPrintable(refused.explanation()));
 
     if (!m_station->remote()->IsOnline(0))
