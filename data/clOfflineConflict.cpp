@@ -1721,11 +1721,17 @@ void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine
     // What this station stored since (the replay's save onto the other
     // version) is no other version: the entry keeps naming the one listed.
     if (!held.isEmpty() && !isThisStation(db, station)) {
-        again.theirs = held;
-        again.kind = kindAgainst(held);
         again.theirStation = clDB::stationBaseName(station);
         again.theirTime =
             held.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
+        // Keeping the other station's cancellation puts it back onto the
+        // version the server holds, as the choice would have done had the
+        // server taken it: the entry stays that choice. So does opening it
+        // again against the version the entry named already.
+        if (!reopens() || (keptMine && !names(held))) {
+            again.theirs = held;
+            again.kind = kindAgainst(held);
+        }
     }
     if (!keptMine)
         again.refusal.insert(kRefusedTheirs, true);

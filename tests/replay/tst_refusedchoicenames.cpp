@@ -32,6 +32,8 @@ private slots:
     void refusedDeletionStaysListed();
     void refusedChoiceAsTheStateHeldNow_data();
     void refusedChoiceAsTheStateHeldNow();
+    void refusedAfterOwnReopeningKeepsTheCancellation_data();
+    void refusedAfterOwnReopeningKeepsTheCancellation();
 
 private:
     // Opens the entry in the conflict list and answers its choice with
@@ -288,6 +290,100 @@ void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow()
     QVERIFY(now.first().refusedChoice());
     QCOMPARE(now.first().theirStation, QString("desk3"));
     QCOMPARE(int(now.first().kind), kindNow);
+}
+
+void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation_data()
+{
+    QTest::addColumn<bool>("listedAgain");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("endpoint");
+    // The sends of the endpoint let through before the refused one.
+    QTest::addColumn<int>("skip");
+    QTest::newRow("keep it cancelled") << true << "pushButtonTakeTheirs" << "stornoreservation.php" << 0;
+    QTest::newRow("open it again") << true << "pushButtonOverwrite" << "updatereservation.php" << 0;
+    // The lost opening goes again first; the reading after it is refused.
+    QTest::newRow("keep it cancelled, its reading refused")
+        << false << "pushButtonTakeTheirs" << "updatereservation.php" << 1;
+}
+
+// desk2 cancelled what this desk changed offline. The desk opens it again,
+// the server stores that and the answer is lost; desk3 then changes the
+// open stay; "Keep it cancelled" meets that change and is listed again
+// naming desk3 (or, not answered yet, the entry still names desk2). The
+// server refuses the next answer: the entry stays the choice between
+// desk2's cancellation and this desk's change, naming desk3's version, with
+// the reason, so that the cancellation can still be put back. Chosen again,
+// the answer is stored.
+void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation()
+{
+    QFETCH(bool, listedAgain);
+    QFETCH(QString, button);
+    QFETCH(QString, endpoint);
+    QFETCH(int, skip);
+    const clProgramLanguage speaking("en");
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = listed("reopened", false);
+    QCOMPARE(int(conflict.kind), int(clOfflineConflict::CancelledThere));
+    const auto status = [&] {
+        return m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {conflict.number}).toInt();
+    };
+
+    m_station->loseAnswer("updatereservation.php", 2);
+    choose(conflict, "pushButtonOverwrite");
+    m_station->faults().clear();
+    QVERIFY(status() != 5);
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    clDict record = db()->GetReservation(conflict.number);
+    record.insert("bemerkung", "desk3: arrives late");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", record)));
+    const QString storedByDesk3 =
+        m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {conflict.number}).toString();
+    m_station->applyServerChanges();
+    if (listedAgain) {
+        choose(clOfflineConflict::all(*db()).value(0), "pushButtonTakeTheirs");
+        const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(int(again.first().kind), int(clOfflineConflict::CancelledThere));
+        QCOMPARE(again.first().theirStation, QString("desk3"));
+        QVERIFY(status() != 5);
+    }
+
+    server::FaultInjector::Fault refusal;
+    refusal.kind = server::FaultInjector::Kind::Refusal;
+    refusal.reason = "record locked by the owner";
+    refusal.endpoint = endpoint;
+    refusal.skip = skip;
+    m_station->faults().add(refusal);
+    const clOfflineConflict chosen = clOfflineConflict::all(*db()).value(0);
+    choose(chosen, button);
+    m_station->faults().clear();
+
+    QVERIFY(status() != 5);
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    const clOfflineConflict refused = now.first();
+    QVERIFY(refused.refusedChoice());
+    QCOMPARE(int(refused.kind), int(clOfflineConflict::CancelledThere));
+    QCOMPARE(refused.theirs, conflict.theirs);
+    // The lost opening read back names what it booked by the server's
+    // numbers; this desk's change is the same.
+    QCOMPARE(refused.mine.value("bemerkung"), chosen.mine.value("bemerkung"));
+    QCOMPARE(refused.mine.value("status"), chosen.mine.value("status"));
+    QCOMPARE(refused.theirStation, QString("desk3"));
+    QCOMPARE(refused.theirTime, storedByDesk3);
+    QVERIFY2(refused.explanation().contains("record locked by the owner"), qPrintable(refused.explanation()));
+
+    if (!m_station->remote()->IsOnline(0))
+        QVERIFY(m_station->reconnect());
+    choose(refused, button);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(status() == 5, button == "pushButtonTakeTheirs");
+    // desk3 replaced this desk's remark the lost answer stored, and either
+    // answer keeps it (a cancellation adds its line before it).
+    const QString remark =
+        m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {conflict.number}).toString();
+    QVERIFY2(remark.endsWith("desk3: arrives late") && !remark.contains("here: pays by card"), qPrintable(remark));
 }
 
 QTEST_MAIN(tst_refusedchoicenames)

@@ -4714,7 +4714,10 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     // afresh; the records whose choice it refused.
     QSet<int> refusedYet;
     QSet<QString> refusedRecords;
-    for (int pass = 0; pass < 6; ++pass) {
+    // An entry's answers take up to six passes (a refused one among them);
+    // a notice the last of them lists (a credit left on a stay kept
+    // cancelled) is read in one more.
+    for (int pass = 0; pass < 7; ++pass) {
         const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
         if (conflicts.isEmpty())
             break;
@@ -4828,8 +4831,11 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             answers[entry] = {answer, reopen};
         }
     }
-    if (!clOfflineConflict::all(*db()).isEmpty())
-        QTest::qFail("entries left after six passes", __FILE__, __LINE__);
+    QStringList leftOver;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
+        leftOver << QString("%1 %2").arg(kindName(entry.kind)).arg(entry.number);
+    if (!leftOver.isEmpty())
+        QTest::qFail(qPrintable("entries left after seven passes: " + leftOver.join(", ")), __FILE__, __LINE__);
     for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
         if (it.key().startsWith("Duplicate") || it.key().startsWith("GuestKept") || it.key().startsWith("GuestMissing")
             || it.key().startsWith("ReopenedThere") || it.key().contains("Refused"))
@@ -4871,12 +4877,16 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QCOMPARE(entry.theirs, conflict.theirs);
     QCOMPARE(entry.theirStation, conflict.theirStation);
     QCOMPARE(entry.theirTime, conflict.theirTime);
-    // A change refused again may then ask whether to book the payments it
-    // holds on their own; the day leaves that question with its default.
+    // A refused change that held this station's payments is followed by the
+    // question whether to book them alone; the day answers No, which books
+    // nothing (the server is as before).
     QStringList told = asked;
-    while (!told.isEmpty() && told.last().startsWith("BookHeldPaymentsAloneQuestion "))
+    if (!told.isEmpty() && told.last().startsWith("BookHeldPaymentsAloneQuestion")) {
+        QVERIFY(conflict.kind == clOfflineConflict::Change && turn > 0);
         told.removeLast();
-    QVERIFY2(!told.isEmpty() && told.last().contains(choiceReason) && asked.filter(choiceReason).size() == 1,
+        dayReach()["held payments of a refused choice left unbooked"]++;
+    }
+    QVERIFY2(!told.isEmpty() && told.last().contains(choiceReason) && told.filter(choiceReason).size() == 1,
              qPrintable(asked.join(" / ")));
     dayReach()[QString("refused choice listed again: ") + (turn == 0 ? "take the other" : "keep mine")]++;
     dayReach()["refused choice: " + kindName(conflict.kind)]++;
