@@ -86,6 +86,10 @@ clDict relistNote(const clDict &version, const QString &station)
 const QString kTheirsSend = QStringLiteral("theirs");
 const QString kProbe = QStringLiteral("probe");
 const QString kRestore = QStringLiteral("restore");
+// Kept with a send of the payments alone whose answer was lost: read again
+// under its key before the entry's next choice, which then knows what it
+// booked by the server's numbers.
+const QString kPaymentsAloneSend = QStringLiteral("payments_alone");
 
 // Kept with the deletion of a guest that a lost "store as a new guest" made,
 // not sent: that guest as it was sent, so that a deletion whose answer was
@@ -888,7 +892,9 @@ bool clOfflineConflict::takeMine(clDB &db) const
         return deleteReservation(db);
     if (kind == GuestDeletedThere)
         return storeAsNewGuest(db);
-    return !isNotice() && takeMineOfReservation(db);
+    // As listed now: a lost send read above may have named payments by the
+    // server's numbers.
+    return !isNotice() && listedNow(db).takeMineOfReservation(db);
 }
 
 clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
@@ -1333,6 +1339,14 @@ bool clOfflineConflict::readLostTheirs(clDB &db) const
     if (key.isEmpty() || !db.m_pRemoteDB || !db.m_pRemoteDB->IsOnline(0))
         return true;
     const clReplayRequest lost = clReplaySender(db, *db.m_pRemoteDB, false).kept(key);
+    if (lost.note.contains(kPaymentsAloneSend)) {
+        clDict reply;
+        if (!sendUnderKey(db, lost, reply))
+            return false;
+        renewChoiceKey(db);
+        keptMineRenumbered(db, lost, reply);
+        return true;
+    }
     if (!lost.note.contains(kTheirsSend))
         return true;
     clDict reply;
@@ -1771,19 +1785,41 @@ clOfflineConflict clOfflineConflict::listCredit(clDB &db, int number, const clDi
     if (cancelled.value(QStringLiteral("status")).toInt() != 5 || amount.isEmpty()
         || clDecimalString::isZero(amount, true))
         return credit;
+    // A notice of the stay listed already names this station's money on it
+    // with the amount booked now (a refund lowers it); never more than the
+    // stay holds beyond what it owes as cancelled, as the server stored it.
+    QString named = amount;
+    QList<int> earlier;
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.kind == CreditOnCancelled && listed.number == number) {
+            named = clDecimalString::add(named, listed.theirs.value(kCredit).toString());
+            earlier << listed.id;
+        }
+    }
+    clUpdateWaiter::waitForPass();
+    const clReservationDict stay = db.GetReservation(number);
+    const QString held = clDecimalString::subtract(QStringLiteral("0"), clDB::OpenAmount(stay));
+    if (stay.value(QStringLiteral("status")).toInt() == 5
+        && clDecimalString::isNegative(clDecimalString::subtract(held, named)))
+        named = held;
     credit.kind = CreditOnCancelled;
     credit.number = number;
-    credit.theirs = {{kCredit, clDecimalString::roundDefault(amount)}};
+    credit.theirs = {{kCredit, clDecimalString::roundDefault(named)}};
     credit.theirStation = clDB::stationBaseName(station);
     credit.theirTime = cancelled.value(QStringLiteral("last_update")).toString();
     credit.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+    const bool inCredit = !clDecimalString::isNegative(named, true) && !clDecimalString::isZero(named, true);
     clLocalTransaction tx(db);
-    credit.keep(tx);
+    for (const int listedId : qAsConst(earlier))
+        drop(tx, listedId);
+    if (inCredit)
+        credit.keep(tx);
     tx.commit();
     db.CountConflicts();
-    credit.id = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"),
-                              {int(CreditOnCancelled), number})
-                    .toInt();
+    if (inCredit)
+        credit.id = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"),
+                                  {int(CreditOnCancelled), number})
+                        .toInt();
     return credit;
 }
 
@@ -1872,6 +1908,8 @@ bool clOfflineConflict::bookPaymentsAlone(clDB &db) const
     if (alone.id <= id)
         return false;
     const bool booked = alone.takeMine(db);
+    if (!booked)
+        keepLostPaymentsSend(db, alone.id);
     // Not taken as it went (refused, or listed again over money booked there
     // since): this entry still holds the payments.
     bool listedStill = false;
@@ -1882,6 +1920,29 @@ bool clOfflineConflict::bookPaymentsAlone(clDB &db) const
         }
     }
     return booked && !listedStill;
+}
+
+// The answer of the payments' send was lost (the server may have stored
+// them): the send stays kept under its key with this entry, so that its
+// next choice reads it first and books none of them a second time.
+void clOfflineConflict::keepLostPaymentsSend(clDB &db, int aloneId) const
+{
+    const QString key =
+        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {aloneId}).toString();
+    const QString own =
+        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
+    if (key.isEmpty() || !own.isEmpty() || !db.m_pRemoteDB)
+        return;
+    clReplaySender sender(db, *db.m_pRemoteDB, false);
+    clReplayRequest lost = sender.kept(key);
+    if (lost.endpoint.isEmpty())
+        return;
+    lost.note.insert(kPaymentsAloneSend, 1);
+    sender.keep(lost);
+    clLocalTransaction tx(db);
+    tx.exec(QStringLiteral("UPDATE ltconflict SET request_key=NULL WHERE conflict_id=?"), {aloneId});
+    tx.exec(QStringLiteral("UPDATE ltconflict SET request_key=? WHERE conflict_id=?"), {key, id});
+    tx.commit();
 }
 
 // The guest is deleted on the server now: nothing was stored, and the

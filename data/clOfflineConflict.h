@@ -260,6 +260,7 @@ private:
     Kind kindAgainst(const clDict &theirsNow) const;
     void listAgainOnto(clDB &db, const clDict &server, const QString &station) const;
     QString bookedSinceBase() const;
+    void keepLostPaymentsSend(clDB &db, int aloneId) const;
     void listRefused(clDB &db, const clDict &reply, bool keptMine, const clDict &heard = clDict(),
                      const QString &heardStation = QString()) const;
     clDict heldNow(clDB &db, QString &station) const;

@@ -78,6 +78,8 @@ void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry_data()
     QTest::addColumn<int>("nights");
     QTest::addColumn<QString>("paid");
     QTest::addColumn<int>("listed");
+    QTest::addColumn<bool>("answerLost");
+    QTest::addColumn<int>("next");
 
     const int save = QMessageBox::Save;
     const int other = QMessageBox::Discard;
@@ -85,12 +87,20 @@ void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry_data()
     const int yes = QMessageBox::Yes;
     const int no = QMessageBox::No;
     const int escape = QMessageBox::Escape;
-    QTest::newRow("keep mine") << 396 << true << save << 0 << 3 << "80.00" << 0;
-    QTest::newRow("take the other") << 402 << true << other << 0 << 2 << "40.00" << 0;
-    QTest::newRow("Back") << 408 << true << back << 0 << 2 << "40.00" << 1;
-    QTest::newRow("refused again, payment booked anyway") << 414 << false << save << yes << 2 << "80.00" << 1;
-    QTest::newRow("refused again, payment not booked") << 420 << false << save << no << 2 << "40.00" << 1;
-    QTest::newRow("refused again, Escape") << 426 << false << save << escape << 2 << "40.00" << 1;
+    QTest::newRow("keep mine") << 396 << true << save << 0 << 3 << "80.00" << 0 << false << save;
+    QTest::newRow("take the other") << 402 << true << other << 0 << 2 << "40.00" << 0 << false << save;
+    QTest::newRow("Back") << 408 << true << back << 0 << 2 << "40.00" << 1 << false << save;
+    QTest::newRow("refused again, payment booked anyway") << 414 << false << save << yes << 2 << "80.00" << 1 << false << save;
+    QTest::newRow("refused again, payment not booked") << 420 << false << save << no << 2 << "40.00" << 1 << false << save;
+    QTest::newRow("refused again, Escape") << 426 << false << save << escape << 2 << "40.00" << 1 << false << save;
+    // The answer of the payments' own send is lost: the server stored them
+    // all the same, and the change kept later does not book them again.
+    QTest::newRow("refused again, payment booked, its answer lost")
+        << 432 << false << save << yes << 2 << "80.00" << 1 << true << save;
+    // Booked on their own, the payments stay booked when the other
+    // version is taken afterwards.
+    QTest::newRow("refused again, payment booked, then the other taken")
+        << 438 << false << save << yes << 2 << "80.00" << 1 << false << other;
 }
 
 // One night more, which the server's calendar no longer holds, and 40.00
@@ -106,6 +116,8 @@ void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry()
     QFETCH(int, nights);
     QFETCH(QString, paid);
     QFETCH(int, listed);
+    QFETCH(bool, answerLost);
+    QFETCH(int, next);
     db()->ExecSQL("DELETE FROM ltconflict");
     const int resNr = makeStay(0, dayOffset);
     QVERIFY(resNr > 0);
@@ -132,7 +144,13 @@ void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry()
     QVERIFY(listedNow.first().refusedWhenReplayed());
     m_station->applyServerChanges();
 
+    // Kept mine goes twice (held, then refused onto what the server
+    // holds); the payments' own send the same.
+    if (answerLost)
+        m_station->loseAnswer("updatereservation.php", 4);
     answer(entries(resNr).value(0), button, bookAlone);
+    if (answerLost)
+        QVERIFY(m_station->reconnect());
     QCOMPARE(serverNights(resNr), nights);
     QCOMPARE(serverPaid(resNr), paid);
     listedNow = entries(resNr);
@@ -143,9 +161,9 @@ void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry()
     // the night, it is stored, and the payment booked on its own is not
     // booked again.
     QVERIFY(m_station->restoreCalendarNight());
-    answer(listedNow.first(), QMessageBox::Save, QMessageBox::No);
-    QCOMPARE(serverNights(resNr), 3);
-    QCOMPARE(serverPaid(resNr), QStringLiteral("80.00"));
+    answer(listedNow.first(), next, QMessageBox::No);
+    QCOMPARE(serverNights(resNr), next == int(QMessageBox::Save) ? 3 : 2);
+    QCOMPARE(serverPaid(resNr), next == int(QMessageBox::Save) || bookAlone == int(QMessageBox::Yes) ? QStringLiteral("80.00") : QStringLiteral("40.00"));
     QCOMPARE(entries(resNr).size(), 0);
 }
 

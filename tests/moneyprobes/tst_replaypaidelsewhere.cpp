@@ -456,14 +456,21 @@ void tst_replaypaidelsewhere::creditOnAStayCancelledThereIsTold_data()
     QTest::addColumn<bool>("paidThere");
     QTest::addColumn<int>("second");
     QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("deposit");
+    QTest::addColumn<QString>("typed");
 
     const int reopen = QMessageBox::Save;
     const int keepCancelled = QMessageBox::Discard;
-    QTest::newRow("payment alone kept") << 468 << "" << true << 0 << "40.00";
-    QTest::newRow("change kept, then left cancelled") << 474 << "late arrival" << true << keepCancelled << "40.00";
-    QTest::newRow("change kept, then opened again") << 480 << "late arrival" << true << reopen << "";
-    QTest::newRow("booked by the replay, left cancelled") << 486 << "late arrival" << false << keepCancelled
-                                                          << "40.00";
+    QTest::newRow("payment alone kept") << 468 << "" << true << 0 << "40.00" << "" << "40.00";
+    QTest::newRow("change kept, then left cancelled")
+        << 474 << "late arrival" << true << keepCancelled << "40.00" << "" << "40.00";
+    QTest::newRow("change kept, then opened again")
+        << 480 << "late arrival" << true << reopen << "" << "" << "40.00";
+    QTest::newRow("booked by the replay, left cancelled")
+        << 486 << "late arrival" << false << keepCancelled << "40.00" << "" << "40.00";
+    // The deposit given back offline: nothing stands as a credit.
+    QTest::newRow("refund booked by the replay, left cancelled")
+        << 492 << "late arrival" << false << keepCancelled << "" << "40.00" << "-40.00";
 }
 
 // Offline this desk takes 40.00 (and writes a remark in some rows); the
@@ -481,13 +488,15 @@ void tst_replaypaidelsewhere::creditOnAStayCancelledThereIsTold()
     QFETCH(bool, paidThere);
     QFETCH(int, second);
     QFETCH(QString, credit);
+    QFETCH(QString, deposit);
+    QFETCH(QString, typed);
     db()->ExecSQL("DELETE FROM ltconflict");
-    const int resNr = makeStay(0, dayOffset);
+    const int resNr = makeStay(0, dayOffset, deposit);
     QVERIFY(resNr > 0);
     clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
     if (!remark.isEmpty())
         theirs.insert("bemerkung", "pays at desk2");
-    QVERIFY(payOffline(resNr, "40.00", remark));
+    QVERIFY(payOffline(resNr, typed, remark));
     m_editors->closeAll();
     const clDict cancel = {{"res_nr", resNr}, {"comment", "cancelled at desk2"}};
     if (paidThere)
@@ -499,7 +508,8 @@ void tst_replaypaidelsewhere::creditOnAStayCancelledThereIsTold()
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "stornoreservation.php", cancel)));
         m_station->applyServerChanges();
     }
-    const QString paid = paidThere ? QStringLiteral("80.00") : QStringLiteral("40.00");
+    const QString paid = clDecimalString::roundDefault(clDecimalString::add(
+        clDecimalString::add(deposit.isEmpty() ? "0" : deposit, typed), paidThere ? "40.00" : "0"));
     QList<clOfflineConflict> entries = paymentEntries(resNr);
     QCOMPARE(entries.size(), 1);
     QStringList told = toldInWindow(entries.first(), paidThere ? QMessageBox::Save : second);
@@ -512,7 +522,7 @@ void tst_replaypaidelsewhere::creditOnAStayCancelledThereIsTold()
     }
     QCOMPARE(serverPaid(resNr), paid);
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt() == 5,
-             !credit.isEmpty());
+             second != int(QMessageBox::Save));
     QCOMPARE(paymentEntries(resNr).size(), 0);
     m_station->applyServerChanges();
     QStringList listed;
