@@ -122,13 +122,14 @@ void DlgResolveConflicts::keepMine(const clOfflineConflict &conflict)
 }
 
 // The server refused this station's change again, and with it the payments
-// the entry held, which may be the same money another station took: booked
-// on their own only when the desk says so. The change stays listed either way.
+// the replay held because another station took money meanwhile: booked on
+// their own only when the desk says so. The change stays listed either way.
+// A change refused only now held no payment back, so nothing is asked.
 void DlgResolveConflicts::askPaymentsAlone(const clOfflineConflict &refused, int chosenId)
 {
     const QString amount = refused.unbookedPayments();
     if (refused.id == chosenId || !refused.refusedChoice() || refused.kind != clOfflineConflict::Change
-        || amount.isEmpty())
+        || !refused.refusedWhenReplayed() || amount.isEmpty())
         return;
     if (!confirmChange(tr("BookHeldPaymentsAloneQuestion %1 %2").arg(amount, refused.title()), QString(),
                        QMessageBox::Yes, QMessageBox::No))

@@ -4877,12 +4877,12 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QCOMPARE(entry.theirs, conflict.theirs);
     QCOMPARE(entry.theirStation, conflict.theirStation);
     QCOMPARE(entry.theirTime, conflict.theirTime);
-    // A refused change that held this station's payments is followed by the
-    // question whether to book them alone; the day answers No, which books
-    // nothing (the server is as before).
+    // A change the replay was refused, whose payments it held, is followed by
+    // the question whether to book them alone (never a change refused only
+    // now); the day answers No, which books nothing (the server is as before).
     QStringList told = asked;
     if (!told.isEmpty() && told.last().startsWith("BookHeldPaymentsAloneQuestion")) {
-        QVERIFY(conflict.kind == clOfflineConflict::Change && turn > 0);
+        QVERIFY(conflict.kind == clOfflineConflict::Change && turn > 0 && conflict.refusedWhenReplayed());
         told.removeLast();
         dayReach()["held payments of a refused choice left unbooked"]++;
     }
