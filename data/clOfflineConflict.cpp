@@ -179,6 +179,12 @@ int bedCount(const clDict &reservation)
     return beds;
 }
 
+// The key of the send the entry keeps, empty when it keeps none.
+QString requestKeyOf(clDB &db, int conflictId)
+{
+    return db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {conflictId})
+        .toString();
+}
 } // namespace
 
 QString clOfflineConflict::title() const
@@ -899,8 +905,7 @@ bool clOfflineConflict::takeMine(clDB &db) const
 
 clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
 {
-    const QString chosen =
-        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
+    const QString chosen = requestKeyOf(db, id);
     if (kind == GuestDeletedThere && !chosen.isEmpty())
         return leaveDeleted(db, chosen);
     if (kind == Deletion && !chosen.isEmpty())
@@ -1334,8 +1339,7 @@ void clOfflineConflict::stateRestored(clDB &db, const clReplayRequest &restore) 
 // this choice goes onto. False when the server could not be reached.
 bool clOfflineConflict::readLostTheirs(clDB &db) const
 {
-    const QString key =
-        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
+    const QString key = requestKeyOf(db, id);
     if (key.isEmpty() || !db.m_pRemoteDB || !db.m_pRemoteDB->IsOnline(0))
         return true;
     const clReplayRequest lost = clReplaySender(db, *db.m_pRemoteDB, false).kept(key);
@@ -1623,8 +1627,7 @@ void clOfflineConflict::renewChoiceKey(clDB &db) const
 // Made once and kept with the entry before the first send.
 QString clOfflineConflict::choiceKey(clDB &db) const
 {
-    const QString kept =
-        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
+    const QString kept = requestKeyOf(db, id);
     if (!kept.isEmpty())
         return kept;
     const QString key = clRequestKey::create();
@@ -1927,10 +1930,8 @@ bool clOfflineConflict::bookPaymentsAlone(clDB &db) const
 // next choice reads it first and books none of them a second time.
 void clOfflineConflict::keepLostPaymentsSend(clDB &db, int aloneId) const
 {
-    const QString key =
-        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {aloneId}).toString();
-    const QString own =
-        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
+    const QString key = requestKeyOf(db, aloneId);
+    const QString own = requestKeyOf(db, id);
     if (key.isEmpty() || !own.isEmpty() || !db.m_pRemoteDB)
         return;
     clReplaySender sender(db, *db.m_pRemoteDB, false);
