@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
+#include "ReplicaDump.h"
 #include "ServerCommandQueue.h"
 #include "ServerContext.h"
 #include "SqlHelper.h"
@@ -9,7 +10,6 @@
 
 #include <QDateTime>
 
-#include <mutex>
 
 namespace server {
 
@@ -29,6 +29,7 @@ RecordReply unreadableReplica()
 
 SyncEndpoints::SyncEndpoints(const ServerContext &context)
     : m_context(context)
+    , m_downloads(context.sessions())
 {
 }
 
@@ -64,35 +65,26 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
     const QString sessionId = call.session->sessionId;
     const QString hostelFile = m_context.database().hostelPath(call.session->hostelId);
     QByteArrayList sql;
-    Download download;
+    DumpDownloads::Download download;
     if (index == 0) {
         DbConnection connection(hostelFile);
+        QVector<ReplicaDump::Chunk> plan;
         // The plan and lastsync come from one read, so that the feed picks
         // up exactly the changes the plan may have missed.
         const bool read = SqlHelper::inTransaction(connection.db(), [&] {
             const qint64 lastsync =
                 SqlHelper::value(connection.db(), QStringLiteral("SELECT MAX(change_id) FROM schange"))
                     .toLongLong();
-            download.plan = ReplicaDump::plan(connection.db());
+            plan = ReplicaDump::plan(connection.db());
             sql << ReplicaDump::schemaChunk(lastsync).toUtf8();
             return true;
         });
         // Without its plan the download would end at once as done.
         if (!read)
             return unreadableReplica();
-        prepareScripts(download, hostelFile);
-        download.startedMs = QDateTime::currentMSecsSinceEpoch();
-        std::lock_guard<QMutex> lock(m_downloadsMutex);
-        for (auto it = m_downloads.begin(); it != m_downloads.end();) {
-            if (download.startedMs - it->startedMs > abandonedAfterMs)
-                it = m_downloads.erase(it);
-            else
-                ++it;
-        }
-        m_downloads.insert(sessionId, download);
+        download = m_downloads.start(sessionId, hostelFile, plan);
     } else {
-        std::lock_guard<QMutex> lock(m_downloadsMutex);
-        download = m_downloads.value(sessionId);
+        download = m_downloads.find(sessionId);
     }
     const int chunks = download.plan.size();
     if (index > chunks || download.parts.size() != chunks)
@@ -117,20 +109,9 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
                             .setParts(QStringLiteral("sql"), sql);
     if (last) {
         reply.set(QStringLiteral("done"), QStringLiteral("1"));
-        std::lock_guard<QMutex> lock(m_downloadsMutex);
-        m_downloads.remove(sessionId);
+        m_downloads.finish(sessionId);
     }
     return reply;
-}
-
-void SyncEndpoints::prepareScripts(Download &download, const QString &hostelFile)
-{
-    for (const ReplicaDump::Chunk &chunk : qAsConst(download.plan)) {
-        QVector<std::shared_future<QByteArray>> parts;
-        for (const ReplicaDump::Range &range : chunk)
-            parts << m_rangeQueue.make(hostelFile, range, download.kept);
-        download.parts << parts;
-    }
 }
 
 RecordReply SyncEndpoints::update(const EndpointCall &call) const

@@ -1,0 +1,67 @@
+#include "DumpDownloads.h"
+
+#include "SessionStore.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <mutex>
+
+namespace server {
+
+DumpDownloads::DumpDownloads(const SessionStore &sessions)
+    : m_sessions(sessions)
+{
+}
+
+DumpDownloads::DumpDownloads(const SessionStore &sessions, int threads)
+    : m_sessions(sessions)
+    , m_rangeQueue(threads)
+{
+}
+
+DumpDownloads::Download DumpDownloads::start(const QString &sessionId, const QString &hostelFile,
+                                             const QVector<ReplicaDump::Chunk> &plan)
+{
+    Download download;
+    download.plan = plan;
+    download.startedMs = QDateTime::currentMSecsSinceEpoch();
+    // Before the new ranges are queued, so that none of the dropped ones
+    // is begun while they wait.
+    dropGone(sessionId, download.startedMs);
+    for (const ReplicaDump::Chunk &chunk : plan) {
+        QVector<std::shared_future<QByteArray>> parts;
+        for (const ReplicaDump::Range &range : chunk)
+            parts << m_rangeQueue.make(hostelFile, range, download.kept);
+        download.parts << parts;
+    }
+    std::lock_guard<QMutex> lock(m_mutex);
+    m_downloads.insert(sessionId, download);
+    return download;
+}
+
+DumpDownloads::Download DumpDownloads::find(const QString &sessionId)
+{
+    std::lock_guard<QMutex> lock(m_mutex);
+    return m_downloads.value(sessionId);
+}
+
+void DumpDownloads::finish(const QString &sessionId)
+{
+    std::lock_guard<QMutex> lock(m_mutex);
+    m_downloads.remove(sessionId);
+}
+
+void DumpDownloads::dropGone(const QString &startingSessionId, qint64 nowMs)
+{
+    std::lock_guard<QMutex> lock(m_mutex);
+    m_downloads.remove(startingSessionId);
+    for (auto it = m_downloads.begin(); it != m_downloads.end();) {
+        if (nowMs - it->startedMs > abandonedAfterMs)
+            it = m_downloads.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace server
