@@ -54,8 +54,21 @@ void DumpDownloads::finish(const QString &sessionId)
 
 void DumpDownloads::dropGone(const QString &startingSessionId, qint64 nowMs)
 {
+    QStringList others;
+    {
+        std::lock_guard<QMutex> lock(m_mutex);
+        m_downloads.remove(startingSessionId);
+        others = m_downloads.keys();
+    }
+    // Asked without the lock: the other sessions' chunks go on meanwhile.
+    QStringList ended;
+    for (const QString &sessionId : qAsConst(others)) {
+        if (!m_sessions.isLive(sessionId))
+            ended << sessionId;
+    }
     std::lock_guard<QMutex> lock(m_mutex);
-    m_downloads.remove(startingSessionId);
+    for (const QString &sessionId : qAsConst(ended))
+        m_downloads.remove(sessionId);
     for (auto it = m_downloads.begin(); it != m_downloads.end();) {
         if (nowMs - it->startedMs > abandonedAfterMs)
             it = m_downloads.erase(it);

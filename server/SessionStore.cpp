@@ -16,6 +16,14 @@ QString stampNow()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// Sessions last used before this are no longer live.
+QString oldestLive()
+{
+    return QDateTime::currentDateTime()
+        .addSecs(-3600 * SessionStore::idleHours)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 QString newSessionId()
 {
     QString id;
@@ -72,16 +80,13 @@ std::optional<StationSession> SessionStore::find(const QString &sessionId) const
 {
     if (sessionId.isEmpty())
         return std::nullopt;
-    const QString oldest = QDateTime::currentDateTime()
-                               .addSecs(-3600 * idleHours)
-                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     DbConnection connection(m_database.mainPath());
     QSqlQuery query = SqlHelper::run(
         connection.db(),
         QStringLiteral("SELECT ssession.id_hostel, id_station, login_name, admin, station_name FROM ssession "
                        "JOIN sstation ON station_id=id_station "
                        "WHERE session_id=? AND ended=0 AND last_used>=?"),
-        {sessionId, oldest});
+        {sessionId, oldestLive()});
     if (!query.next())
         return std::nullopt;
     StationSession session{sessionId, query.value(0).toInt(), query.value(1).toInt(),
@@ -91,6 +96,17 @@ std::optional<StationSession> SessionStore::find(const QString &sessionId) const
     SqlHelper::run(connection.db(), QStringLiteral("UPDATE ssession SET last_used=? WHERE session_id=?"),
                    {stampNow(), sessionId});
     return session;
+}
+
+bool SessionStore::isLive(const QString &sessionId) const
+{
+    DbConnection connection(m_database.mainPath());
+    return SqlHelper::value(connection.db(),
+                            QStringLiteral("SELECT COUNT(*) FROM ssession "
+                                           "WHERE session_id=? AND ended=0 AND last_used>=?"),
+                            {sessionId, oldestLive()})
+               .toInt()
+           > 0;
 }
 
 void SessionStore::end(const QString &sessionId) const

@@ -23,6 +23,8 @@ public:
                         const QString &stationName, const QString &version) const;
     // The live session with this id, marked as used now.
     std::optional<StationSession> find(const QString &sessionId) const;
+    // Whether the session is live, without marking it as used.
+    bool isLive(const QString &sessionId) const;
     void end(const QString &sessionId) const;
 
     static constexpr int idleHours = 24;

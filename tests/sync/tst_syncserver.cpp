@@ -1,10 +1,13 @@
 #include "CardEndpoints.h"
 #include "DocumentEndpoints.h"
+#include "DumpDownloads.h"
 #include "DumpRangeQueue.h"
 #include "ReplicaDump.h"
 #include "PrintedPdf.h"
 #include "ReplicaChange.h"
 #include "ServerCommandQueue.h"
+#include "ServerDatabase.h"
+#include "SessionStore.h"
 #include "SqlHelper.h"
 #include "UpdateFeed.h"
 #include "clPdfReader.h"
@@ -31,6 +34,8 @@ private slots:
     void dumpRowsAreWrittenAsTheFeedWritesThem();
     void dumpRangesAreMadeInTheOrderAsked();
     void rangesOfADroppedDownloadAreSkipped();
+    void rangesOfAnEndedSessionAreSkipped_data();
+    void rangesOfAnEndedSessionAreSkipped();
     void aRangeThatCannotBeReadFails_data();
     void aRangeThatCannotBeReadFails();
     void feedSendsTheChangesAboveLastsync();
@@ -38,7 +43,15 @@ private slots:
 
 private:
     QSqlDatabase openHostelFile(const QString &connection);
+    bool lockSmallHostel(QSqlDatabase &db, const QString &hostelFile);
 };
+
+namespace {
+// The one row of the small hostel file, and its statements as a range makes
+// them.
+const server::ReplicaDump::Range smallRange{QStringLiteral("tsmall"), 1, 1};
+const QByteArray smallStatements("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n");
+} // namespace
 
 QSqlDatabase tst_SyncServer::openHostelFile(const QString &connection)
 {
@@ -48,6 +61,19 @@ QSqlDatabase tst_SyncServer::openHostelFile(const QString &connection)
     server::SqlHelper::run(db, QStringLiteral("CREATE TABLE schange (change_id INTEGER PRIMARY KEY "
                                               "AUTOINCREMENT, changed TEXT, statements TEXT)"));
     return db;
+}
+
+// A hostel file of one row, locked by db until it rolls back: a range of it
+// waits for the lock, and the ranges queued behind it stay queued.
+bool tst_SyncServer::lockSmallHostel(QSqlDatabase &db, const QString &hostelFile)
+{
+    db.setDatabaseName(hostelFile);
+    if (!db.open())
+        return false;
+    server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
+    server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
+    server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    return true;
 }
 
 void tst_SyncServer::feedStatementsForStations_data()
@@ -242,27 +268,72 @@ void tst_SyncServer::rangesOfADroppedDownloadAreSkipped()
     const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dropped"));
-        db.setDatabaseName(hostelFile);
-        QVERIFY(db.open());
-        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
-        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
-        server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
-        const server::ReplicaDump::Range range{QStringLiteral("tsmall"), 1, 1};
-        const QByteArray statements("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n");
+        QVERIFY(lockSmallHostel(db, hostelFile));
         server::DumpRangeQueue queue(1);
         const auto kept = std::make_shared<bool>();
         auto dropped = std::make_shared<bool>();
-        const std::shared_future<QByteArray> waiting = queue.make(hostelFile, range, kept);
-        const std::shared_future<QByteArray> skipped = queue.make(hostelFile, range, dropped);
-        const std::shared_future<QByteArray> next = queue.make(hostelFile, range, kept);
+        const std::shared_future<QByteArray> waiting = queue.make(hostelFile, smallRange, kept);
+        const std::shared_future<QByteArray> skipped = queue.make(hostelFile, smallRange, dropped);
+        const std::shared_future<QByteArray> next = queue.make(hostelFile, smallRange, kept);
         dropped.reset();
         server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
-        QCOMPARE(waiting.get(), statements);
+        QCOMPARE(waiting.get(), smallStatements);
         QCOMPARE(skipped.get(), QByteArray());
-        QCOMPARE(next.get(), statements);
+        QCOMPARE(next.get(), smallStatements);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("dropped"));
+}
+
+// A station that logs in again ends its last session, which can fetch no
+// further chunk: the new session's download (or another station's) must
+// not wait while that session's ranges are made. A station's download is
+// kept while another station logs in. The first range waits for a lock
+// the test holds, so that the others are still queued when the next
+// download starts.
+void tst_SyncServer::rangesOfAnEndedSessionAreSkipped_data()
+{
+    QTest::addColumn<bool>("logsOut");
+    QTest::addColumn<QString>("nextStation");
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("the station logs in again") << false << "Front desk" << true;
+    QTest::newRow("logged out, another station downloads") << true << "Back office" << true;
+    QTest::newRow("another station downloads") << false << "Back office" << false;
+}
+
+void tst_SyncServer::rangesOfAnEndedSessionAreSkipped()
+{
+    QFETCH(bool, logsOut);
+    QFETCH(QString, nextStation);
+    QFETCH(bool, skipped);
+    QTemporaryDir folder;
+    server::ServerDatabase database(folder.path());
+    QVERIFY(database.initialise());
+    const server::SessionStore sessions(database);
+    const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ended"));
+        QVERIFY(lockSmallHostel(db, hostelFile));
+        const QVector<server::ReplicaDump::Chunk> plan{{smallRange}, {smallRange}};
+        server::DumpDownloads downloads(sessions, 1);
+        const QString first = sessions.open(1, false, QStringLiteral("desk"), QStringLiteral("Front desk"),
+                                            QStringLiteral("7")).sessionId;
+        const QVector<QVector<std::shared_future<QByteArray>>> firstParts =
+            downloads.start(first, hostelFile, plan).parts;
+        if (logsOut)
+            sessions.end(first);
+        const QString next =
+            sessions.open(1, false, QStringLiteral("desk"), nextStation, QStringLiteral("7")).sessionId;
+        const QVector<QVector<std::shared_future<QByteArray>>> nextParts =
+            downloads.start(next, hostelFile, plan).parts;
+        server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
+        QCOMPARE(firstParts.at(0).at(0).get(), smallStatements);
+        QCOMPARE(firstParts.at(1).at(0).get(), skipped ? QByteArray() : smallStatements);
+        QCOMPARE(nextParts.at(0).at(0).get(), smallStatements);
+        QCOMPARE(nextParts.at(1).at(0).get(), smallStatements);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ended"));
 }
 
 // A range the server cannot read must fail the download: as an empty range
