@@ -35,7 +35,7 @@ public:
         qint64 startedMs = 0;
     };
 
-    // Ranges are made on as many threads as the machine has processors.
+    // Ranges are made on as many threads as this process has processors.
     explicit DumpDownloads(const SessionStore &sessions);
     DumpDownloads(const SessionStore &sessions, int threads);
 

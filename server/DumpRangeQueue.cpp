@@ -8,10 +8,31 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#endif
+
 namespace server {
 
+namespace {
+// The processors this process may run on, which can be fewer than the
+// machine has (a server pinned to some cores). A thread beyond them only
+// waits for one, and touches the memory of its ranges for the first time
+// again: each thread's memory is its own.
+int usableProcessors()
+{
+#if defined(Q_OS_LINUX)
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    if (sched_getaffinity(0, sizeof(processors), &processors) == 0 && CPU_COUNT(&processors) > 0)
+        return CPU_COUNT(&processors);
+#endif
+    return QThread::idealThreadCount();
+}
+} // namespace
+
 DumpRangeQueue::DumpRangeQueue()
-    : DumpRangeQueue(QThread::idealThreadCount())
+    : DumpRangeQueue(usableProcessors())
 {
 }
 

@@ -19,7 +19,7 @@ namespace server {
 class DumpRangeQueue
 {
 public:
-    // As many threads as the machine has processors.
+    // As many threads as processors this process may run on.
     DumpRangeQueue();
     explicit DumpRangeQueue(int threads);
 
