@@ -52,29 +52,37 @@ void DumpDownloads::finish(const QString &sessionId)
     m_downloads.remove(sessionId);
 }
 
-void DumpDownloads::dropGone(const QString &startingSessionId, qint64 nowMs)
+void DumpDownloads::dropEnded()
 {
-    QStringList others;
+    QStringList kept;
     {
         std::lock_guard<QMutex> lock(m_mutex);
-        m_downloads.remove(startingSessionId);
-        others = m_downloads.keys();
+        kept = m_downloads.keys();
     }
     // Asked without the lock: the other sessions' chunks go on meanwhile.
     QStringList ended;
-    for (const QString &sessionId : qAsConst(others)) {
+    for (const QString &sessionId : qAsConst(kept)) {
         if (!m_sessions.isLive(sessionId))
             ended << sessionId;
     }
     std::lock_guard<QMutex> lock(m_mutex);
     for (const QString &sessionId : qAsConst(ended))
         m_downloads.remove(sessionId);
-    for (auto it = m_downloads.begin(); it != m_downloads.end();) {
-        if (nowMs - it->startedMs > abandonedAfterMs)
-            it = m_downloads.erase(it);
-        else
-            ++it;
+}
+
+void DumpDownloads::dropGone(const QString &startingSessionId, qint64 nowMs)
+{
+    {
+        std::lock_guard<QMutex> lock(m_mutex);
+        m_downloads.remove(startingSessionId);
+        for (auto it = m_downloads.begin(); it != m_downloads.end();) {
+            if (nowMs - it->startedMs > abandonedAfterMs)
+                it = m_downloads.erase(it);
+            else
+                ++it;
+        }
     }
+    dropEnded();
 }
 
 } // namespace server

@@ -45,6 +45,8 @@ public:
     // Empty when the session has no download in progress.
     Download find(const QString &sessionId);
     void finish(const QString &sessionId);
+    // Drops the downloads of sessions that are no longer live.
+    void dropEnded();
 
     // A download nobody finished within this time is dropped when the next
     // one starts.

@@ -35,6 +35,8 @@ RecordReply StationEndpoints::login(const EndpointCall &call) const
     const StationSession session = m_context.sessions().open(
         account->hostelId, account->admin, loginName, form.value(QStringLiteral("station_name")),
         form.value(QStringLiteral("version")));
+    // The station's earlier session has ended, and with it its download.
+    m_context.downloads().dropEnded();
     return RecordReply::ok()
         .set(QStringLiteral("session_id"), session.sessionId)
         .set(QStringLiteral("hostel_id"), QString::number(session.hostelId))
@@ -44,8 +46,10 @@ RecordReply StationEndpoints::login(const EndpointCall &call) const
 
 RecordReply StationEndpoints::logout(const EndpointCall &call) const
 {
-    if (call.session)
+    if (call.session) {
         m_context.sessions().end(call.session->sessionId);
+        m_context.downloads().dropEnded();
+    }
     return RecordReply::ok();
 }
 

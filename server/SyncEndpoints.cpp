@@ -29,7 +29,6 @@ RecordReply unreadableReplica()
 
 SyncEndpoints::SyncEndpoints(const ServerContext &context)
     : m_context(context)
-    , m_downloads(context.sessions())
 {
 }
 
@@ -82,9 +81,9 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
         // Without its plan the download would end at once as done.
         if (!read)
             return unreadableReplica();
-        download = m_downloads.start(sessionId, hostelFile, plan);
+        download = m_context.downloads().start(sessionId, hostelFile, plan);
     } else {
-        download = m_downloads.find(sessionId);
+        download = m_context.downloads().find(sessionId);
     }
     const int chunks = download.plan.size();
     if (index > chunks || download.parts.size() != chunks)
@@ -109,7 +108,7 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
                             .setParts(QStringLiteral("sql"), sql);
     if (last) {
         reply.set(QStringLiteral("done"), QStringLiteral("1"));
-        m_downloads.finish(sessionId);
+        m_context.downloads().finish(sessionId);
     }
     return reply;
 }

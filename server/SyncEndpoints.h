@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DumpDownloads.h"
 #include "EndpointCall.h"
 #include "EndpointGroup.h"
 #include "RecordReply.h"
@@ -28,7 +27,6 @@ private:
     RecordReply dumpChunk(const EndpointCall &call, int index);
 
     const ServerContext &m_context;
-    DumpDownloads m_downloads;
 };
 
 } // namespace server

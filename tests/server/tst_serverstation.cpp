@@ -1,11 +1,14 @@
 #include "DbConnection.h"
 #include "DemoAccounts.h"
+#include "DumpDownloads.h"
 #include "PageSignature.h"
+#include "ServerContext.h"
 #include "ServerTestClient.h"
 #include "SqlHelper.h"
 #include "clTestServer.h"
 
 #include <QNetworkAccessManager>
+#include <QSqlDatabase>
 #include <QSslConfiguration>
 #include <QtTest>
 
@@ -26,6 +29,8 @@ private slots:
     void login();
     void loginAnswersInSessionFormat();
     void newLoginEndsStationsEarlierSession();
+    void endedSessionsDownloadIsDropped_data();
+    void endedSessionsDownloadIsDropped();
     void sessionRequired_data();
     void sessionRequired();
     void logoutEndsSession();
@@ -152,6 +157,54 @@ void TestServerStation::newLoginEndsStationsEarlierSession()
     QCOMPARE(logError(first, "old").records.value("res"), QString("invalid session"));
     QCOMPARE(logError(second, "new").records.value("res"), QString("ok"));
     QCOMPARE(logError(other, "other station").records.value("res"), QString("ok"));
+}
+
+// A station that logs in again (or out) ends its session, which can fetch
+// no further chunk: its download's ranges still queued must not be made,
+// or every download after them waits. Another station's login leaves the
+// download alone. The ranges read a file whose lock the test holds, so
+// that all but the first few stay queued.
+void TestServerStation::endedSessionsDownloadIsDropped_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("the station logs in again") << "login.php" << "deskE_1" << true;
+    QTest::newRow("the station logs out") << "logout.php" << "deskE_1" << true;
+    QTest::newRow("another station logs in") << "login.php" << "deskF_1" << false;
+}
+
+void TestServerStation::endedSessionsDownloadIsDropped()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QString, station);
+    QFETCH(bool, dropped);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("locked.db"));
+    const QByteArray statements("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locked"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
+        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
+        server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
+        const QString session = login("demo", "QZRV", "deskE_1").records.value("session_id");
+        // More ranges than the server has threads to make them.
+        const QVector<server::ReplicaDump::Chunk> plan(QThread::idealThreadCount() + 1,
+                                                       {{QStringLiteral("tsmall"), 1, 1}});
+        server::DumpDownloads &downloads = m_server->server().context().downloads();
+        const QVector<QVector<std::shared_future<QByteArray>>> parts = downloads.start(session, file, plan).parts;
+        if (endpoint == "logout.php")
+            QCOMPARE(m_client->post(endpoint, {{"session", session}}).records.value("res"), QString("ok"));
+        else
+            QCOMPARE(login("demo", "QZRV", station).records.value("res"), QString("ok"));
+        server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
+        QCOMPARE(parts.last().at(0).get(), dropped ? QByteArray() : statements);
+        downloads.finish(session);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locked"));
 }
 
 void TestServerStation::sessionRequired_data()

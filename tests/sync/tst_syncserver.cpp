@@ -295,16 +295,19 @@ void tst_SyncServer::rangesOfAnEndedSessionAreSkipped_data()
 {
     QTest::addColumn<bool>("logsOut");
     QTest::addColumn<QString>("nextStation");
+    QTest::addColumn<bool>("nextDownloads");
     QTest::addColumn<bool>("skipped");
-    QTest::newRow("the station logs in again") << false << "Front desk" << true;
-    QTest::newRow("logged out, another station downloads") << true << "Back office" << true;
-    QTest::newRow("another station downloads") << false << "Back office" << false;
+    QTest::newRow("the station logs in again") << false << "Front desk" << true << true;
+    QTest::newRow("the station logs in again, downloads nothing") << false << "Front desk" << false << true;
+    QTest::newRow("logged out, another station downloads") << true << "Back office" << true << true;
+    QTest::newRow("another station downloads") << false << "Back office" << true << false;
 }
 
 void tst_SyncServer::rangesOfAnEndedSessionAreSkipped()
 {
     QFETCH(bool, logsOut);
     QFETCH(QString, nextStation);
+    QFETCH(bool, nextDownloads);
     QFETCH(bool, skipped);
     QTemporaryDir folder;
     server::ServerDatabase database(folder.path());
@@ -324,13 +327,18 @@ void tst_SyncServer::rangesOfAnEndedSessionAreSkipped()
             sessions.end(first);
         const QString next =
             sessions.open(1, false, QStringLiteral("desk"), nextStation, QStringLiteral("7")).sessionId;
-        const QVector<QVector<std::shared_future<QByteArray>>> nextParts =
-            downloads.start(next, hostelFile, plan).parts;
+        // A download's start drops them; without one, the login (or
+        // logout) does, as here.
+        QVector<QVector<std::shared_future<QByteArray>>> nextParts;
+        if (nextDownloads)
+            nextParts = downloads.start(next, hostelFile, plan).parts;
+        else
+            downloads.dropEnded();
         server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
         QCOMPARE(firstParts.at(0).at(0).get(), smallStatements);
         QCOMPARE(firstParts.at(1).at(0).get(), skipped ? QByteArray() : smallStatements);
-        QCOMPARE(nextParts.at(0).at(0).get(), smallStatements);
-        QCOMPARE(nextParts.at(1).at(0).get(), smallStatements);
+        for (const QVector<std::shared_future<QByteArray>> &chunk : qAsConst(nextParts))
+            QCOMPARE(chunk.at(0).get(), smallStatements);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("ended"));
