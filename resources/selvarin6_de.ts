@@ -5046,6 +5046,14 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
         <source>NamedReservation %1 %2</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>NotStoredYet</source>
+        <translation>(noch nicht gespeichert)</translation>
+    </message>
+    <message>
+        <source>NamedNotStoredYet %1</source>
+        <translation>%1 (noch nicht gespeichert)</translation>
+    </message>
 </context>
 <context>
     <name>clConnectingDialog</name>

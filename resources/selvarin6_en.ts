@@ -5039,6 +5039,14 @@ Your remark, stored by station %4 on %5, was:
         <source>NamedReservation %1 %2</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>NotStoredYet</source>
+        <translation>(not stored yet)</translation>
+    </message>
+    <message>
+        <source>NamedNotStoredYet %1</source>
+        <translation>%1 (not stored yet)</translation>
+    </message>
 </context>
 <context>
     <name>clConnectingDialog</name>
