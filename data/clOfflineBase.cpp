@@ -20,23 +20,17 @@ struct Table
 const Table reservations = {QStringLiteral("ltbase"), QStringLiteral("res_nr")};
 const Table guests = {QStringLiteral("ltgastbase"), QStringLiteral("gast_id")};
 
-// An instant with its zone, as the server stamps its changes.
-QString now()
-{
-    const QDateTime time = QDateTime::currentDateTime();
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
-}
-
 // The record only before the first change: later ones move the time.
 void keepFirst(clLocalTransaction &tx, const Table &table, int number, const clDict &record)
 {
     if (tx.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(table.name, table.key), {number})
             .toInt()
         > 0)
-        tx.exec(QStringLiteral("UPDATE %1 SET changed=? WHERE %2=?").arg(table.name, table.key), {now(), number});
+        tx.exec(QStringLiteral("UPDATE %1 SET changed=? WHERE %2=?").arg(table.name, table.key),
+                {clOfflineBase::now(), number});
     else if (!record.isEmpty())
         tx.exec(QStringLiteral("INSERT INTO %1 (%2, record, changed) VALUES (?, ?, ?)").arg(table.name, table.key),
-                {number, clOfflineBase::pack(record), now()});
+                {number, clOfflineBase::pack(record), clOfflineBase::now()});
 }
 
 clDict recordOf(clDB &db, const Table &table, int number)
@@ -90,6 +84,13 @@ clReservationDict clOfflineBase::of(clDB &db, int resNr)
 QString clOfflineBase::changedAt(clDB &db, int resNr)
 {
     return timeOf(db, reservations, resNr);
+}
+
+// An instant with its zone, as the server stamps its changes.
+QString clOfflineBase::now()
+{
+    const QDateTime time = QDateTime::currentDateTime();
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
 void clOfflineBase::drop(clLocalTransaction &tx, int resNr)

@@ -29,6 +29,8 @@ public:
     // When this station last changed it offline: an instant with its zone
     // (earlier versions kept the local time, "yyyy-MM-dd hh:mm:ss").
     static QString changedAt(clDB &db, int resNr);
+    // Now, stamped as this station stamps its changes.
+    static QString now();
     static void drop(clLocalTransaction &tx, int resNr);
 
     // The same for a guest, with its categories ("gastkat" + k). Enciphered

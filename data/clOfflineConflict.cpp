@@ -207,6 +207,8 @@ QString clOfflineConflict::title() const
     case ReopenedThere:
         return tr("OfflineConflictReopenedThere %1 %2").arg(reservation, knownStation(theirStation));
     case GuestDeletion:
+        if (deletesMadeGuest())
+            return tr("OfflineConflictMadeDeletion %1").arg(guestNamed());
         return tr("OfflineConflictGuestDeletion %1").arg(guestNamed());
     // The reservation names this guest: its number is enough beside her name.
     case GuestKept:
@@ -254,8 +256,11 @@ QString clOfflineConflict::explanation() const
             + tr("OfflineConflictEarlierChoiceRefused %1 %2 %3")
                   .arg(refusal.value(QStringLiteral("error")).toString(), versionOf(theirStation, theirTime),
                        side(myStation, myTime));
-    return title() + QLatin1String("\n\n") + choiceRefusedText() + QLatin1Char('\n') + whatHappened()
-        + QLatin1Char('\n') + tr("OfflineConflictOtherVersionValues") + otherVersionLines();
+    const QString told = title() + QLatin1String("\n\n") + choiceRefusedText() + QLatin1Char('\n') + whatHappened();
+    // A guest kept as this station stored her has no other station's version.
+    if (deletesMadeGuest() && storedHereOnly())
+        return told;
+    return told + QLatin1Char('\n') + tr("OfflineConflictOtherVersionValues") + otherVersionLines();
 }
 
 // A booking the server never stored, held here: the payments typed with
@@ -317,6 +322,8 @@ QString clOfflineConflict::whatHappened() const
     case ReopenedThere:
         return tr("OfflineConflictReopenedThereText %1 %2").arg(knownStation(theirStation), timeText(theirTime));
     case GuestDeletion:
+        if (deletesMadeGuest())
+            return madeDeletionText();
         return tr("OfflineConflictGuestDeletionText") + QLatin1Char('\n') + stations;
     case GuestKept:
         // Kept from a server that named neither, or before they were kept.
@@ -394,6 +401,8 @@ QString clOfflineConflict::choiceRefusedText() const
     const QString reason = refusal.value(QStringLiteral("error")).toString();
     const QString theirSide = versionOf(theirStation, theirTime);
     const QString mySide = side(myStation, myTime);
+    if (deletesMadeGuest() && !refusal.contains(kRefusedTheirs))
+        return tr("OfflineConflictMadeDeleteRefused %1 %2 %3").arg(reason, theirSide, mySide);
     if (kind == GuestDeletion && !refusal.contains(kRefusedTheirs))
         return tr("OfflineConflictGuestDeleteRefused %1 %2 %3").arg(reason, theirSide, mySide);
     if (kind == Deletion && !refusal.contains(kRefusedTheirs))
@@ -401,6 +410,27 @@ QString clOfflineConflict::choiceRefusedText() const
     if (refusal.contains(kRefusedTheirs))
         return tr("OfflineConflictTakeTheirsRefused %1 %2 %3").arg(reason, theirSide, mySide);
     return tr("OfflineConflictKeepMineRefused %1 %2 %3").arg(reason, theirSide, mySide);
+}
+
+// This station stored the guest again as a new one after another station
+// had deleted her, then chose to leave her deleted: the server keeps her as
+// this station stored her, or as another station changed her since.
+QString clOfflineConflict::madeDeletionText() const
+{
+    const QString theirSide = side(theirStation, theirTime);
+    const QString mySide = side(myStation, myTime);
+    if (storedHereOnly())
+        return tr("OfflineConflictMadeDeletionText") + QLatin1Char('\n')
+            + tr("OfflineConflictMadeSides %1 %2").arg(theirSide, mySide);
+    return tr("OfflineConflictMadeChangedThereText") + QLatin1Char('\n')
+        + tr("OfflineConflictMadeChangedSides %1 %2").arg(theirSide, mySide);
+}
+
+// No other station stored the version the entry names (or none is known
+// but the one this station stored).
+bool clOfflineConflict::storedHereOnly() const
+{
+    return theirStation.isEmpty() || theirStation == myStation;
 }
 
 // A guest's fields in which to differs from from, a line each: the field,
@@ -1154,9 +1184,12 @@ clOfflineConflict clOfflineConflict::madeDeletion(const clGuestDict &made) const
 {
     clOfflineConflict deletion = *this;
     deletion.kind = GuestDeletion;
+    deletion.other = number;
     deletion.number = made.value(QStringLiteral("gast_id")).toInt();
     deletion.base = made;
     deletion.mine = made;
+    // This station's side is the deletion the user chose just now.
+    deletion.myTime = clOfflineBase::now();
     return deletion;
 }
 
@@ -1164,16 +1197,21 @@ clOfflineConflict clOfflineConflict::madeDeletion(const clGuestDict &made) const
 // now, or she is locked): she stays, and so does the user's answer, listed
 // as the deletion of her with the server's reason, against the version the
 // server last showed (server, stored by station; unknown: as made), to be
-// given again or changed.
+// given again or changed. Refused before the server showed any version,
+// the one it holds is read, with who stored it and when.
 clOfflineConflict::TheirsTaken clOfflineConflict::madeDeletionRefused(clDB &db, const clGuestDict &made,
                                                                       const clDict &reply, const clGuestDict &server,
                                                                       const QString &station) const
 {
     clOfflineConflict deletion = madeDeletion(made);
-    deletion.theirs = server.isEmpty() ? made : server;
-    deletion.theirStation = clDB::stationBaseName(station);
-    deletion.theirTime = server.value(QStringLiteral("last_change")).toString();
-    deletion.listRefused(db, reply, true);
+    deletion.theirs = made;
+    QString storedBy = station;
+    const clGuestDict held = server.isEmpty() ? deletion.heldNow(db, storedBy) : server;
+    if (!held.isEmpty())
+        deletion.theirs = held;
+    deletion.theirStation = clDB::stationBaseName(storedBy);
+    deletion.theirTime = held.value(QStringLiteral("last_change")).toString();
+    deletion.listRefused(db, reply, true, held, storedBy);
     return TheirsTaken::ListedAgain;
 }
 

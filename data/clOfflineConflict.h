@@ -53,7 +53,9 @@ public:
     // The reservation, or the guest (for a duplicate the guest made here).
     int number = 0;
     // For a guest: the guest the server already had, or the reservation
-    // that kept it.
+    // that kept it; for the deletion of a guest this station stored again
+    // as a new one after another station had deleted her, the number she
+    // had before.
     int other = 0;
     clDict base;
     clDict theirs;
@@ -80,6 +82,9 @@ public:
             || kind == GuestRefused || kind == GuestReplacedThere;
     }
     bool isGuest() const { return isGuestKind(kind); }
+    // The deletion of a guest this station stored again as a new one: the
+    // user chose to leave her deleted, and the server still keeps her.
+    bool deletesMadeGuest() const { return kind == GuestDeletion && other > 0; }
     // Only to be read: no version is left to choose.
     bool isNotice() const
     {
@@ -273,6 +278,8 @@ private:
     QString arrivalText() const;
     QString whatHappened() const;
     QString choiceRefusedText() const;
+    QString madeDeletionText() const;
+    bool storedHereOnly() const;
     QString guestRefusedText() const;
     QString otherVersionLines() const;
     QString heldPaymentLines() const;

@@ -7,6 +7,8 @@ QString clRecordNames::reservation(clDB &db, int resNr, const clDict &record)
     QString name = reservationGuestName(db, record);
     if (name.isEmpty())
         name = reservationGuestName(db, db.GetReservation(resNr));
+    if (resNr < 0)
+        return unstored(name);
     return name.isEmpty() ? QString::number(resNr) : tr("NamedReservation %1 %2").arg(resNr).arg(name);
 }
 
@@ -17,7 +19,16 @@ QString clRecordNames::guest(clDB &db, int gastId, const clDict &record)
         name = personGuestName(record, gastId);
     if (name.isEmpty())
         name = storedGuestName(db, gastId);
+    if (gastId < 0)
+        return unstored(name);
     return name.isEmpty() ? tr("NumberedGuest %1").arg(gastId) : tr("NamedGuest %1 %2").arg(name).arg(gastId);
+}
+
+// A record made offline has a temporary number until the server stores it,
+// which the server never knows: the desk knows the record by its name.
+QString clRecordNames::unstored(const QString &name)
+{
+    return name.isEmpty() ? tr("NotStoredYet") : tr("NamedNotStoredYet %1").arg(name);
 }
 
 // The main guest's name; a reservation read from the replica also carries

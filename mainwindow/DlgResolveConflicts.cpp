@@ -185,8 +185,8 @@ clOfflineConflict DlgResolveConflicts::listedAgain(const clOfflineConflict &conf
 {
     clOfflineConflict again = conflict;
     for (const clOfflineConflict &listed : clOfflineConflict::all(*clDB::instance())) {
-        const bool madeHere = conflict.kind == clOfflineConflict::GuestDeletedThere
-            && listed.kind == clOfflineConflict::GuestDeletion;
+        const bool madeHere = conflict.kind == clOfflineConflict::GuestDeletedThere && listed.deletesMadeGuest()
+            && listed.other == conflict.number;
         if ((listed.number == conflict.number || madeHere) && listed.isGuest() == conflict.isGuest()
             && listed.id > again.id)
             again = listed;

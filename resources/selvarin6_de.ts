@@ -4603,6 +4603,30 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Der Server hat Ihre Wahl, den Gast trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von %2. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%3) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
     </message>
     <message>
+        <source>OfflineConflictMadeDeletion %1</source>
+        <translation>Gast %1: hier erneut als neuer Gast gespeichert, nicht gelöscht</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeDeletionText</source>
+        <translation>Nachdem eine andere Station den Gast gelöscht hatte, hat diese Station ihn erneut als neuen Gast gespeichert und dann gewählt, ihn gelöscht zu lassen. Der Server behält den Gast, wie diese Station ihn gespeichert hat. „Gast trotzdem löschen“ löscht den von dieser Station gespeicherten Gast; „Gast behalten“ behält diese Fassung und sendet nichts.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeSides %1 %2</source>
+        <translation>Als neuer Gast gespeichert: %1. Gewählt, den Gast gelöscht zu lassen: %2.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeChangedThereText</source>
+        <translation>Nachdem eine andere Station den Gast gelöscht hatte, hat diese Station ihn erneut als neuen Gast gespeichert und dann gewählt, ihn gelöscht zu lassen; eine andere Station hat ihn seither geändert, daher wurde er nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. „Gast trotzdem löschen“ löscht ihn über diese Änderung hinweg; „Gast behalten“ behält die Fassung der anderen Station.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeChangedSides %1 %2</source>
+        <translation>Gespeichert an der anderen Station: %1. Gewählt, den Gast gelöscht zu lassen: %2.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeDeleteRefused %1 %2 %3</source>
+        <translation>Der Server hat abgelehnt, den von dieser Station erneut gespeicherten Gast zu löschen, und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von %2. Die Wahl dieser Station, den Gast gelöscht zu lassen (%3), bleibt hier aufgeführt; Sie können erneut wählen.</translation>
+    </message>
+    <message>
         <source>OfflineConflictDeleteRefused %1 %2 %3</source>
         <translation>Der Server hat Ihre Wahl, die Reservierung trotzdem zu löschen, abgelehnt und nichts gelöscht. Grund des Servers: %1. Der Server behält die Fassung von %2. Beide Fassungen bleiben hier aufgeführt, die Löschung dieser Station (%3) und die Fassung der anderen Station; Sie können erneut wählen.</translation>
     </message>
@@ -5021,6 +5045,14 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>NamedReservation %1 %2</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>NotStoredYet</source>
+        <translation>(noch nicht gespeichert)</translation>
+    </message>
+    <message>
+        <source>NamedNotStoredYet %1</source>
+        <translation>%1 (noch nicht gespeichert)</translation>
     </message>
 </context>
 <context>

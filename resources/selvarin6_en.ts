@@ -4596,6 +4596,30 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>The server refused your choice to delete the guest anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of %2. Both versions stay listed here, this station&apos;s deletion (%3) and the other station&apos;s version; you may choose again.</translation>
     </message>
     <message>
+        <source>OfflineConflictMadeDeletion %1</source>
+        <translation>Guest %1: stored here again as a new guest, not deleted</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeDeletionText</source>
+        <translation>After another station had deleted the guest, this station stored the guest again as a new guest and then chose to leave the guest deleted. The server still keeps the guest as this station stored it. &quot;Delete the guest anyway&quot; deletes the guest this station stored; &quot;Keep the guest&quot; keeps that version and sends nothing.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeSides %1 %2</source>
+        <translation>Stored as a new guest: %1. Chosen to leave the guest deleted: %2.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeChangedThereText</source>
+        <translation>After another station had deleted the guest, this station stored the guest again as a new guest and then chose to leave the guest deleted; another station changed the guest since, so the guest was not deleted. Bold lines are what the other station changed. &quot;Delete the guest anyway&quot; deletes the guest over that change; &quot;Keep the guest&quot; keeps the other station&apos;s version.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeChangedSides %1 %2</source>
+        <translation>Saved at the other station: %1. Chosen to leave the guest deleted: %2.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictMadeDeleteRefused %1 %2 %3</source>
+        <translation>The server refused to delete the guest this station stored again and deleted nothing. The server&apos;s reason: %1. The server keeps the version of %2. This station&apos;s choice to leave the guest deleted (%3) stays listed here; you may choose again.</translation>
+    </message>
+    <message>
         <source>OfflineConflictDeleteRefused %1 %2 %3</source>
         <translation>The server refused your choice to delete the reservation anyway and deleted nothing. The server&apos;s reason: %1. The server keeps the version of %2. Both versions stay listed here, this station&apos;s deletion (%3) and the other station&apos;s version; you may choose again.</translation>
     </message>
@@ -5014,6 +5038,14 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>NamedReservation %1 %2</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>NotStoredYet</source>
+        <translation>(not stored yet)</translation>
+    </message>
+    <message>
+        <source>NamedNotStoredYet %1</source>
+        <translation>%1 (not stored yet)</translation>
     </message>
 </context>
 <context>

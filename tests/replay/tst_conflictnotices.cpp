@@ -1,4 +1,5 @@
 #include "DlgResolveConflicts.h"
+#include "clConflictListEntry.h"
 #include "FaultInjector.h"
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
@@ -341,21 +342,7 @@ QModelIndex tst_conflictnotices::shownInList(DlgResolveConflicts &dialog, const 
 
 void tst_conflictnotices::openListed(const clOfflineConflict &entry, const std::function<void(QWidget *)> &answer)
 {
-    const clMessageAnswerProvider script = messageAnswerProvider();
-    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
-    DlgResolveConflicts dialog;
-    const QModelIndex index = shownInList(dialog, entry);
-    QVERIFY2(index.isValid(), qPrintable(dialog.entries().join('\n')));
-    dialog.findChild<QListView *>("listViewConflicts")->setCurrentIndex(index);
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != &dialog && modal->isVisible())
-            answer(modal);
-    });
-    poll.start(10);
-    dialog.findChild<QPushButton *>("pushButtonOpen")->click();
-    setMessageAnswerProvider(script);
+    clConflictListEntry::openAnswering(entry.title(), answer);
 }
 
 QString tst_conflictnotices::noticeOf(const clOfflineConflict &entry, const QString &name)

@@ -1,11 +1,13 @@
-#include "clConflictListEntry.h"
+#include "DlgResolveConflicts.h"
 #include "FaultInjector.h"
+#include "clConflictListEntry.h"
 #include "RequestJournal.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
 #include "clReplayStation.h"
+#include "shownDate.h"
 
 #include <QAbstractItemView>
 #include <QMessageBox>
@@ -31,6 +33,8 @@ private slots:
     void init();
     void refusedNewGuestKeepsHerBooking();
     void refusedNewGuestLeftOutOfKnownBooking();
+    void refusedNewRecordsNamedAsTyped_data();
+    void refusedNewRecordsNamedAsTyped();
     void heldBookingTellsItsPayment_data();
     void heldBookingTellsItsPayment();
     void refusedDeletionStaysListed();
@@ -167,6 +171,82 @@ void tst_refusedofflinerecords::refusedNewGuestLeftOutOfKnownBooking()
     const QString title = left->title();
     QVERIFY2(title.contains(QString::number(number)) && title.contains("saved without") && !title.contains("not sent"),
              qPrintable(title));
+}
+
+void tst_refusedofflinerecords::refusedNewRecordsNamedAsTyped_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("de") << "de"
+                        << QStringList{"Gast %1, Ida (noch nicht gespeichert): vom Server abgelehnt, nicht gespeichert",
+                                       "Anreise %2: Reservierung nicht gesendet, Gast %1, Ida (noch nicht"
+                                       " gespeichert) vom Server abgelehnt",
+                                       "Reservierung %3, Ida (noch nicht gespeichert), Anreise %4: vom Server"
+                                       " abgelehnt, nicht gespeichert"};
+    QTest::newRow("en") << "en"
+                        << QStringList{"Guest %1, Ida (not stored yet): refused by the server, not saved",
+                                       "Arrival %2: reservation not sent, guest %1, Ida (not stored yet) refused by"
+                                       " the server",
+                                       "Reservation %3, Ida (not stored yet), arrival %4: refused by the server, not"
+                                       " saved"};
+}
+
+// Offline, a new guest is entered and booked; another guest the server
+// knows is booked on later nights. The server refuses the new guest and a
+// night of the other stay. The desk knows these records by their guests'
+// names: the list and what each entry tells name them so, never by the
+// temporary numbers they had here, which exist nowhere on the server.
+void tst_refusedofflinerecords::refusedNewRecordsNamedAsTyped()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, titles);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const QString known = QString("Bekannt%1").arg(m_round);
+    clGuestDict stored = {{"gast_id", 0},          {"name", known},    {"vorname", "Ida"},
+                          {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int storedNr = db()->UpdateGast(stored);
+    QVERIFY(storedNr > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    const QString name = QString("Vorlaeufig%1").arg(m_round);
+    clGuestDict guest = {{"gast_id", 0},          {"name", name},     {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", "R400"}, {"bemerkungen", "offline"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr < 0);
+    clReservationDict herBooking = m_station->newRecord(0, 1, 6 * m_round, 2, guestNr);
+    const int hers = db()->UpdateReservation(herBooking, 0);
+    QVERIFY(hers < 0);
+    clReservationDict knownBooking = m_station->newRecord(1, 1, 6 * m_round + 3, 2, storedNr);
+    const int other = db()->UpdateReservation(knownBooking, 0);
+    QVERIFY(other < 0);
+    m_station->faults().refuse("document number not accepted", 1, "updategast.php");
+    QVERIFY(m_station->dropCalendarNight(m_station->firstDay().addDays(6 * m_round + 3)));
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+    QVERIFY(m_station->restoreCalendarNight());
+
+    const QString arrival = shownDateOfKey(m_station->firstDay().addDays(6 * m_round).toString("yyyyMMdd"));
+    const QString otherArrival =
+        shownDateOfKey(m_station->firstDay().addDays(6 * m_round + 3).toString("yyyyMMdd"));
+    QStringList expected = {titles.at(0).arg(name), titles.at(1).arg(name, arrival),
+                            titles.at(2).arg(known, otherArrival)};
+    QStringList listed = DlgResolveConflicts().entries();
+    std::sort(expected.begin(), expected.end());
+    std::sort(listed.begin(), listed.end());
+    QCOMPARE(listed, expected);
+    const QRegularExpression temporary(QString("(?<![\\d-])(%1|%2|%3)(?!\\d)").arg(guestNr).arg(hers).arg(other));
+    for (const QString &title : qAsConst(listed)) {
+        QString told;
+        clConflictListEntry::openAnswering(title, [&told](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                told = box->text();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QVERIFY2(told.startsWith(title + "\n\n") && !told.contains(temporary), qPrintable(told));
+    }
+    // Left with Escape, every entry stays.
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listed.size());
 }
 
 void tst_refusedofflinerecords::heldBookingTellsItsPayment_data()
