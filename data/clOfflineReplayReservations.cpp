@@ -115,17 +115,18 @@ clReservationDict clOfflineReplay::reservationToSend(int number)
     return record;
 }
 
-// A head made here that the server refused has no number there: its member
-// goes in no group rather than name a number the server gives another
-// reservation. (One kept for later holds its members back: sendHeadFirst.)
+// A member names a head made here by the server's number once the server
+// stored the head and named it (takeHeadNumber). Still named by the
+// replica's number, the head has none there: refused, or stored by a server
+// that did not name it. The member goes in no group rather than name a
+// number the server never gave it, which every station gives its own first
+// head made offline. (A head kept for later holds its members back:
+// sendHeadFirst.)
 bool clOfflineReplay::namesHeadNotStored(const clReservationDict &record)
 {
     const int parent = record.value(QStringLiteral("id_parent")).toInt();
     return parent >= clOfflineReservationSave::firstIdHere
-        && parent != record.value(QStringLiteral("reservation_id")).toInt()
-        && m_db.QueryValue(QStringLiteral("SELECT COUNT(*) FROM treservation WHERE reservation_id=?"), {parent})
-                .toInt()
-            == 0;
+        && parent != record.value(QStringLiteral("reservation_id")).toInt();
 }
 
 // A reservation made offline is created with its oldest row's key; a
