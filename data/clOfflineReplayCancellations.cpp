@@ -17,7 +17,7 @@
 // refuses is listed with its reason.
 bool clOfflineReplay::sendCancellation(Change &change)
 {
-    if (change.rows.size() > 1 && !sendPaymentsOntoBase(change.number))
+    if (change.rows.size() > 1 && !sendBeforeCancellation(change.number))
         return false;
     const clReservationDict base = clOfflineBase::of(m_db, change.number);
     const QString stamp = stampOf(base.isEmpty() ? m_db.GetReservation(change.number) : base);
@@ -97,7 +97,8 @@ QString clOfflineReplay::cancellationComment(const Change &change)
 // out of it is left as it is and its cancellation kept aside for the user,
 // as a single one's would be. Saves of the members still queued here are
 // part of the cancellation: their lost answers are read and their payments
-// go first, so that the server's version of a member is this station's own.
+// and the group they joined here go first, so that the server's version of
+// a member is this station's own.
 // A key whose first send named fewer members (a replay stopped after it)
 // is read as that send's, and the others go under a key of their own. The
 // members cancelled here are watched as a single cancellation is: opened
@@ -118,6 +119,11 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         if (clReplaySender::isRefused(created))
             conflicts << refusalNotice(change.number, m_db.GetReservation(change.number), created);
         ownKey.clear();
+        // Its members name it by the server's number before their saves go.
+        clLocalTransaction tx(m_db);
+        takeHeadNumber(tx, change.number, created);
+        if (!tx.commit())
+            return false;
     }
     QList<int> members = knownMembers(change.number);
     if (change.number > 0 && !members.contains(change.number))
@@ -187,10 +193,8 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         }
     }
     clReplaySender::settle(tx, readKeys);
-    if (change.number < 0) {
-        takeHeadNumber(tx, change.number, created);
+    if (change.number < 0)
         m_db.DeleteReservationLocal(change.number);
-    }
     if (!dropRows(tx, change.rows, change.rows.size()))
         return false;
     for (int member : qAsConst(cancelled)) {
@@ -275,12 +279,13 @@ bool clOfflineReplay::sendOwnCancellations(QList<int> &members)
     return true;
 }
 
-// Payments a member took before the group's cancellation go first, onto the
-// member's base (the server's version of it, once its lost saves are read).
+// Payments a member took before the group's cancellation go first, with the
+// group it joined here, onto the member's base (the server's version of it,
+// once its lost saves are read).
 bool clOfflineReplay::sendMemberPayments(int member)
 {
     const auto queued = m_pending.constFind(reservationSave + QString::number(member));
-    return queued == m_pending.cend() || queued->rows.isEmpty() || sendPaymentsOntoBase(member);
+    return queued == m_pending.cend() || queued->rows.isEmpty() || sendBeforeCancellation(member);
 }
 
 bool clOfflineReplay::ownCancellationListed(int member)

@@ -115,17 +115,18 @@ clReservationDict clOfflineReplay::reservationToSend(int number)
     return record;
 }
 
-// A head made here that the server refused has no number there: its member
-// goes in no group rather than name a number the server gives another
-// reservation. (One kept for later holds its members back: sendHeadFirst.)
+// A member names a head made here by the server's number once the server
+// stored the head and named it (takeHeadNumber). Still named by the
+// replica's number, the head has none there: refused, or stored by a server
+// that did not name it. The member goes in no group rather than name a
+// number the server never gave it, which every station gives its own first
+// head made offline. (A head kept for later holds its members back:
+// sendHeadFirst.)
 bool clOfflineReplay::namesHeadNotStored(const clReservationDict &record)
 {
     const int parent = record.value(QStringLiteral("id_parent")).toInt();
     return parent >= clOfflineReservationSave::firstIdHere
-        && parent != record.value(QStringLiteral("reservation_id")).toInt()
-        && m_db.QueryValue(QStringLiteral("SELECT COUNT(*) FROM treservation WHERE reservation_id=?"), {parent})
-                .toInt()
-            == 0;
+        && parent != record.value(QStringLiteral("reservation_id")).toInt();
 }
 
 // A reservation made offline is created with its oldest row's key; a
@@ -321,12 +322,17 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 // they wait in the list instead (paidThereSince). The replica and the kept
 // conflicts name them by the server's numbers afterwards, and what the
 // server stored is the base of what follows (the cancellation after them,
-// say).
+// say). withGroup: the group this station put it in goes with them.
 bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
-                                     const clReservationDict &mine, bool listRefusal)
+                                     const clReservationDict &mine, bool listRefusal, bool withGroup)
 {
-    const auto withMyPayments = [this, &base, &mine](const clReservationDict &server) {
+    const auto withMyPayments = [this, &base, &mine, withGroup](const clReservationDict &server) {
         clReservationDict record = clReservationMerge(base, server, mine).theirsWithMyPayments();
+        if (withGroup && joinedHere(base, mine)) {
+            if (record.isEmpty())
+                record = server;
+            record.insert(QStringLiteral("id_parent"), mine.value(QStringLiteral("id_parent")));
+        }
         if (!record.isEmpty()) {
             record.insert(QStringLiteral("allowKonflikt"), 1);
             record.insert(QStringLiteral("id_db_benutzer"), m_userId);
@@ -408,6 +414,25 @@ bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal)
 {
     const clReservationDict base = clOfflineBase::of(m_db, number);
     return base.isEmpty() || sendMyPayments(number, base, base, m_db.GetReservation(number), listRefusal);
+}
+
+// A save queued before the reservation's cancellation goes only as far as
+// the cancellation leaves it standing: its payments, and the group it
+// joined here, so that the server holds it cancelled where this station
+// left it (a head made here has the server's number by then).
+bool clOfflineReplay::sendBeforeCancellation(int number)
+{
+    const clReservationDict base = clOfflineBase::of(m_db, number);
+    return base.isEmpty() || sendMyPayments(number, base, base, m_db.GetReservation(number), true, true);
+}
+
+// The reservation joined or left a group here, one the server knows: a head
+// made here that the server did not store has no number there.
+bool clOfflineReplay::joinedHere(const clReservationDict &base, const clReservationDict &mine)
+{
+    const int group = mine.value(QStringLiteral("id_parent")).toInt();
+    return group != base.value(QStringLiteral("id_parent")).toInt()
+        && group < clOfflineReservationSave::firstIdHere;
 }
 
 // In conflict, the local rows stay under the server's numbers and an "RK"

@@ -131,6 +131,10 @@ public:
     // reported ("crosschange"). Stays until switched off; clear() keeps it.
     void ignoreCrossChangeHold(bool ignore) { m_ignoreHold = ignore; }
     bool ignoresCrossChangeHold() const { return m_ignoreHold; }
+    // A server of an older kind: a saved reservation's answer names its
+    // res_nr but not its reservation_id. Stays until switched off.
+    void omitReservationId(bool omit) { m_omitReservationId = omit; }
+    bool omitsReservationId() const { return m_omitReservationId; }
 
 private:
     enum class Stage { Transport, Post, Session };
@@ -148,6 +152,7 @@ private:
     quint64 m_releases = 0;
     QVector<Fault> m_faults;
     std::atomic<bool> m_ignoreHold{false};
+    std::atomic<bool> m_omitReservationId{false};
 };
 
 } // namespace server

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace server {
@@ -45,6 +47,16 @@ RecordReply RecordReply::parse(const QByteArray &bytes)
         if (at >= 0)
             reply.m_records.append({record.left(at).toUtf8(), {record.mid(at + 1).toUtf8()}});
     }
+    return reply;
+}
+
+RecordReply RecordReply::without(const QString &key) const
+{
+    RecordReply reply = *this;
+    const QByteArray cleanKey = clean(key.toUtf8());
+    reply.m_records.erase(std::remove_if(reply.m_records.begin(), reply.m_records.end(),
+                                         [&cleanKey](const auto &record) { return record.first == cleanKey; }),
+                          reply.m_records.end());
     return reply;
 }
 

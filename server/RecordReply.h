@@ -33,6 +33,8 @@ public:
     // after the other: a dump chunk's ranges are never joined, nor made text.
     RecordReply &setParts(const QString &key, const QByteArrayList &utf8Parts);
     QString value(const QString &key) const;
+    // The reply without the key's record.
+    RecordReply without(const QString &key) const;
     QString res() const { return value(QStringLiteral("res")); }
 
     QByteArray toUtf8() const;

@@ -104,7 +104,9 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
         finish(entry, stationName);
         return;
     }
-    const RecordReply reply = answer(endpoint, form);
+    RecordReply reply = answer(endpoint, form);
+    if (m_faults.omitsReservationId())
+        reply = reply.without(QStringLiteral("reservation_id"));
     if (fault && fault->kind == FaultInjector::Kind::CommitThenClose) {
         cutOff(response);
         entry.outcome = reply.res() + QStringLiteral(", closed");

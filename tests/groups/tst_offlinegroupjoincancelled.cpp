@@ -6,8 +6,9 @@
 #include <memory>
 
 // Offline, a reservation the server knows joins a group whose head was made
-// offline, and the group is cancelled: after the replay the server holds
-// both cancelled, the member in the head's group as the desk left it.
+// offline, and the group (or the member alone) is cancelled: after the
+// replay the server holds them cancelled, the member in the head's group as
+// the desk left it.
 class tst_offlinegroupjoincancelled : public QObject
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ class tst_offlinegroupjoincancelled : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cancelledMemberStaysInTheGroupItJoined_data();
     void cancelledMemberStaysInTheGroupItJoined();
 
 private:
@@ -34,15 +36,27 @@ void tst_offlinegroupjoincancelled::cleanupTestCase()
     m_station.reset();
 }
 
+void tst_offlinegroupjoincancelled::cancelledMemberStaysInTheGroupItJoined_data()
+{
+    QTest::addColumn<bool>("wholeGroup");
+    QTest::addColumn<int>("cancelled");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("group cancelled") << true << 2 << 500;
+    QTest::newRow("member cancelled alone") << false << 1 << 510;
+}
+
 void tst_offlinegroupjoincancelled::cancelledMemberStaysInTheGroupItJoined()
 {
+    QFETCH(bool, wholeGroup);
+    QFETCH(int, cancelled);
+    QFETCH(int, dayOffset);
     QVERIFY(m_station->prepareTest());
-    clReservationDict record = m_station->newRecord(1, 1, 500, 2);
+    clReservationDict record = m_station->newRecord(1, 1, dayOffset, 2);
     const int member = db()->UpdateReservation(record, 0);
     QVERIFY(member > 0);
     m_station->applyServerChanges();
     m_station->goOffline("internet down");
-    record = m_station->newRecord(0, 1, 500, 2);
+    record = m_station->newRecord(0, 1, dayOffset, 2);
     const int head = db()->UpdateReservation(record, 0);
     QVERIFY(head < -1);
     for (int joining : {head, member}) {
@@ -50,17 +64,21 @@ void tst_offlinegroupjoincancelled::cancelledMemberStaysInTheGroupItJoined()
         joined.insert("id_parent", db()->GetReservation(head).value("reservation_id"));
         QCOMPARE(db()->UpdateReservation(joined, 0), joining);
     }
-    QVERIFY(db()->StornoGroupReservation(head, "group called off"));
+    if (wholeGroup)
+        QVERIFY(db()->StornoGroupReservation(head, "group called off"));
+    else
+        QVERIFY(db()->StornoReservation(member, "guest called off",
+                                        db()->GetReservation(member).value("last_update").toString()));
     QVERIFY(m_station->reconnect());
     QCOMPARE(m_station->queueRows(), QStringList());
 
-    const QVariantList day = {m_station->firstDay().addDays(500).toString("yyyyMMdd")};
+    const QVariantList day = {m_station->firstDay().addDays(dayOffset).toString("yyyyMMdd")};
     const int headId =
         m_station->serverValue("SELECT reservation_id FROM treservation WHERE ankunft=? AND res_nr<>?",
                                {day.first(), member})
             .toInt();
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=? AND status=5", day).toInt(),
-             2);
+             cancelled);
     QCOMPARE(m_station->serverValue("SELECT id_parent FROM treservation WHERE res_nr=?", {member}).toInt(), headId);
 }
 

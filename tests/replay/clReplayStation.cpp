@@ -153,6 +153,7 @@ bool clReplayStation::prepareTest()
 {
     faults().clear();
     faults().ignoreCrossChangeHold(false);
+    faults().omitReservationId(false);
     useStationUser();
     m_answers->questions.clear();
     m_answers->answers.clear();
