@@ -66,13 +66,17 @@ QVariantList clResMarkBase::queryValues(bool roomMode, const clDay &firstDay, in
 
 clResMarkBase *clResMarkBase::fromQuery(bool roomMode, const clMarkRow &columns, const clBed *row,
                                         const QDate &businessDate, const clResMarkBase *previous,
-                                        const clResMarkBase *earlier)
+                                        std::unique_ptr<clResMarkBase> earlier)
 {
     if (roomMode)
         return clResMarkRoom::fromQuery(columns, row, businessDate);
+    // A bar of another kind is freed here, as the list before would free it.
+    std::unique_ptr<clResMarkPerson> earlierPerson(dynamic_cast<clResMarkPerson *>(earlier.get()));
+    if (earlierPerson)
+        earlier.release();
     return clResMarkPerson::fromQuery(columns, row, businessDate,
                                       dynamic_cast<const clResMarkPerson *>(previous),
-                                      dynamic_cast<const clResMarkPerson *>(earlier));
+                                      std::move(earlierPerson));
 }
 
 bool clResMarkBase::mergeNext(const clResMarkBase *next)

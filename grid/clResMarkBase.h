@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 class QSqlQuery;
 class clMarkRow;
 class clBed;
@@ -44,13 +46,14 @@ public:
     // reminders and the overdue rule count from the business date, which the
     // caller reads once for the whole load. In bed mode a bar of the same
     // reservation as the previous one (the bar read before) takes the
-    // reservation's values over from it instead of reading them again; a
-    // bar of the same key of the load before (earlier) lends it its texts
-    // where they are the same.
+    // reservation's values over from it instead of reading them again; the
+    // bar of the same key of the load before (earlier), handed over, is
+    // filled again as the new one and keeps its texts where they are the
+    // same.
     static clResMarkBase *fromQuery(bool roomMode, const clMarkRow &columns, const clBed *row,
                                     const QDate &businessDate,
                                     const clResMarkBase *previous = nullptr,
-                                    const clResMarkBase *earlier = nullptr);
+                                    std::unique_ptr<clResMarkBase> earlier = nullptr);
 
     virtual void loadDetails() {}
     virtual bool mergeNext(const clResMarkBase *next);
@@ -98,6 +101,8 @@ public:
     int reservationId() const { return m_reservationId; }
 
 protected:
+    // For a bar filled again (fromQuery): every value becomes a new bar's.
+    clResMarkBase &operator=(clResMarkBase &&) = default;
     // The condition on persons joined with their reservations: those whose
     // stay overlaps the bound nights, or those of the given reservations.
     static QString personsOf(const QString &reservations);

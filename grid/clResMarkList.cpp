@@ -66,15 +66,20 @@ clResMarkList::Index::const_iterator clResMarkList::indexOf(clMarkKey key) const
     return after == m_index.cbegin() || (after - 1)->first != key ? m_index.cend() : after - 1;
 }
 
-const clResMarkBase *clResMarkList::findFrom(Index::const_iterator &from, clMarkKey key) const
+std::unique_ptr<clResMarkBase> clResMarkList::takeFrom(Index::const_iterator &from,
+                                                        clMarkKey key)
 {
-    if (from != m_index.cbegin() && (from - 1)->first > key)
-        return find(key);
-    while (from != m_index.cend() && from->first <= key)
-        ++from;
-    if (from == m_index.cbegin() || (from - 1)->first != key)
+    Index::const_iterator found;
+    if (from != m_index.cbegin() && (from - 1)->first > key) {
+        found = indexOf(key);
+    } else {
+        while (from != m_index.cend() && from->first <= key)
+            ++from;
+        found = from == m_index.cbegin() || (from - 1)->first != key ? m_index.cend() : from - 1;
+    }
+    if (found == m_index.cend())
         return nullptr;
-    return m_marks.at(size_t((from - 1)->second)).get();
+    return std::move(m_marks.at(size_t(found->second)));
 }
 
 bool clResMarkList::wasListed(clMarkKey key) const
@@ -162,7 +167,7 @@ bool clResMarkList::next(const QHash<int, int> &rowOfBed, clMarkKey &key, int &r
 clResMarkList::Marks clResMarkList::read(const QString &statement, const QVariantList &values,
                                          const Rows &rows, bool roomView,
                                          const QDate &businessDate,
-                                         const clResMarkList *earlier)
+                                         clResMarkList *earlier)
 {
     Marks marks;
     clDB *db = clDB::instance();
@@ -180,11 +185,11 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
                                     columns.number(clMarkRow::ZimmerId), roomView);
         if (row < 0)
             continue;
-        const clResMarkBase *before
-            = withEarlier ? earlier->findFrom(earlierAt, columns.number(clMarkRow::PersonId))
+        std::unique_ptr<clResMarkBase> before
+            = withEarlier ? earlier->takeFrom(earlierAt, columns.number(clMarkRow::PersonId))
                           : nullptr;
         std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(
-            roomView, columns, rows.at(row).get(), businessDate, previous, before));
+            roomView, columns, rows.at(row).get(), businessDate, previous, std::move(before)));
         if (previous && previous->mergeNext(mark.get()))
             continue;
         previous = mark.get();
@@ -235,8 +240,10 @@ void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
         = db->get_GlobalValue(QStringLiteral("FmEdResHidePersonDetail")).toInt() == 1;
     const QDate businessDate = moCommon::instance()->businessDate();
     // The bars of the load before stay until the new ones are read: a
-    // refresh reads mostly the same names and remarks again, and takes them
-    // over without an allocation each.
+    // refresh reads mostly the same persons again, and fills their bars
+    // anew, names and remarks kept where they are the same, instead of
+    // freeing thousands of bars and allocating as many. What is left of
+    // them (bars no longer shown) goes with clear().
     Marks marks
         = read(clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
                clResMarkBase::queryValues(roomView, firstDay, nights), rows, roomView,

@@ -65,20 +65,21 @@ private:
     using KeyAt = std::pair<clMarkKey, int>;
     using Index = std::vector<KeyAt>;
 
-    // earlier: the list of the load before, or null; its bars lend their
-    // texts to the new bars of the same key.
+    // earlier: the list of the load before, or null; its bars of a key
+    // that is read again are taken out of it and filled as the new bars.
     static Marks read(const QString &statement, const QVariantList &values, const Rows &rows,
                       bool roomView, const QDate &businessDate,
-                      const clResMarkList *earlier = nullptr);
+                      clResMarkList *earlier = nullptr);
     bool stepRooms(const QDate &from, const QDate &to, int nights, const Rows &rows,
                    const QString &showKat, bool zimmerlist, const QDate &businessDate);
     void dropOutside(const QDate &first, const QDate &end);
     void reindex();
     Index::const_iterator indexOf(clMarkKey key) const;
-    // find(key), searched from `from` on and left there for the next key: a
-    // bed view's rows come in key order, so a load walks the bars of the
-    // load before once. A key before `from` is searched anew.
-    const clResMarkBase *findFrom(Index::const_iterator &from, clMarkKey key) const;
+    // The bar find(key) finds, taken out of the list (its place left empty),
+    // searched from `from` on and left there for the next key: a bed view's
+    // rows come in key order, so a load walks the bars of the load before
+    // once. A key before `from` is searched anew.
+    std::unique_ptr<clResMarkBase> takeFrom(Index::const_iterator &from, clMarkKey key);
     // The key was in the list when it was last indexed, whatever was
     // dropped since.
     bool wasListed(clMarkKey key) const;

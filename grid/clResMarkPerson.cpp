@@ -45,19 +45,30 @@ QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreR
 clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBed *row,
                                             const QDate &businessDate,
                                             const clResMarkPerson *previous,
-                                            const clResMarkPerson *earlier)
+                                            std::unique_ptr<clResMarkPerson> earlier)
 {
     const int personId = columns.number(clMarkRow::PersonId);
-    auto *mark = new clResMarkPerson(personId, personId, row);
+    QString earlierRemark;
+    QString earlierName;
+    clResMarkPerson *mark = nullptr;
+    if (earlier) {
+        earlierRemark = std::move(earlier->m_remark);
+        earlierName = std::move(earlier->m_guestName);
+        // Nothing of the load before stays but the texts compared below.
+        *earlier = clResMarkPerson(personId, personId, row);
+        mark = earlier.release();
+    } else {
+        mark = new clResMarkPerson(personId, personId, row);
+    }
     const int reservationId = columns.number(clMarkRow::ReservationId);
     if (previous && reservationId != 0 && previous->m_reservationId == reservationId)
         mark->takeReservation(*previous);
     else
-        mark->readReservation(columns, businessDate, earlier ? earlier->m_remark : QString());
+        mark->readReservation(columns, businessDate, earlierRemark);
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
     mark->m_countsAsGuest = columns.isNumberBelow(clMarkRow::Geschlecht, 3);
     mark->m_guestName = columns.joinedText(clMarkRow::Name, QLatin1Char(' '), clMarkRow::Vorname,
-                                           earlier ? earlier->m_guestName : QString());
+                                           earlierName);
     // Prices come from the house's price tables: a few values for thousands
     // of persons.
     mark->m_price = columns.sharedText(clMarkRow::Preis);

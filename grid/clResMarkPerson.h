@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // A bar of the bed view: one person of a reservation in its bed row over the
 // nights of the stay.
 class clResMarkPerson : public clResMarkBase
@@ -20,12 +22,14 @@ public:
     // previous: the bar read before, or null; when it belongs to the same
     // reservation its reservation's values are taken over (they are the
     // same on every person's row), not read and converted again. earlier:
-    // the bar of the same person of the load before, or null; its name and
-    // remark are kept where the row holds the same.
+    // the bar of the same person of the load before, or null; it becomes
+    // the new bar, so that a refresh neither frees nor allocates the bars
+    // that stay, and its name and remark are kept where the row holds the
+    // same.
     static clResMarkPerson *fromQuery(const clMarkRow &columns, const clBed *row,
                                       const QDate &businessDate,
                                       const clResMarkPerson *previous = nullptr,
-                                      const clResMarkPerson *earlier = nullptr);
+                                      std::unique_ptr<clResMarkPerson> earlier = nullptr);
 
     // Every detail but the open amount and the overdue mark, which wait
     // until first asked for.

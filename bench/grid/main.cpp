@@ -45,6 +45,7 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -105,10 +106,22 @@ long readingCalls()
     return calls;
 }
 
-// The rounds of one step: time in milliseconds, page faults and reads.
+// The processor time of this thread in milliseconds: on a machine shared
+// with other work the wall clock also counts the time the thread waited for
+// its core, this only the time it ran (memory stalls included).
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The rounds of one step: time in milliseconds, the thread's processor time
+// in milliseconds, page faults and reads.
 struct Phase
 {
     BenchRounds ms;
+    BenchRounds cpu;
     BenchRounds faults;
     BenchRounds reads;
 };
@@ -134,9 +147,11 @@ Phase measured(const QString &phase, const std::function<void()> &work,
         CALLGRIND_ZERO_STATS;
         const long faults = minorFaults();
         const long reads = readCalls();
+        const double cpu = threadMs();
         clock.start();
         work();
         const double ms = clock.nsecsElapsed() / 1e6;
+        result.cpu.add(threadMs() - cpu);
         result.faults.add(minorFaults() - faults);
         const long readsAfter = readCalls();
         result.reads.add(readsAfter - reads - ownReads);
@@ -289,9 +304,19 @@ QString driverRatio(const BenchRounds &step, const BenchRounds &bare)
         .arg(step.best() / bare.best(), 0, 'f', 2);
 }
 
+// The processor time's ratio, beside the wall clock's: the same judged
+// without the time the thread waited for its core.
+QString processorRatio(const BenchRounds &step, const BenchRounds &base)
+{
+    return QStringLiteral("processor time: ratio %1 (best %2)")
+        .arg(step.median() / base.median(), 0, 'f', 2)
+        .arg(step.best() / base.best(), 0, 'f', 2);
+}
+
 QString figures(const Phase &phase)
 {
     return phase.ms.text(QStringLiteral("ms"))
+           + QStringLiteral(", processor time median %1 ms").arg(phase.cpu.median(), 0, 'f', 1)
            + QStringLiteral(", %1 page faults, %2 reads")
                  .arg(phase.faults.median(), 0, 'f', 0)
                  .arg(phase.reads.median(), 0, 'f', 0);
@@ -333,12 +358,12 @@ void measure(clDB *db, bool roomView)
                  .arg(grid.rowCount()).arg(rows).arg(grid.buildSpans().size());
     out() << QStringLiteral("  (a) statement bare   %1\n").arg(figures(bare));
     out() << QStringLiteral("      through SQLite's own interface %1\n").arg(figures(own));
-    out() << QStringLiteral("  (b) loadAll          %1\n      to the statement through SQLite's own interface: %2\n      %3\n")
+    out() << QStringLiteral("  (b) loadAll          %1\n      to the statement through SQLite's own interface: %2\n      %3\n      %4\n")
                  .arg(figures(load), verdict(load.ms, own.ms, loadGoal),
-                      driverRatio(load.ms, bare.ms));
-    out() << QStringLiteral("  (c) refresh          %1\n      to the statement through SQLite's own interface: %2\n      %3\n")
+                      processorRatio(load.cpu, own.cpu), driverRatio(load.ms, bare.ms));
+    out() << QStringLiteral("  (c) refresh          %1\n      to the statement through SQLite's own interface: %2\n      %3\n      %4\n")
                  .arg(figures(refresh), verdict(refresh.ms, own.ms, refreshGoal),
-                      driverRatio(refresh.ms, bare.ms));
+                      processorRatio(refresh.cpu, own.cpu), driverRatio(refresh.ms, bare.ms));
     out() << QStringLiteral("  (d) first paint      %1\n      plain table %2\n      %3\n")
                  .arg(figures(paint), figures(plainPaint), verdict(paint.ms, plainPaint.ms, paintGoal));
     out() << QStringLiteral("  (e) step of a night  %1\n      %2")

@@ -705,6 +705,30 @@ void tst_ReservationModel::refreshShowsWhatALoadShows_data()
     QTest::newRow("group's head renamed") << QString() << "UPDATE tgast SET name='Burg' WHERE gast_id=8102";
     QTest::newRow("group's remark in capitals")
         << remark.arg("late", "5102, 5103") << remark.arg("LATE", "5102, 5103");
+    // A bar that stays is filled again: nothing it showed or worked out
+    // before may outlive the change.
+    QTest::newRow("status, importance and paid mark")
+        << QString()
+        << "UPDATE treservation SET status=1, wichtig=0, bezahlt=0 WHERE reservation_id=5102";
+    QTest::newRow("open amount's field removed")
+        << QString() << "DELETE FROM tresfeldwert WHERE id_reservation=5101 AND id_resfeldtyp=10";
+    QTest::newRow("payment removed")
+        << QString() << "DELETE FROM tzahlung WHERE id_reservation=5104";
+    QTest::newRow("online block removed")
+        << QString() << "DELETE FROM tresfeldwert WHERE id_reservation=5102 AND id_resfeldtyp=1";
+    QTest::newRow("extras removed")
+        << QString() << "DELETE FROM tzusatz_x_reservation WHERE id_reservation=5104";
+    QTest::newRow("reminder removed")
+        << QString() << "UPDATE treservation SET erinnerung=0 WHERE reservation_id=5104";
+    QTest::newRow("choice made for a waiting change")
+        << "INSERT INTO ltconflict (kind, element) VALUES (0, 31005)"
+        << "DELETE FROM ltconflict WHERE element=31005";
+    QTest::newRow("group member's second person in another room")
+        << QString()
+        << "INSERT INTO tperson (person_id, id_reservation, id_gast, geschlecht, preis)"
+           " VALUES (7108, 5103, 8103, 0, '50');"
+           " INSERT INTO tbelegung (id_datum, id_bett, id_person)"
+           " SELECT id_datum, 901, 7108 FROM tbelegung WHERE id_person=7103";
 }
 
 // A refresh after another desk's change shows what a new load of the same
