@@ -109,6 +109,10 @@ const QString kRefusedTheirs = QStringLiteral("refused_theirs");
 // In the version of a credit on a stay cancelled there: the amount of this
 // station's payments booked on it.
 const QString kCredit = QStringLiteral("credit");
+// In the same version: the desk was told of that credit. Kept with the
+// notice, not by its place in the list, so that going back from another
+// entry or coming online again does not tell it once more.
+const QString kToldCredit = QStringLiteral("told");
 // In a refusal: the reason the server gave when it refused the replay's
 // send of the change, which therefore stored none of it.
 const QString kReplayRefused = QStringLiteral("replay_refused");
@@ -872,7 +876,9 @@ QList<clOfflineConflict> clOfflineConflict::untold(clDB &db)
     const int told = db.get_Value(kToldValue).toInt();
     QList<clOfflineConflict> conflicts = all(db);
     conflicts.erase(std::remove_if(conflicts.begin(), conflicts.end(),
-                                   [told](const clOfflineConflict &conflict) { return conflict.id <= told; }),
+                                   [told](const clOfflineConflict &conflict) {
+                                       return conflict.id <= told || conflict.creditTold();
+                                   }),
                     conflicts.end());
     return conflicts;
 }
@@ -1792,11 +1798,11 @@ clOfflineConflict clOfflineConflict::listCredit(clDB &db, int number, const clDi
     // with the amount booked now (a refund lowers it); never more than the
     // stay holds beyond what it owes as cancelled, as the server stored it.
     QString named = amount;
-    QList<int> earlier;
+    QList<clOfflineConflict> earlier;
     for (const clOfflineConflict &listed : all(db)) {
         if (listed.kind == CreditOnCancelled && listed.number == number) {
             named = clDecimalString::add(named, listed.theirs.value(kCredit).toString());
-            earlier << listed.id;
+            earlier << listed;
         }
     }
     clUpdateWaiter::waitForPass();
@@ -1811,10 +1817,16 @@ clOfflineConflict clOfflineConflict::listCredit(clDB &db, int number, const clDi
     credit.theirStation = clDB::stationBaseName(station);
     credit.theirTime = cancelled.value(QStringLiteral("last_update")).toString();
     credit.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+    // The same credit of the same cancellation, told already, is no news.
+    for (const clOfflineConflict &listed : qAsConst(earlier)) {
+        if (listed.creditTold() && listed.theirs.value(kCredit) == credit.theirs.value(kCredit)
+            && listed.theirStation == credit.theirStation && listed.theirTime == credit.theirTime)
+            credit.theirs.insert(kToldCredit, true);
+    }
     const bool inCredit = !clDecimalString::isNegative(named, true) && !clDecimalString::isZero(named, true);
     clLocalTransaction tx(db);
-    for (const int listedId : qAsConst(earlier))
-        drop(tx, listedId);
+    for (const clOfflineConflict &listed : qAsConst(earlier))
+        drop(tx, listed.id);
     if (inCredit)
         credit.keep(tx);
     tx.commit();
@@ -1837,14 +1849,26 @@ QString clOfflineConflict::bookedSinceBase() const
                                      clPaidSum::of(base));
 }
 
-clOfflineConflict clOfflineConflict::creditListed(clDB &db) const
+clOfflineConflict clOfflineConflict::creditUntold(clDB &db) const
 {
-    clOfflineConflict credit;
     for (const clOfflineConflict &listed : all(db)) {
-        if (listed.kind == CreditOnCancelled && listed.number == number && listed.id > id)
-            credit = listed;
+        if (listed.kind == CreditOnCancelled && listed.number == number && !listed.creditTold())
+            return listed;
     }
-    return credit;
+    return clOfflineConflict();
+}
+
+bool clOfflineConflict::creditTold() const
+{
+    return kind == CreditOnCancelled && theirs.value(kToldCredit).toBool();
+}
+
+void clOfflineConflict::noteCreditTold(clDB &db) const
+{
+    clDict told = theirs;
+    told.insert(kToldCredit, true);
+    db.ExecSQL(QStringLiteral("UPDATE ltconflict SET theirs=? WHERE conflict_id=? AND kind=?"),
+               {clOfflineBase::pack(told), id, int(CreditOnCancelled)});
 }
 
 bool clOfflineConflict::refusedChoice() const

@@ -105,10 +105,15 @@ public:
     // money off the server. False when the server did not take them (or the
     // station is offline); the entry then stays as it was.
     bool bookPaymentsAlone(clDB &db) const;
-    // The notice a choice of this entry listed last for its reservation
-    // that this station's money stands as a credit on a stay cancelled
-    // there, to be told at once; id 0 when it listed none.
-    clOfflineConflict creditListed(clDB &db) const;
+    // The notice listed for this entry's reservation that this station's
+    // money stands as a credit on a stay cancelled there, which the desk
+    // was not told yet (a choice listed it, to be told at once); id 0 when
+    // there is none.
+    clOfflineConflict creditUntold(clDB &db) const;
+    // The desk was told of this credit: it is not told again, nor listed
+    // among the untold, until another amount or cancellation lists it anew.
+    bool creditTold() const;
+    void noteCreditTold(clDB &db) const;
     // This station's payments of amount were booked on the reservation
     // number as cancelled (by station): when it is cancelled, they stand
     // as a credit on it, listed as a notice of its own (returned; id 0

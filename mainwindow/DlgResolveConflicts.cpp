@@ -148,12 +148,14 @@ void DlgResolveConflicts::tellRefused(const clOfflineConflict &conflict)
 }
 
 // Money this station took that the choice left on a stay cancelled there
-// is told at once, as a refusal is; the list keeps the notice.
+// is told at once, as a refusal is, and once; the list keeps the notice.
 void DlgResolveConflicts::tellCredit(const clOfflineConflict &conflict)
 {
-    const clOfflineConflict credit = conflict.creditListed(*clDB::instance());
-    if (credit.id != 0)
-        showMessage(credit.explanation(), QMessageBox::Warning, QMessageBox::Ok);
+    const clOfflineConflict credit = conflict.creditUntold(*clDB::instance());
+    if (credit.id == 0)
+        return;
+    credit.noteCreditTold(*clDB::instance());
+    showMessage(credit.explanation(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // The server may hold this station's version after all (an earlier "keep
