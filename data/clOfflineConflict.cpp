@@ -1895,6 +1895,25 @@ void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, int numb
             {clOfflineBase::pack(refusal), latest});
 }
 
+void clOfflineConflict::noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason)
+{
+    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltbedrefusal (res_nr, reason) VALUES (?, ?)"), {number, reason});
+}
+
+// A reservation the replica does not hold yet (the update pass after the
+// replay brings it) keeps its reason.
+QMap<int, QString> clOfflineConflict::bedConflictRefusals(clDB &db)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM ltbedrefusal WHERE res_nr IN (SELECT res_nr FROM treservation)"
+                              " AND res_nr NOT IN (SELECT r.res_nr FROM treservation r JOIN tperson p"
+                              " ON p.id_reservation=r.reservation_id WHERE p.konflikt>0)"));
+    QMap<int, QString> reasons;
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr, reason FROM ltbedrefusal"));
+    while (rows.next())
+        reasons.insert(rows.value(0).toInt(), rows.value(1).toString());
+    return reasons;
+}
+
 // Listed again for another reason than a refusal: an earlier refusal of a
 // choice is no longer what the entry tells. The replay's refusal still is:
 // nothing of the change is on the server.

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -97,6 +98,14 @@ public:
     // The change of the reservation number the replay kept aside last was
     // refused for reason.
     static void noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason);
+    // The server refused the replay's second send of the reservation
+    // number, which it holds with a person's bed in conflict, for reason.
+    // Nothing of the change is lost (the first send stored it); the reason
+    // goes with that bed conflict, the change's one entry in the list.
+    static void noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason);
+    // Those reasons by reservation number; a reason whose bed conflict the
+    // replica no longer holds is forgotten.
+    static QMap<int, QString> bedConflictRefusals(clDB &db);
     // The sum of this station's payments the entry holds that no server
     // stored yet; empty when it holds none.
     QString unbookedPayments() const;

@@ -2921,6 +2921,10 @@ ODER </translation>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
     <message>
+        <source>BedConflictRefusedEntry %1 %2</source>
+        <translation>Reservierung %1: Bett auch an anderer Station gebucht; der Server lehnte das erneute Speichern ab: %2</translation>
+    </message>
+    <message>
         <source>OfflineConflictNotStored</source>
         <translation>Der Server hat Ihre Fassung nicht gespeichert. Der Konflikt bleibt in der Liste.</translation>
     </message>

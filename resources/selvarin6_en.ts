@@ -2921,6 +2921,10 @@ OR </translation>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>
     <message>
+        <source>BedConflictRefusedEntry %1 %2</source>
+        <translation>Reservation %1: same bed booked at another station; the server refused to store it again: %2</translation>
+    </message>
+    <message>
         <source>OfflineConflictNotStored</source>
         <translation>The server did not store your version. The conflict stays in the list.</translation>
     </message>

@@ -1,4 +1,5 @@
 #include "clConflictListEntry.h"
+#include "DlgResolveConflicts.h"
 #include "FaultInjector.h"
 #include "RequestJournal.h"
 #include "clDB.h"
@@ -37,6 +38,8 @@ private slots:
     void refusedGuestDeletionStaysListed();
     void refusedAnswerLeavesTheChoice_data();
     void refusedAnswerLeavesTheChoice();
+    void refusedBedConflictSendIsOneEntry_data();
+    void refusedBedConflictSendIsOneEntry();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -394,6 +397,62 @@ void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice()
              mine);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     QCOMPARE(m_station->keysOfDifferentRequests(endpoint), QStringList());
+}
+
+void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry_data()
+{
+    QTest::addColumn<bool>("madeOffline");
+    QTest::newRow("booked offline") << true;
+    QTest::newRow("person added offline") << false;
+}
+
+// Offline, this desk books a stay (or adds a person to one) in a bed that
+// the second desk books meanwhile. The replay stores it with the bed in
+// conflict and sends it once more after the rest of its queue, and the
+// server refuses that send. The server holds the stay as the first send
+// stored it; the conflict list names the reservation once, in the entry of
+// its bed conflict, with the reason the server gave.
+void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
+{
+    QFETCH(bool, madeOffline);
+    const int day = 6 * m_round + 3;
+    const QString remark = QString("bed taken twice %1").arg(m_round);
+    int resNr = 0;
+    clReservationDict mine;
+    if (madeOffline) {
+        m_station->goOffline("internet down");
+        mine = m_station->newRecord(3, 1, day, 2);
+    } else {
+        clReservationDict online = m_station->newRecord(2, 1, day, 2);
+        online.insert("bemerkung", remark);
+        resNr = db()->UpdateReservation(online, 0);
+        QVERIFY(resNr > 0);
+        m_station->goOffline("internet down");
+        mine = db()->GetReservation(resNr);
+        db()->SetPersonBed(mine, 1, m_station->beds().at(3), 0, -1, 1, 0);
+        mine.insert("preis1", "20.00");
+    }
+    mine.insert("bemerkung", remark);
+    QVERIFY(db()->UpdateReservation(mine, 0) != 0);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php",
+                                                        m_station->newRecord(3, 1, day, 2))));
+    const QString reason = "stay not taken now";
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", 1, reason});
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+    m_station->applyServerChanges();
+
+    resNr = m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung=?", {remark}).toInt();
+    QVERIFY(resNr > 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r"
+                                    " ON p.id_reservation=r.reservation_id WHERE r.res_nr=? AND p.konflikt>0",
+                                    {resNr})
+                 .toInt(),
+             1);
+    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^R")), QStringList());
+    const QStringList entries = DlgResolveConflicts().entries().filter(QString::number(resNr));
+    QVERIFY2(entries.size() == 1, qPrintable(entries.join('\n')));
+    QVERIFY2(entries.first().contains(reason), qPrintable(entries.first()));
 }
 
 QTEST_MAIN(tst_refusedofflinerecords)
