@@ -203,6 +203,8 @@ QString clOfflineConflict::title() const
     case Duplicate:
         return tr("OfflineConflictDuplicate %1 %2").arg(guestNamed()).arg(other);
     case GuestChange:
+        if (refusedWhenReplayed())
+            return tr("OfflineConflictGuestChangeRefused %1").arg(guestNamed());
         return tr("OfflineConflictGuestChange %1").arg(guestNamed());
     case GuestOverwritten:
         return tr("OfflineConflictGuestOverwritten %1").arg(guestNamed());
@@ -310,6 +312,9 @@ QString clOfflineConflict::whatHappened() const
     case Duplicate:
         return tr("OfflineConflictDuplicateText") + QLatin1Char('\n') + documentsText();
     case GuestChange:
+        if (refusedWhenReplayed())
+            return tr("OfflineConflictGuestChangeRefusedText %1").arg(refusal.value(kReplayRefused).toString())
+                + QLatin1Char('\n') + stations;
         return tr("OfflineConflictGuestChangeText") + QLatin1Char('\n') + stations;
     case GuestOverwritten:
         if (theirs.isEmpty())
@@ -1883,10 +1888,10 @@ bool clOfflineConflict::refusedWhenReplayed() const
 
 // The latest entry of the change is the one the replay kept with it (or,
 // resumed, kept first).
-void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason)
+void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason)
 {
     const QVariant latest = tx.value(
-        QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"), {int(Change), number});
+        QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"), {int(kind), number});
     clDict refusal =
         clOfflineBase::unpack(tx.value(QStringLiteral("SELECT refusal FROM ltconflict WHERE conflict_id=?"), {latest})
                                   .toByteArray());

@@ -95,9 +95,9 @@ public:
     // A change met there whose send the replay made onto the other version
     // was refused: the server stored none of it, and the entry lists it whole.
     bool refusedWhenReplayed() const;
-    // The change of the reservation number the replay kept aside last was
-    // refused for reason.
-    static void noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason);
+    // The change of the reservation or guest number the replay kept aside
+    // last (as kind) was refused for reason.
+    static void noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason);
     // The server refused the replay's second send of the reservation
     // number, which it holds with a person's bed in conflict, for reason.
     // Nothing of the change is lost (the first send stored it); the reason

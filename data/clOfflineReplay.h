@@ -173,7 +173,7 @@ private:
     QPair<qlonglong, QString> queueTwinDetails(clLocalTransaction &tx, int serverNumber);
     bool listDeletedThere(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply);
     bool listGuestRefused(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply,
-                          const QString &readKey = QString());
+                          const QString &readKey = QString(), bool inEntry = false);
     bool sendGuestDeletion(Change &change);
     QMap<qlonglong, QString> savesBeforeDeletion(clLocalTransaction &tx, const Change &change, clGuestDict &saved);
     static void restoreGuest(clLocalTransaction &tx, const clGuestDict &server);

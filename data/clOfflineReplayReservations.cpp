@@ -35,7 +35,7 @@ bool clOfflineReplay::refusedInEntry(Change &change, const clDict &reply, const 
     if (change.code == conflictResend)
         clOfflineConflict::noteBedConflictRefused(tx, change.number, reason);
     else
-        clOfflineConflict::noteRefusedWhenReplayed(tx, change.number, reason);
+        clOfflineConflict::noteRefusedWhenReplayed(tx, clOfflineConflict::Change, change.number, reason);
     clReplaySender::settle(tx, readKey);
     return dropLocal(tx, change);
 }

@@ -4691,6 +4691,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Was nur hier geändert wurde, ist gespeichert; wo beide dasselbe Feld geändert haben, gilt noch die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber oder behalten Sie die der anderen Station.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestChangeRefused %1</source>
+        <translation>Gast %1: vom Server abgelehnt, auch an anderer Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestChangeRefusedText %1</source>
+        <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Der Server hat die Änderung dieser Station abgelehnt und nichts davon gespeichert; sein Grund: %1. Es gilt die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber, wenn der Server sie jetzt annimmt, oder behalten Sie die der anderen Station.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestDeletion %1</source>
         <translation>Gast %1: hier gelöscht, an anderer Station geändert</translation>
     </message>

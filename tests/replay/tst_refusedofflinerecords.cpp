@@ -40,6 +40,7 @@ private slots:
     void refusedAnswerLeavesTheChoice();
     void refusedBedConflictSendIsOneEntry_data();
     void refusedBedConflictSendIsOneEntry();
+    void refusedMergedGuestSendIsOneEntry();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -453,6 +454,53 @@ void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
     const QStringList entries = DlgResolveConflicts().entries().filter(QString::number(resNr));
     QVERIFY2(entries.size() == 1, qPrintable(entries.join('\n')));
     QVERIFY2(entries.first().contains(reason), qPrintable(entries.first()));
+}
+
+// Offline, this desk changes a guest's remark and passport number; the
+// second desk changes her remark meanwhile. The replay keeps the remark
+// aside and sends the passport number onto the second desk's version, and
+// the server refuses that send. The list holds one entry for her: the
+// change both made, with the reason the server gave; the server keeps the
+// second desk's version, and the replica follows it.
+void tst_refusedofflinerecords::refusedMergedGuestSendIsOneEntry()
+{
+    const QString name = QString("Zweifach%1").arg(m_round);
+    clGuestDict guest = {{"gast_id", 0},          {"name", name},     {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", "R100"}, {"bemerkungen", "online"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr > 0);
+    m_station->applyServerChanges();
+    const clGuestDict read = db()->GetGast(guestNr);
+    m_station->goOffline("internet down");
+    clGuestDict mine = read;
+    mine.insert("bemerkungen", "remark here");
+    mine.insert("pass_nummer", "R200");
+    QCOMPARE(db()->UpdateGast(mine), guestNr);
+    clDict theirs = guest;
+    theirs.insert("gast_id", guestNr);
+    theirs.insert("bemerkungen", "remark at desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    const QString reason = "document number not accepted";
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updategast.php", 1, reason});
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+    m_station->applyServerChanges();
+
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestNr}).toString(),
+             QString("R100"));
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QList<clOfflineConflict> listed;
+    QStringList titles;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == guestNr && entry.isGuest()) {
+            listed << entry;
+            titles << entry.title();
+        }
+    }
+    QVERIFY2(listed.size() == 1, qPrintable(titles.join('\n')));
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::GuestChange));
+    QVERIFY2(listed.first().explanation().contains(reason), qPrintable(listed.first().explanation()));
+    QCOMPARE(db()->GetGast(guestNr).value("pass_nummer").toString(), QString("R100"));
 }
 
 QTEST_MAIN(tst_refusedofflinerecords)
