@@ -597,6 +597,24 @@ void tst_replaypaidelsewhere::creditIsToldOnce()
     for (const clOfflineConflict &entry : clOfflineConflict::untold(*db()))
         untold << entry.title();
     QVERIFY2(credit(untold).isEmpty(), qPrintable(untold.join('\n')));
+
+    // Listed anew for the same cancellation, capped at the 30.00 the stay
+    // holds, it is no news; another cancellation's is.
+    m_station->applyServerChanges();
+    clOfflineConflict told30;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.kind == clOfflineConflict::CreditOnCancelled)
+            told30 = entry;
+    }
+    QVERIFY(told30.creditTold());
+    const clOfflineConflict same = clOfflineConflict::listCredit(
+        *db(), resNr, {{"status", 5}, {"last_update", told30.theirTime}}, told30.theirStation, "10.00");
+    QCOMPARE(same.theirs, told30.theirs);
+    QVERIFY(same.creditTold());
+    const clOfflineConflict another = clOfflineConflict::listCredit(
+        *db(), resNr, {{"status", 5}, {"last_update", "2030-01-01 10:00:00"}}, told30.theirStation, "10.00");
+    QVERIFY(another.id != 0 && !another.creditTold());
+    QCOMPARE(clOfflineConflict::untold(*db()).size(), 1);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)
