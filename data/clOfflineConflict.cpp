@@ -1905,6 +1905,11 @@ void clOfflineConflict::noteBedConflictRefused(clLocalTransaction &tx, int numbe
     tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltbedrefusal (res_nr, reason) VALUES (?, ?)"), {number, reason});
 }
 
+void clOfflineConflict::forgetBedConflictRefused(clDB &db, int number)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM ltbedrefusal WHERE res_nr=?"), {number});
+}
+
 // A reservation the replica does not hold yet (the update pass after the
 // replay brings it) keeps its reason.
 QMap<int, QString> clOfflineConflict::bedConflictRefusals(clDB &db)

@@ -106,6 +106,9 @@ public:
     // Those reasons by reservation number; a reason whose bed conflict the
     // replica no longer holds is forgotten.
     static QMap<int, QString> bedConflictRefusals(clDB &db);
+    // A save of the reservation the server took since: no refusal is left
+    // to tell, whether or not its bed is still in conflict.
+    static void forgetBedConflictRefused(clDB &db, int number);
     // The sum of this station's payments the entry holds that no server
     // stored yet; empty when it holds none.
     QString unbookedPayments() const;

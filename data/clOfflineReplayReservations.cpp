@@ -258,8 +258,10 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
     };
     merging.stored = [this, &change, &base, &mine, resend](const clDict &, const clReplayRequest &,
                                                             const clDict &reply, const QString &readKey) {
-        if (resend)
+        if (resend) {
+            clOfflineConflict::forgetBedConflictRefused(m_db, change.number);
             return dropLocal(change, readKey);
+        }
         if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
             && !clReplaySender::isReplayed(reply)) {
             clOfflineConflict conflict =
@@ -464,6 +466,9 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
         return false;
     if (storedOpen)
         clOfflineConflict::forgetOwnCancellation(m_db, serverNumber);
+    // Taken, it leaves no earlier refusal of a second send to tell.
+    if (serverNumber > 0)
+        clOfflineConflict::forgetBedConflictRefused(m_db, serverNumber);
     if (serverNumber > 0)
         change.number = serverNumber;
     return true;

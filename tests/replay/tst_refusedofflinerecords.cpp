@@ -454,6 +454,19 @@ void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
     const QStringList entries = DlgResolveConflicts().entries().filter(QString::number(resNr));
     QVERIFY2(entries.size() == 1, qPrintable(entries.join('\n')));
     QVERIFY2(entries.first().contains(reason), qPrintable(entries.first()));
+
+    // Saved offline once more and taken by the server, the stay tells no
+    // refusal any longer; its bed stays in conflict.
+    m_station->goOffline("internet down");
+    clReservationDict again = db()->GetReservation(resNr);
+    again.insert("bemerkung", remark + " again");
+    QCOMPARE(db()->UpdateReservation(again, 0), resNr);
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             remark + " again");
+    const QStringList after = DlgResolveConflicts().entries().filter(QString::number(resNr));
+    QVERIFY2(after.size() == 1 && !after.first().contains(reason), qPrintable(after.join('\n')));
 }
 
 // Offline, this desk changes a guest's remark and passport number; the
