@@ -150,8 +150,10 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
                                                      held.value(kServerPrefix + QStringLiteral("station")).toString(),
                                                      booking)
                      : clOfflineConflict();
-            if (credit.id != 0)
+            if (credit.id != 0 && !credit.creditTold()) {
+                credit.noteCreditTold(db);
                 showMessage(credit.explanation(), QMessageBox::Warning, QMessageBox::Ok);
+            }
             record = mine;
             clUpdateWaiter::waitForPass();
             return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;

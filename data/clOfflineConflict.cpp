@@ -109,6 +109,10 @@ const QString kRefusedTheirs = QStringLiteral("refused_theirs");
 // In the version of a credit on a stay cancelled there: the amount of this
 // station's payments booked on it.
 const QString kCredit = QStringLiteral("credit");
+// In the same version: the desk was told of that credit. Kept with the
+// notice, not by its place in the list, so that going back from another
+// entry or coming online again does not tell it once more.
+const QString kToldCredit = QStringLiteral("told");
 // In a refusal: the reason the server gave when it refused the replay's
 // send of the change, which therefore stored none of it.
 const QString kReplayRefused = QStringLiteral("replay_refused");
@@ -199,6 +203,8 @@ QString clOfflineConflict::title() const
     case Duplicate:
         return tr("OfflineConflictDuplicate %1 %2").arg(guestNamed()).arg(other);
     case GuestChange:
+        if (refusedWhenReplayed())
+            return tr("OfflineConflictGuestChangeRefused %1").arg(guestNamed());
         return tr("OfflineConflictGuestChange %1").arg(guestNamed());
     case GuestOverwritten:
         return tr("OfflineConflictGuestOverwritten %1").arg(guestNamed());
@@ -311,6 +317,9 @@ QString clOfflineConflict::whatHappened() const
     case Duplicate:
         return tr("OfflineConflictDuplicateText") + QLatin1Char('\n') + documentsText();
     case GuestChange:
+        if (refusedWhenReplayed())
+            return tr("OfflineConflictGuestChangeRefusedText %1").arg(refusal.value(kReplayRefused).toString())
+                + QLatin1Char('\n') + stations;
         return tr("OfflineConflictGuestChangeText") + QLatin1Char('\n') + stations;
     case GuestOverwritten:
         if (theirs.isEmpty())
@@ -902,7 +911,9 @@ QList<clOfflineConflict> clOfflineConflict::untold(clDB &db)
     const int told = db.get_Value(kToldValue).toInt();
     QList<clOfflineConflict> conflicts = all(db);
     conflicts.erase(std::remove_if(conflicts.begin(), conflicts.end(),
-                                   [told](const clOfflineConflict &conflict) { return conflict.id <= told; }),
+                                   [told](const clOfflineConflict &conflict) {
+                                       return conflict.id <= told || conflict.creditTold();
+                                   }),
                     conflicts.end());
     return conflicts;
 }
@@ -1830,11 +1841,11 @@ clOfflineConflict clOfflineConflict::listCredit(clDB &db, int number, const clDi
     // with the amount booked now (a refund lowers it); never more than the
     // stay holds beyond what it owes as cancelled, as the server stored it.
     QString named = amount;
-    QList<int> earlier;
+    QList<clOfflineConflict> earlier;
     for (const clOfflineConflict &listed : all(db)) {
         if (listed.kind == CreditOnCancelled && listed.number == number) {
             named = clDecimalString::add(named, listed.theirs.value(kCredit).toString());
-            earlier << listed.id;
+            earlier << listed;
         }
     }
     clUpdateWaiter::waitForPass();
@@ -1849,10 +1860,16 @@ clOfflineConflict clOfflineConflict::listCredit(clDB &db, int number, const clDi
     credit.theirStation = clDB::stationBaseName(station);
     credit.theirTime = cancelled.value(QStringLiteral("last_update")).toString();
     credit.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+    // The same credit of the same cancellation, told already, is no news.
+    for (const clOfflineConflict &listed : qAsConst(earlier)) {
+        if (listed.creditTold() && listed.theirs.value(kCredit) == credit.theirs.value(kCredit)
+            && listed.theirStation == credit.theirStation && listed.theirTime == credit.theirTime)
+            credit.theirs.insert(kToldCredit, true);
+    }
     const bool inCredit = !clDecimalString::isNegative(named, true) && !clDecimalString::isZero(named, true);
     clLocalTransaction tx(db);
-    for (const int listedId : qAsConst(earlier))
-        drop(tx, listedId);
+    for (const clOfflineConflict &listed : qAsConst(earlier))
+        drop(tx, listed.id);
     if (inCredit)
         credit.keep(tx);
     tx.commit();
@@ -1875,14 +1892,26 @@ QString clOfflineConflict::bookedSinceBase() const
                                      clPaidSum::of(base));
 }
 
-clOfflineConflict clOfflineConflict::creditListed(clDB &db) const
+clOfflineConflict clOfflineConflict::creditUntold(clDB &db) const
 {
-    clOfflineConflict credit;
     for (const clOfflineConflict &listed : all(db)) {
-        if (listed.kind == CreditOnCancelled && listed.number == number && listed.id > id)
-            credit = listed;
+        if (listed.kind == CreditOnCancelled && listed.number == number && !listed.creditTold())
+            return listed;
     }
-    return credit;
+    return clOfflineConflict();
+}
+
+bool clOfflineConflict::creditTold() const
+{
+    return kind == CreditOnCancelled && theirs.value(kToldCredit).toBool();
+}
+
+void clOfflineConflict::noteCreditTold(clDB &db) const
+{
+    clDict told = theirs;
+    told.insert(kToldCredit, true);
+    db.ExecSQL(QStringLiteral("UPDATE ltconflict SET theirs=? WHERE conflict_id=? AND kind=?"),
+               {clOfflineBase::pack(told), id, int(CreditOnCancelled)});
 }
 
 bool clOfflineConflict::refusedChoice() const
@@ -1897,16 +1926,40 @@ bool clOfflineConflict::refusedWhenReplayed() const
 
 // The latest entry of the change is the one the replay kept with it (or,
 // resumed, kept first).
-void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason)
+void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason)
 {
     const QVariant latest = tx.value(
-        QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"), {int(Change), number});
+        QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"), {int(kind), number});
     clDict refusal =
         clOfflineBase::unpack(tx.value(QStringLiteral("SELECT refusal FROM ltconflict WHERE conflict_id=?"), {latest})
                                   .toByteArray());
     refusal.insert(kReplayRefused, reason);
     tx.exec(QStringLiteral("UPDATE ltconflict SET refusal=? WHERE conflict_id=?"),
             {clOfflineBase::pack(refusal), latest});
+}
+
+void clOfflineConflict::noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason)
+{
+    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltbedrefusal (res_nr, reason) VALUES (?, ?)"), {number, reason});
+}
+
+void clOfflineConflict::forgetBedConflictRefused(clDB &db, int number)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM ltbedrefusal WHERE res_nr=?"), {number});
+}
+
+// A reservation the replica does not hold yet (the update pass after the
+// replay brings it) keeps its reason.
+QMap<int, QString> clOfflineConflict::bedConflictRefusals(clDB &db)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM ltbedrefusal WHERE res_nr IN (SELECT res_nr FROM treservation)"
+                              " AND res_nr NOT IN (SELECT r.res_nr FROM treservation r JOIN tperson p"
+                              " ON p.id_reservation=r.reservation_id WHERE p.konflikt>0)"));
+    QMap<int, QString> reasons;
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr, reason FROM ltbedrefusal"));
+    while (rows.next())
+        reasons.insert(rows.value(0).toInt(), rows.value(1).toString());
+    return reasons;
 }
 
 // Listed again for another reason than a refusal: an earlier refusal of a

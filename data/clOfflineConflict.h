@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -99,9 +100,20 @@ public:
     // A change met there whose send the replay made onto the other version
     // was refused: the server stored none of it, and the entry lists it whole.
     bool refusedWhenReplayed() const;
-    // The change of the reservation number the replay kept aside last was
-    // refused for reason.
-    static void noteRefusedWhenReplayed(clLocalTransaction &tx, int number, const QString &reason);
+    // The change of the reservation or guest number the replay kept aside
+    // last (as kind) was refused for reason.
+    static void noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason);
+    // The server refused the replay's second send of the reservation
+    // number, which it holds with a person's bed in conflict, for reason.
+    // Nothing of the change is lost (the first send stored it); the reason
+    // goes with that bed conflict, the change's one entry in the list.
+    static void noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason);
+    // Those reasons by reservation number; a reason whose bed conflict the
+    // replica no longer holds is forgotten.
+    static QMap<int, QString> bedConflictRefusals(clDB &db);
+    // A save of the reservation the server took since: no refusal is left
+    // to tell, whether or not its bed is still in conflict.
+    static void forgetBedConflictRefused(clDB &db, int number);
     // The sum of this station's payments the entry holds that no server
     // stored yet; empty when it holds none.
     QString unbookedPayments() const;
@@ -110,10 +122,15 @@ public:
     // money off the server. False when the server did not take them (or the
     // station is offline); the entry then stays as it was.
     bool bookPaymentsAlone(clDB &db) const;
-    // The notice a choice of this entry listed last for its reservation
-    // that this station's money stands as a credit on a stay cancelled
-    // there, to be told at once; id 0 when it listed none.
-    clOfflineConflict creditListed(clDB &db) const;
+    // The notice listed for this entry's reservation that this station's
+    // money stands as a credit on a stay cancelled there, which the desk
+    // was not told yet (a choice listed it, to be told at once); id 0 when
+    // there is none.
+    clOfflineConflict creditUntold(clDB &db) const;
+    // The desk was told of this credit: it is not told again, nor listed
+    // among the untold, until another amount or cancellation lists it anew.
+    bool creditTold() const;
+    void noteCreditTold(clDB &db) const;
     // This station's payments of amount were booked on the reservation
     // number as cancelled (by station): when it is cancelled, they stand
     // as a credit on it, listed as a notice of its own (returned; id 0

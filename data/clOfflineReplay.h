@@ -146,7 +146,8 @@ private:
     bool listRefused(Change &change, const clReservationDict &mine, const clDict &reply,
                      const QStringList &readKeys = QStringList());
     clOfflineConflict refusalNotice(int number, const clReservationDict &mine, const clDict &reply);
-    // The refusal of a change kept aside with what met it there, told in
+    // The refusal of a change kept aside with what met it there, or of the
+    // second send of one the server stored with a bed in conflict, told in
     // that entry.
     bool refusedInEntry(Change &change, const clDict &reply, const QString &readKey);
     bool storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey = QString());
@@ -174,7 +175,7 @@ private:
     QPair<qlonglong, QString> queueTwinDetails(clLocalTransaction &tx, int serverNumber);
     bool listDeletedThere(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply);
     bool listGuestRefused(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply,
-                          const QString &readKey = QString());
+                          const QString &readKey = QString(), bool inEntry = false);
     bool sendGuestDeletion(Change &change);
     QMap<qlonglong, QString> savesBeforeDeletion(clLocalTransaction &tx, const Change &change, clGuestDict &saved);
     static void restoreGuest(clLocalTransaction &tx, const clGuestDict &server);

@@ -134,8 +134,11 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
             return std::nullopt;
         return listDeletedThere(change, base, mine, reply);
     };
-    merging.refused = [this, &change, &base, &mine](const clDict &reply, const QString &readKey) {
-        return listGuestRefused(change, base, mine, reply, readKey);
+    // Kept aside already, the change is refused in its entry: the desk meets
+    // the refusal and what both changed in one entry.
+    bool keptAside = false;
+    merging.refused = [this, &change, &base, &mine, &keptAside](const clDict &reply, const QString &readKey) {
+        return listGuestRefused(change, base, mine, reply, readKey, keptAside);
     };
     // What an earlier send under the key carried, with later saves queued
     // here, is the first row's only; as sent, it is the guest's version on
@@ -158,8 +161,8 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
             clOfflineBase::dropGuest(tx, change.number);
         return dropRows(tx, change.rows, rows);
     };
-    merging.held = [this, &change, &base, &mine](const clDict &reply, clDict &record,
-                                                 QString &stamp) -> std::optional<bool> {
+    merging.held = [this, &change, &base, &mine, &keptAside](const clDict &reply, clDict &record,
+                                                             QString &stamp) -> std::optional<bool> {
         const clGuestDict theirs =
             clOfflineBase::deciphered(m_db, clOfflineConflict::serverVersion(reply, serverPrefix));
         const clGuestMerge merge(base, theirs, mine);
@@ -171,6 +174,7 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
             conflictOf(clOfflineConflict::GuestChange, change.number, m_db.withEncipheredFields(base),
                        m_db.withEncipheredFields(mine), reply, serverPrefix)
                 .keep(tx);
+            keptAside = true;
         }
         // Nothing of this station's left to put onto the server's version
         // (a save without a base that the server holds already, say).
@@ -220,12 +224,13 @@ bool clOfflineReplay::listDeletedThere(Change &change, const clGuestDict &base, 
 
 // The server stored nothing of this station's change of the guest and said
 // why. The change is listed with the reason and stays listed until the user
-// drops it; the rest of the queue goes on. The replica takes back the
+// drops it (kept aside already with what met it there, inEntry, that entry
+// tells the reason); the rest of the queue goes on. The replica takes back the
 // version the change started from; a guest made here leaves it, and the
 // reservations that name her are not stored without her (see
 // unsentForRefusedGuest).
 bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, const clGuestDict &mine,
-                                       const clDict &reply, const QString &readKey)
+                                       const clDict &reply, const QString &readKey, bool inEntry)
 {
     const QString reason = reply.value(QStringLiteral("error")).toString();
     logLine(QStringLiteral("guest %1 refused: %2").arg(change.number).arg(reason));
@@ -238,7 +243,10 @@ bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, 
     notice.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
     notice.myTime = clOfflineBase::guestChangedAt(m_db, change.number);
     clLocalTransaction tx(m_db);
-    notice.keep(tx);
+    if (inEntry)
+        clOfflineConflict::noteRefusedWhenReplayed(tx, clOfflineConflict::GuestChange, change.number, reason);
+    else
+        notice.keep(tx);
     clReplaySender::settle(tx, readKey);
     if (!base.isEmpty())
         restoreGuest(tx, m_db.withEncipheredFields(base));

@@ -32,7 +32,10 @@ bool clOfflineReplay::refusedInEntry(Change &change, const clDict &reply, const 
     const QString reason = reply.value(QStringLiteral("error")).toString();
     logLine(QStringLiteral("reservation %1 refused: %2").arg(change.number).arg(reason));
     clLocalTransaction tx(m_db);
-    clOfflineConflict::noteRefusedWhenReplayed(tx, change.number, reason);
+    if (change.code == conflictResend)
+        clOfflineConflict::noteBedConflictRefused(tx, change.number, reason);
+    else
+        clOfflineConflict::noteRefusedWhenReplayed(tx, clOfflineConflict::Change, change.number, reason);
     clReplaySender::settle(tx, readKey);
     return dropLocal(tx, change);
 }
@@ -242,21 +245,24 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
     // The payments taken with the refused change are booked all the same,
     // unless they wait in the list with it (paid there, too). Kept aside
     // already, the change is refused in its entry: the desk meets the
-    // refusal and what both changed (or the payments held) in one entry.
+    // refusal and what both changed (or the payments held) in one entry;
+    // a second send, in the entry of the bed conflict the first stored.
     bool paymentsListed = false;
     bool keptAside = false;
-    merging.refused = [this, &change, &mine, resend, &paymentsListed, &keptAside](const clDict &reply,
-                                                                                const QString &readKey) {
+    merging.refused = [this, &change, resend, &paymentsListed, &keptAside](const clDict &reply,
+                                                                         const QString &readKey) {
         if (!paymentsListed && !sendPaymentsOntoBase(change.number, false))
             return false;
-        if (keptAside)
+        if (keptAside || resend)
             return refusedInEntry(change, reply, readKey);
-        return listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
+        return listRefused(change, m_db.GetReservation(change.number), reply, QStringList(readKey));
     };
     merging.stored = [this, &change, &base, &mine, resend](const clDict &, const clReplayRequest &,
                                                             const clDict &reply, const QString &readKey) {
-        if (resend)
+        if (resend) {
+            clOfflineConflict::forgetBedConflictRefused(m_db, change.number);
             return dropLocal(change, readKey);
+        }
         if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
             && !clReplaySender::isReplayed(reply)) {
             clOfflineConflict conflict =
@@ -485,6 +491,9 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
         return false;
     if (storedOpen)
         clOfflineConflict::forgetOwnCancellation(m_db, serverNumber);
+    // Taken, it leaves no earlier refusal of a second send to tell.
+    if (serverNumber > 0)
+        clOfflineConflict::forgetBedConflictRefused(m_db, serverNumber);
     if (serverNumber > 0)
         change.number = serverNumber;
     return true;

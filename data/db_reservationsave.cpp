@@ -187,6 +187,8 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
             // Open again by this station's own save: nothing to tell it later.
             if (record.value(QStringLiteral("status")).toInt() != 5)
                 clOfflineConflict::forgetOwnCancellation(*this, result);
+            // Nor is an earlier refusal of the replay's to tell.
+            clOfflineConflict::forgetBedConflictRefused(*this, result);
             if (reply.value(QStringLiteral("crosschange")).toBool())
                 showMessage(tr("UpdateReservationCrosschange."), QMessageBox::Information,
                             QMessageBox::Ok);

@@ -34,10 +34,15 @@ void DlgResolveConflicts::fillConflicts()
         QSqlQuery query = db->OpenQuery(QStringLiteral(
             "SELECT DISTINCT res_nr FROM treservation LEFT JOIN tperson on id_reservation=reservation_id WHERE konflikt > 0"));
         m_bedConflicts.clear();
-        // Each entry says what happened, as the kept changes' entries do.
+        // Each entry says what happened, as the kept changes' entries do; a
+        // change the server refused to send again stays in its one entry.
+        const QMap<int, QString> refused = clOfflineConflict::bedConflictRefusals(*db);
         while (query.next()) {
-            m_bedConflicts << query.value(0).toInt();
-            numbers << tr("BedConflictEntry %1").arg(clRecordNames::reservation(*db, m_bedConflicts.last()));
+            const int number = query.value(0).toInt();
+            m_bedConflicts << number;
+            const QString named = clRecordNames::reservation(*db, number);
+            numbers << (refused.contains(number) ? tr("BedConflictRefusedEntry %1 %2").arg(named, refused.value(number))
+                                                 : tr("BedConflictEntry %1").arg(named));
         }
         m_keptAside = clOfflineConflict::all(*db);
         for (const clOfflineConflict &conflict : qAsConst(m_keptAside))
@@ -148,12 +153,14 @@ void DlgResolveConflicts::tellRefused(const clOfflineConflict &conflict)
 }
 
 // Money this station took that the choice left on a stay cancelled there
-// is told at once, as a refusal is; the list keeps the notice.
+// is told at once, as a refusal is, and once; the list keeps the notice.
 void DlgResolveConflicts::tellCredit(const clOfflineConflict &conflict)
 {
-    const clOfflineConflict credit = conflict.creditListed(*clDB::instance());
-    if (credit.id != 0)
-        showMessage(credit.explanation(), QMessageBox::Warning, QMessageBox::Ok);
+    const clOfflineConflict credit = conflict.creditUntold(*clDB::instance());
+    if (credit.id == 0)
+        return;
+    credit.noteCreditTold(*clDB::instance());
+    showMessage(credit.explanation(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // The server may hold this station's version after all (an earlier "keep

@@ -2921,6 +2921,10 @@ ODER </translation>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
     <message>
+        <source>BedConflictRefusedEntry %1 %2</source>
+        <translation>Reservierung %1: Bett auch an anderer Station gebucht; der Server lehnte das erneute Speichern ab: %2</translation>
+    </message>
+    <message>
         <source>OfflineConflictNotStored</source>
         <translation>Der Server hat Ihre Fassung nicht gespeichert. Der Konflikt bleibt in der Liste.</translation>
     </message>
@@ -4709,6 +4713,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictGuestChangeText</source>
         <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Was nur hier geändert wurde, ist gespeichert; wo beide dasselbe Feld geändert haben, gilt noch die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber oder behalten Sie die der anderen Station.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestChangeRefused %1</source>
+        <translation>Gast %1: vom Server abgelehnt, auch an anderer Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestChangeRefusedText %1</source>
+        <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Der Server hat die Änderung dieser Station abgelehnt und nichts davon gespeichert; sein Grund: %1. Es gilt die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber, wenn der Server sie jetzt annimmt, oder behalten Sie die der anderen Station.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>

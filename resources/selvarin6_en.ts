@@ -2921,6 +2921,10 @@ OR </translation>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>
     <message>
+        <source>BedConflictRefusedEntry %1 %2</source>
+        <translation>Reservation %1: same bed booked at another station; the server refused to store it again: %2</translation>
+    </message>
+    <message>
         <source>OfflineConflictNotStored</source>
         <translation>The server did not store your version. The conflict stays in the list.</translation>
     </message>
@@ -4702,6 +4706,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictGuestChangeText</source>
         <translation>This station changed the guest offline, and another station changed it meanwhile. What was changed only here is saved; where both changed the same field, the other station's version still holds. Bold lines are what the other station changed. Save your version over it, or keep the other station's.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestChangeRefused %1</source>
+        <translation>Guest %1: refused by the server, also changed at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestChangeRefusedText %1</source>
+        <translation>This station changed the guest offline, and another station changed it meanwhile. The server refused this station&apos;s change and stored nothing of it; its reason: %1. The other station&apos;s version holds. Bold lines are what the other station changed. Save your version over it, if the server takes it now, or keep the other station&apos;s.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>

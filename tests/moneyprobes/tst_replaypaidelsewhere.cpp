@@ -41,6 +41,7 @@ private slots:
     void paymentsAloneMetByMoneyThereSince();
     void creditOnAStayCancelledThereIsTold_data();
     void creditOnAStayCancelledThereIsTold();
+    void creditIsToldOnce();
 
 private:
     // The amount typed into the editor's payments dialog offline (with a
@@ -544,6 +545,76 @@ void tst_replaypaidelsewhere::creditOnAStayCancelledThereIsTold()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseOffen")->text(), "-" + paid);
+}
+
+// The replay lists this desk's remark beside the other desk's; the other
+// desk then cancels the stay, and this desk, in its editor, takes 30.00 on
+// the stay as it read it and keeps the other version: the 30.00 stands as
+// a credit on the cancelled stay, told at once. Told, it is not told again:
+// neither when the desk opens the listed remark and goes back, nor when the
+// station is online again.
+void tst_replaypaidelsewhere::creditIsToldOnce()
+{
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, 498);
+    QVERIFY(resNr > 0);
+    clDict theirs = db()->GetReservation(resNr);
+    theirs.insert("bemerkung", "remark at desk2");
+    m_station->goOffline("test");
+    clDict mine = db()->GetReservation(resNr);
+    mine.insert("bemerkung", "remark here");
+    QCOMPARE(db()->UpdateReservation(mine, 0), resNr);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    // The main window told the list's entries after the replay.
+    clOfflineConflict::markTold(*db());
+
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php", {{"res_nr", resNr}, {"comment", "cancelled at desk2"}})));
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    clEditorDriver::typePayment(editor, "30.00");
+    m_station->answers().questions.clear();
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Discard);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    m_station->answers().answers.clear();
+    QCOMPARE(serverPaid(resNr), QStringLiteral("30.00"));
+    QStringList told;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        told << question.text;
+    const auto credit = [resNr](const QStringList &texts) {
+        return texts.filter("30.00").filter(QString::number(resNr));
+    };
+    QVERIFY2(credit(told).size() == 1, qPrintable(told.join("\n--\n")));
+
+    told = toldInWindow(listed.first(), QMessageBox::Cancel);
+    QVERIFY2(credit(told).isEmpty(), qPrintable(told.join("\n--\n")));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 2);
+    QStringList untold;
+    for (const clOfflineConflict &entry : clOfflineConflict::untold(*db()))
+        untold << entry.title();
+    QVERIFY2(credit(untold).isEmpty(), qPrintable(untold.join('\n')));
+
+    // Listed anew for the same cancellation, capped at the 30.00 the stay
+    // holds, it is no news; another cancellation's is.
+    m_station->applyServerChanges();
+    clOfflineConflict told30;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.kind == clOfflineConflict::CreditOnCancelled)
+            told30 = entry;
+    }
+    QVERIFY(told30.creditTold());
+    const clOfflineConflict same = clOfflineConflict::listCredit(
+        *db(), resNr, {{"status", 5}, {"last_update", told30.theirTime}}, told30.theirStation, "10.00");
+    QCOMPARE(same.theirs, told30.theirs);
+    QVERIFY(same.creditTold());
+    const clOfflineConflict another = clOfflineConflict::listCredit(
+        *db(), resNr, {{"status", 5}, {"last_update", "2030-01-01 10:00:00"}}, told30.theirStation, "10.00");
+    QVERIFY(another.id != 0 && !another.creditTold());
+    QCOMPARE(clOfflineConflict::untold(*db()).size(), 1);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)

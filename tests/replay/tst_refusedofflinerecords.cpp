@@ -41,6 +41,9 @@ private slots:
     void refusedGuestDeletionStaysListed();
     void refusedAnswerLeavesTheChoice_data();
     void refusedAnswerLeavesTheChoice();
+    void refusedBedConflictSendIsOneEntry_data();
+    void refusedBedConflictSendIsOneEntry();
+    void refusedMergedGuestSendIsOneEntry();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -474,6 +477,122 @@ void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice()
              mine);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     QCOMPARE(m_station->keysOfDifferentRequests(endpoint), QStringList());
+}
+
+void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry_data()
+{
+    QTest::addColumn<bool>("madeOffline");
+    QTest::newRow("booked offline") << true;
+    QTest::newRow("person added offline") << false;
+}
+
+// Offline, this desk books a stay (or adds a person to one) in a bed that
+// the second desk books meanwhile. The replay stores it with the bed in
+// conflict and sends it once more after the rest of its queue, and the
+// server refuses that send. The server holds the stay as the first send
+// stored it; the conflict list names the reservation once, in the entry of
+// its bed conflict, with the reason the server gave.
+void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
+{
+    QFETCH(bool, madeOffline);
+    const int day = 6 * m_round + 3;
+    const QString remark = QString("bed taken twice %1").arg(m_round);
+    int resNr = 0;
+    clReservationDict mine;
+    if (madeOffline) {
+        m_station->goOffline("internet down");
+        mine = m_station->newRecord(3, 1, day, 2);
+    } else {
+        clReservationDict online = m_station->newRecord(2, 1, day, 2);
+        online.insert("bemerkung", remark);
+        resNr = db()->UpdateReservation(online, 0);
+        QVERIFY(resNr > 0);
+        m_station->goOffline("internet down");
+        mine = db()->GetReservation(resNr);
+        db()->SetPersonBed(mine, 1, m_station->beds().at(3), 0, -1, 1, 0);
+        mine.insert("preis1", "20.00");
+    }
+    mine.insert("bemerkung", remark);
+    QVERIFY(db()->UpdateReservation(mine, 0) != 0);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php",
+                                                        m_station->newRecord(3, 1, day, 2))));
+    const QString reason = "stay not taken now";
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", 1, reason});
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+    m_station->applyServerChanges();
+
+    resNr = m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung=?", {remark}).toInt();
+    QVERIFY(resNr > 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r"
+                                    " ON p.id_reservation=r.reservation_id WHERE r.res_nr=? AND p.konflikt>0",
+                                    {resNr})
+                 .toInt(),
+             1);
+    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^R")), QStringList());
+    const QStringList entries = DlgResolveConflicts().entries().filter(QString::number(resNr));
+    QVERIFY2(entries.size() == 1, qPrintable(entries.join('\n')));
+    QVERIFY2(entries.first().contains(reason), qPrintable(entries.first()));
+
+    // Saved offline once more and taken by the server, the stay tells no
+    // refusal any longer; its bed stays in conflict.
+    m_station->goOffline("internet down");
+    clReservationDict again = db()->GetReservation(resNr);
+    again.insert("bemerkung", remark + " again");
+    QCOMPARE(db()->UpdateReservation(again, 0), resNr);
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             remark + " again");
+    const QStringList after = DlgResolveConflicts().entries().filter(QString::number(resNr));
+    QVERIFY2(after.size() == 1 && !after.first().contains(reason), qPrintable(after.join('\n')));
+}
+
+// Offline, this desk changes a guest's remark and passport number; the
+// second desk changes her remark meanwhile. The replay keeps the remark
+// aside and sends the passport number onto the second desk's version, and
+// the server refuses that send. The list holds one entry for her: the
+// change both made, with the reason the server gave; the server keeps the
+// second desk's version, and the replica follows it.
+void tst_refusedofflinerecords::refusedMergedGuestSendIsOneEntry()
+{
+    const QString name = QString("Zweifach%1").arg(m_round);
+    clGuestDict guest = {{"gast_id", 0},          {"name", name},     {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", "R100"}, {"bemerkungen", "online"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr > 0);
+    m_station->applyServerChanges();
+    const clGuestDict read = db()->GetGast(guestNr);
+    m_station->goOffline("internet down");
+    clGuestDict mine = read;
+    mine.insert("bemerkungen", "remark here");
+    mine.insert("pass_nummer", "R200");
+    QCOMPARE(db()->UpdateGast(mine), guestNr);
+    clDict theirs = guest;
+    theirs.insert("gast_id", guestNr);
+    theirs.insert("bemerkungen", "remark at desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    const QString reason = "document number not accepted";
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updategast.php", 1, reason});
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+    m_station->applyServerChanges();
+
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestNr}).toString(),
+             QString("R100"));
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QList<clOfflineConflict> listed;
+    QStringList titles;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == guestNr && entry.isGuest()) {
+            listed << entry;
+            titles << entry.title();
+        }
+    }
+    QVERIFY2(listed.size() == 1, qPrintable(titles.join('\n')));
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::GuestChange));
+    QVERIFY2(listed.first().explanation().contains(reason), qPrintable(listed.first().explanation()));
+    QCOMPARE(db()->GetGast(guestNr).value("pass_nummer").toString(), QString("R100"));
 }
 
 QTEST_MAIN(tst_refusedofflinerecords)
