@@ -4935,8 +4935,9 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
 
 // A choice the server refused stored nothing and left the entry the same
 // choice: this station's version and the other as listed (no other station
-// wrote since; what this station's lost answer stored is no other version), with the reason and whether it was the other version that was
-// refused. The desk was told the reason at once, after the choice.
+// wrote since; what this station's lost answer stored is no other version),
+// with the reason and whether it was the other version that was refused.
+// The desk was told the reason at once, after the choice.
 void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int turn, const QStringList &asked,
                                          const QString &before, int from)
 {
