@@ -290,6 +290,8 @@ private:
         bool third = false;
         // The choice's send is cut before the server reads it.
         bool unreached = false;
+        // The data send of the choice the server refuses (0: none).
+        int refused = 0;
     };
     // Answers laid down for entries, by record (recordOf).
     using Steps = QMap<QString, QList<Step>>;
@@ -297,8 +299,9 @@ private:
     static Steps deletionAnswers(quint32 seed, const Day &day);
     static bool deletedBy(const QList<Step> &steps);
     void checkDoomed(quint32 seed, const Day &day, const QMap<QString, QPair<int, int>> &answers);
-    // Checks what an answer to the entry (kind and number) stored.
-    using StoredCheck = std::function<void(const QString &entry, const QPair<int, int> &answer)>;
+    // Checks what the answers given so far (by entry: kind and number)
+    // stored of the entry's record.
+    using StoredCheck = std::function<void(const QString &entry, const QMap<QString, QPair<int, int>> &answers)>;
     QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed, Steps steered,
                                                    const StoredCheck &checkStored);
     QString serverFingerprint(const clOfflineConflict &conflict);
@@ -312,7 +315,8 @@ private:
     QPair<int, int> choiceSends(int from);
     static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn,
                         bool afterLeft);
-    void thirdStationWrites(const clOfflineConflict &conflict);
+    bool thirdStationWrites(const clOfflineConflict &conflict);
+    bool checkedWithoutRelisting(const clOfflineConflict &conflict, const QSet<int> &listedBefore);
     QSet<int> serverBeds(int resNr);
     clDict atTablePrices(clDict record);
     QString tablePrice(int bedIndex, const QDate &night);
@@ -4091,7 +4095,10 @@ const QString dataSends = "updatereservation.php|stornoreservation.php|stornogro
 // whose reply was lost after the server stored it followed by another
 // answer, a choice answered twice, a third station's change between a
 // lost answer and the next, and a guest change the server refuses with the
-// replay going on past it, its entry left and then dropped.
+// replay going on past it, its entry left and then dropped; after a lost
+// answer that only this station's send followed, a choice of a stay and of
+// a guest the server refuses, and a choice of a stay's fields, of its state
+// and of a guest that goes on.
 const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
@@ -4113,7 +4120,12 @@ const QStringList dayReachNeeded = {
     "refused choice listed again: keep mine", "refused choice listed again: take the other",
     "refused choice: Change", "refused choice: Cancellation", "refused choice: CancelledThere",
     "refused choice: GuestChange", "refused choice: GuestDeletedThere",
-    "answered after a refused choice"};
+    "answered after a refused choice",
+    "refused choice after a lost answer, only this station's send since: stay",
+    "refused choice after a lost answer, only this station's send since: guest",
+    "only this station's send since a lost answer, then a choice: stay",
+    "only this station's send since a lost answer, then a choice: state",
+    "only this station's send since a lost answer, then a choice: guest"};
 
 // The locked guest: the fields the station changes, the server's reason
 // for refusing it, and her values before the day.
@@ -4558,6 +4570,35 @@ bool leavesTheEntry(const clOfflineConflict &conflict, int turn)
     return conflict.kind == clOfflineConflict::CancelledThere && turn == 1;
 }
 
+// This station's version with the persons and payments it made offline
+// numbered as before: a lost answer read back names them by the server's
+// numbers.
+clDict numberedAs(clDict version, const clDict &before)
+{
+    for (auto it = version.begin(); it != version.end(); ++it) {
+        const bool own = it.key().startsWith("person_id") || it.key().startsWith("zahlung_id");
+        if (own && before.value(it.key()).toInt() < 0)
+            it.value() = before.value(it.key());
+    }
+    return version;
+}
+
+// The entries whose choice goes onto the version the server holds now.
+bool goesOntoServerVersion(const clOfflineConflict &conflict)
+{
+    return conflict.kind == clOfflineConflict::Change || conflict.kind == clOfflineConflict::Cancellation
+        || conflict.kind == clOfflineConflict::CancelledThere || conflict.kind == clOfflineConflict::GuestChange;
+}
+
+// What such a choice puts back or keeps: a stay's fields, a guest's, or a
+// stay's state (cancelled or open).
+QString ownSinceName(const clOfflineConflict &conflict)
+{
+    if (conflict.isGuest())
+        return "guest";
+    return conflict.kind == clOfflineConflict::Change ? "stay" : "state";
+}
+
 // An entry is known by its record: a choice lists it again under another number.
 QString recordOf(const clOfflineConflict &conflict)
 {
@@ -4637,24 +4678,32 @@ bool tst_twostations::readsBackLostKeepMine(const clOfflineConflict &conflict, i
 // mine, take the other, keep mine, each reply lost after the server stored
 // the choice (keep mine's second send: the first is held to read the
 // server's version; after a lost answer the third, the lost send being read
-// again first), a third station writing after the second, and at last take
-// the other: that puts back the disputed fields only, over what the lost
-// keep mine stored and beside the third station's change. The stay the
+// again first), a third station writing after the second, then take the
+// other, which the server refuses (its third send: the lost one read back,
+// the one held, the restore), and again: that puts back the disputed fields
+// only, over what the lost keep mine stored and beside the third station's
+// change. With the rest 2 the stay is kept, then taken the other way, each
+// reply lost after the server stored it, then kept, which the server
+// refuses (the third send: the lost one read back, the one held, the
+// merged one), and kept again, no third station writing. The stay the
 // first station cancelled and the later one changed is opened again (lost
 // after the server stored it), a third station writes, and keeping it
 // cancelled meets that change (1); or it is kept cancelled, the reply of
-// its one send lost, then opened again (2); or the reopen question is left
-// with No, which changes nothing, and then it is kept cancelled (0).
+// its one send lost, then opened again, lost after the server stored it,
+// then kept cancelled over that reopening alone (2); or the reopen question
+// is left with No, which changes nothing, and then it is kept cancelled (0).
 tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &day, bool aFirst)
 {
-    const QList<Step> twice = {{1, 2, false}, {0, 3, true}, {1, 3, false}, {0, 0, false}};
+    const Step refusedTheirs = {0, 0, false, false, 3};
+    const QList<Step> twice = {{1, 2, false}, {0, 3, true}, {1, 3, false}, refusedTheirs, {0, 0, false}};
     const QString shared = QString("reservation %1").arg(day.stays.at(2));
     const QString cancelledThere = QString("reservation %1").arg(day.stays.at(aFirst ? 0 : 1));
     switch (seed % 3) {
     case 1:
         return {{shared, twice}, {cancelledThere, {{2, 2, true}, {0, 0, false}}}};
     case 2:
-        return {{cancelledThere, {{0, 1, false}, {2, 0, false}}}};
+        return {{shared, {{1, 2, false}, {0, 3, false}, {1, 0, false, false, 3}, {1, 0, false}}},
+                {cancelledThere, {{0, 1, false}, {2, 3, false}, {0, 0, false}}}};
     default:
         return {{QString("guest %1").arg(day.guest), twice}, {cancelledThere, {{1, 0, false}, {0, 0, false}}}};
     }
@@ -4711,9 +4760,15 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     // The deletions whose "Delete it anyway" never reached the server.
     QSet<QString> unreached;
     // The server refuses one choice of each kind of entry, the first drawn
-    // afresh; the records whose choice it refused.
+    // afresh, and one of each kind that goes onto the server's version after
+    // a lost answer; the records whose choice it refused.
     QSet<int> refusedYet;
+    QSet<int> refusedAfterLost;
     QSet<QString> refusedRecords;
+    // The entries whose record a lost answer of this station stored on the
+    // server, no other station writing since: the next choice goes on from
+    // there, nothing listed again.
+    QSet<QString> onlyOwnSince;
     // An entry's answers take up to six passes (a refused one among them);
     // a notice the last of them lists (a credit left on a stay kept
     // cancelled) is read in one more.
@@ -4735,6 +4790,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             const QString entry = QString("%1 %2").arg(kindName(conflict.kind)).arg(record.section(' ', 1));
             const int lostTurn = lostTurns.value(record, {-1, QString()}).first;
             const QString lostName = lostTurns.value(record).second;
+            const bool ownSince = onlyOwnSince.contains(entry) && goesOntoServerVersion(conflict);
             const bool isSteered = !conflict.isNotice() && !steered.value(record).isEmpty();
             Step step = isSteered ? steered[record].takeFirst() : Step();
             if (!isSteered && !conflict.isNotice()) {
@@ -4764,10 +4820,18 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             lostTurns.remove(record);
             const int answer = turn > 0 ? int(QMessageBox::Save) : int(QMessageBox::Discard);
             const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
-            const bool refuse = !refusedYet.contains(conflict.kind) && !isSteered && !conflict.isNotice() && lostTurn < 0;
-            if (refuse) {
+            // After a lost answer the refused send is the one after the
+            // lost send read back.
+            if (!isSteered && !conflict.isNotice()) {
+                if (!refusedYet.contains(conflict.kind) && lostTurn < 0 && !ownSince)
+                    step.refused = 1;
+                else if (ownSince && !refusedAfterLost.contains(conflict.kind))
+                    step.refused = 2;
+            }
+            if (step.refused > 0) {
                 step.lostSend = 0;
-                m_station->faults().refuse(choiceReason, 1, dataSends);
+                m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, dataSends, step.refused - 1,
+                                         choiceReason});
             }
             const bool lose = step.lostSend > 0 || step.unreached;
             if (step.lostSend > 0)
@@ -4776,20 +4840,28 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 m_station->faults().closeConnection(4, "deletereservation.php");
             const QString before = serverFingerprint(conflict);
             const int from = m_station->journal().entries().size();
+            QSet<int> listedBefore;
+            for (const clOfflineConflict &listed : clOfflineConflict::all(*db()))
+                listedBefore << listed.id;
             qDebug() << "answer to" << kindName(conflict.kind) << conflict.number << answerName(conflict, turn)
-                     << (lose ? "reply lost" : "");
+                     << (lose ? "reply lost" : "") << (step.refused > 0 ? "refused" : "");
             const QStringList asked = choose(conflict, answer, reopen);
             // A choice that sends nothing is not refused.
-            if (refuse && m_station->faults().pendingFaults() == 0) {
+            if (step.refused > 0 && m_station->faults().pendingFaults() == 0) {
                 m_station->faults().clear();
-                refusedYet << conflict.kind;
+                if (!isSteered)
+                    (ownSince ? refusedAfterLost : refusedYet) << conflict.kind;
                 refusedRecords << record;
                 checkRefusedChoice(conflict, turn, asked, before, from);
                 if (QTest::currentTestFailed())
                     return answers;
+                if (ownSince)
+                    dayReach()[QString("refused choice after a lost answer, only this station's send since: ")
+                               + (conflict.isGuest() ? "guest" : "stay")]++;
                 continue;
             }
             m_station->faults().clear();
+            onlyOwnSince.remove(entry);
             if (refusedRecords.remove(record))
                 dayReach()["answered after a refused choice"]++;
             const QPair<int, int> sends = choiceSends(from);
@@ -4799,6 +4871,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 dayReach()["lost " + lostName + ", then another choice"]++;
             if (unreached.remove(record) && turn == 0)
                 dayReach()["delete anyway not reached, then keep"]++;
+            answers[entry] = {answer, reopen};
             const bool lost = !m_station->remote()->IsOnline(0);
             if (lost && !m_station->reconnect()) {
                 QTest::qFail("not back online after a lost reply", __FILE__, __LINE__);
@@ -4811,6 +4884,14 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 }
                 unreached << record;
             }
+            if (ownSince && !lost) {
+                if (checkedWithoutRelisting(conflict, listedBefore))
+                    checkStored(entry, answers);
+                if (QTest::currentTestFailed())
+                    return answers;
+                dayReach()[QString("only this station's send since a lost answer, then a choice: ")
+                           + ownSinceName(conflict)]++;
+            }
             if (lost && sends.first > 0) {
                 const bool stored = serverFingerprint(conflict) != before;
                 const QString name = answerName(conflict, turn);
@@ -4820,15 +4901,16 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                                || (conflict.kind == clOfflineConflict::CancelledThere && turn == 2)))
                     m_keptByChoice << conflict.number;
                 lostTurns[record] = {turn, stored || name == "keep cancelled" ? name : QString()};
+                if (!lostTurns.value(record).second.isEmpty())
+                    onlyOwnSince << entry;
                 qDebug() << "lost" << (stored ? "after the server stored it" : "before anything was stored");
                 if (stored && isSteered)
-                    checkStored(entry, {answer, reopen});
+                    checkStored(entry, answers);
                 if (QTest::currentTestFailed())
                     return answers;
-                if (isSteered ? step.third : random.bounded(2) == 1)
-                    thirdStationWrites(conflict);
+                if ((isSteered ? step.third : random.bounded(2) == 1) && thirdStationWrites(conflict))
+                    onlyOwnSince.remove(entry);
             }
-            answers[entry] = {answer, reopen};
         }
     }
     QStringList leftOver;
@@ -4852,9 +4934,10 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
 }
 
 // A choice the server refused stored nothing and left the entry the same
-// choice: this station's version and the other as listed (no one wrote
-// since), with the reason and whether it was the other version that was
-// refused. The desk was told the reason at once, after the choice.
+// choice: this station's version and the other as listed (no other station
+// wrote since; what this station's lost answer stored is no other version),
+// with the reason and whether it was the other version that was refused.
+// The desk was told the reason at once, after the choice.
 void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int turn, const QStringList &asked,
                                          const QString &before, int from)
 {
@@ -4873,7 +4956,7 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QCOMPARE(entry.refusal.value("error").toString(), choiceReason);
     QCOMPARE(entry.refusal.value("refused_theirs").toBool(), turn == 0);
     QCOMPARE(entry.base, conflict.base);
-    QCOMPARE(entry.mine, conflict.mine);
+    QCOMPARE(numberedAs(entry.mine, conflict.mine), conflict.mine);
     QCOMPARE(entry.theirs, conflict.theirs);
     QCOMPARE(entry.theirStation, conflict.theirStation);
     QCOMPARE(entry.theirTime, conflict.theirTime);
@@ -4886,11 +4969,37 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
         told.removeLast();
         dayReach()["held payments of a refused choice left unbooked"]++;
     }
-    QVERIFY2(!told.isEmpty() && told.last().contains(choiceReason) && told.filter(choiceReason).size() == 1,
+    // The entry's question names its earlier refusal, if any.
+    const int toldBefore = conflict.refusedChoice() ? 1 : 0;
+    QVERIFY2(!told.isEmpty() && told.last().contains(choiceReason)
+                 && told.filter(choiceReason).size() == 1 + toldBefore,
              qPrintable(asked.join(" / ")));
     dayReach()[QString("refused choice listed again: ") + (turn == 0 ? "take the other" : "keep mine")]++;
     dayReach()["refused choice: " + kindName(conflict.kind)]++;
     qDebug() << "refused" << kindName(conflict.kind) << answerName(conflict, turn);
+}
+
+// A choice went onto the version the server holds, which only this
+// station's lost answer stored since the entry was listed: the entry left
+// the list and nothing of its record was listed anew, for no other station
+// stored anything to name. True when no other choice about the record is
+// listed, so that what the server holds follows from the answers given.
+bool tst_twostations::checkedWithoutRelisting(const clOfflineConflict &conflict, const QSet<int> &listedBefore)
+{
+    bool othersListed = false;
+    for (const clOfflineConflict &listed : clOfflineConflict::all(*db())) {
+        if (listed.isNotice() || recordOf(listed) != recordOf(conflict))
+            continue;
+        if (listed.id == conflict.id || !listedBefore.contains(listed.id)) {
+            QTest::qFail(qPrintable(QString("%1 %2 listed again as %3 against %4, %5")
+                                        .arg(kindName(conflict.kind)).arg(conflict.number)
+                                        .arg(kindName(listed.kind), listed.theirStation, listed.theirTime)),
+                         __FILE__, __LINE__);
+            return false;
+        }
+        othersListed = true;
+    }
+    return !othersListed;
 }
 
 // The user keeps this station's change over the other's cancellation and
@@ -5083,7 +5192,7 @@ void tst_twostations::answerRefusedNewcomer(const Day &day)
 // the reservation, taking the other version then meets the third station's
 // change: nothing is put back over it unseen, the entry is listed again
 // naming that station, and the next answer decides.
-void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
+bool tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
 {
     // A guest made offline at both stations has no version before theirs.
     if (conflict.kind == clOfflineConflict::GuestChange && !conflict.base.value("last_change").toString().isEmpty()) {
@@ -5099,9 +5208,10 @@ void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
         if (conflict.kind == clOfflineConflict::CancelledThere ? open : !open)
             m_stateChangedBeforeThird << conflict.number;
     } else {
-        return;
+        return false;
     }
     dayReach()["third station between a lost answer and the next choice"]++;
+    return true;
 }
 
 // The beds the reservation's persons lie in on the server.
@@ -5577,21 +5687,22 @@ void tst_twostations::randomDay()
     }
 
     QMap<QString, QPair<int, int>> answers;
-    // What a steered answer stored: the script's values with that answer.
-    const StoredCheck checkStored = [&](const QString &entry, const QPair<int, int> &answer) {
+    // What the answers stored: the script's values with those answers.
+    const StoredCheck checkStored = [&](const QString &entry, const QMap<QString, QPair<int, int>> &given) {
         const int number = entry.section(' ', 1).toInt();
+        const bool mine = given.value(entry).first == int(QMessageBox::Save);
         if (entry.startsWith("Deletion")) {
             QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {number}).toInt(),
-                     answer.first == int(QMessageBox::Save) ? 0 : 1);
+                     mine ? 0 : 1);
             return;
         }
-        if (entry.startsWith("Guest")) {
-            checkSharedGuest(number, edits.value(first.name), edits.value(later.name),
-                             answer.first == int(QMessageBox::Save));
+        if (entry.startsWith("GuestChange"))
+            checkSharedGuest(number, edits.value(first.name), edits.value(later.name), mine);
+        if (entry.startsWith("Guest"))
             return;
-        }
-        checkStay(number, touchOf(edits.value(first.name), number, day), touchOf(edits.value(later.name), number, day),
-                  {{entry, answer}}, bases.value(number));
+        if (bases.contains(number))
+            checkStay(number, touchOf(edits.value(first.name), number, day),
+                      touchOf(edits.value(later.name), number, day), given, bases.value(number));
     };
     // The reservations edited in the real editor.
     QList<int> edited;
