@@ -286,13 +286,14 @@ void clOfflineReservationSave::putIntoConflict(const Person &person, int personR
     }
 }
 
-// Agreed per-night prices (type 11, by the bed a person holds or asks for),
-// the discount code (13) and the online rate (16); "NULL" means none.
+// Agreed per-night prices (type 11) and the mark of a person an interface
+// paid for, by the bed a person holds or asks for; the discount code (13)
+// and the online rate (16); "NULL" means none.
 void clOfflineReservationSave::writeFieldValues()
 {
     m_tx.exec(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=?"
-                             " AND id_resfeldtyp IN (11, 13, 16)"),
-              {m_reservationId});
+                             " AND id_resfeldtyp IN (11, ?, 13, 16)"),
+              {m_reservationId, clDB::interfacePaidField});
     const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert"
                                           " (id_resfeldtyp, id_reservation, wert, resfeldindex)"
                                           " VALUES (?, ?, ?, ?)");
@@ -301,8 +302,11 @@ void clOfflineReservationSave::writeFieldValues()
         if (bed == 0)
             bed = m_record.value(QLatin1String("id_bett") + i.text()).toInt();
         const QString prices = entry(QLatin1String("pricePerNight") + i.text());
+        const QString paidFor = entry(QLatin1String("paidByInterface") + i.text());
         if (bed > 0 && !clDB::ParsePriceList(prices).isEmpty())
             m_tx.exec(insert, {11, m_reservationId, prices, bed});
+        if (bed > 0 && paidFor.toInt() > 0)
+            m_tx.exec(insert, {clDB::interfacePaidField, m_reservationId, paidFor, bed});
     }
     for (const auto &field : {qMakePair(13, QStringLiteral("qexDiscount")),
                               qMakePair(16, QStringLiteral("rate_id"))}) {

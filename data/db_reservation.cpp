@@ -20,7 +20,7 @@ const QStringList kPersonKeys = {
     QStringLiteral("konflikt"),      QStringLiteral("preisBrutto"),
     QStringLiteral("pricePerNight"), QStringLiteral("bett"),
     QStringLiteral("gast"),          QStringLiteral("alterskat"),
-    QStringLiteral("preiskat")};
+    QStringLiteral("preiskat"),      QStringLiteral("paidByInterface")};
 
 void readPersons(clDB &db, clReservationDict &record, const QVariant &reservationId)
 {
@@ -101,16 +101,22 @@ QHash<QString, QString> addBedEntries(clReservationDict &record)
     return personOfBed;
 }
 
-void addAgreedPrices(clDB &db, clReservationDict &record, const QVariant &reservationId,
-                     const QHash<QString, QString> &personOfBed)
+// The rows kept per person under the bed it holds or asks for: its agreed
+// prices by night (type 11) and, for a person an online interface booked,
+// the number of persons that interface paid for (type 17).
+void addBedFields(clDB &db, clReservationDict &record, const QVariant &reservationId,
+                  const QHash<QString, QString> &personOfBed)
 {
-    clDict pricesOfBed;
-    db.QueryKeyValueMap(QStringLiteral("SELECT resfeldindex, wert FROM tresfeldwert"
-                                       " WHERE id_reservation=? AND id_resfeldtyp=11"),
-                        pricesOfBed, {reservationId});
-    for (auto it = pricesOfBed.cbegin(); it != pricesOfBed.cend(); ++it) {
-        if (personOfBed.contains(it.key()))
-            record.insert(QLatin1String("pricePerNight") + personOfBed.value(it.key()), it.value());
+    for (const auto &field : {qMakePair(11, QStringLiteral("pricePerNight")),
+                              qMakePair(clDB::interfacePaidField, QStringLiteral("paidByInterface"))}) {
+        clDict valueOfBed;
+        db.QueryKeyValueMap(QStringLiteral("SELECT resfeldindex, wert FROM tresfeldwert"
+                                           " WHERE id_reservation=? AND id_resfeldtyp=?"),
+                            valueOfBed, {reservationId, field.first});
+        for (auto it = valueOfBed.cbegin(); it != valueOfBed.cend(); ++it) {
+            if (personOfBed.contains(it.key()))
+                record.insert(field.second + personOfBed.value(it.key()), it.value());
+        }
     }
 }
 
@@ -136,7 +142,7 @@ clReservationDict clDB::GetReservation(int resNr)
     readPayments(*this, record, reservationId);
     record.insert(QStringLiteral("rate_id"), fieldValueOrNull(*this, reservationId, 16));
     record.insert(QStringLiteral("qexDiscount"), fieldValueOrNull(*this, reservationId, 13));
-    addAgreedPrices(*this, record, reservationId, addBedEntries(record));
+    addBedFields(*this, record, reservationId, addBedEntries(record));
     ReportSqlError(QLatin1String("GetReservation: ") + QString::number(resNr));
     return record;
 }

@@ -42,11 +42,11 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
 
 // The amount is one fraction of the payment's amounts, divided once and
 // rounded once: dividing step by step would round the quotients on the way.
-QString clInterfacePayment::stayTotal(int newNights, int persons, const QString &scaleNet) const
+QString clInterfacePayment::stayTotal(int newNights, int persons, const QString &scaleNet, int paidFor) const
 {
     QString numerator;
     QString divisor;
-    if (!nightlyFraction(newNights, persons, scaleNet, numerator, divisor))
+    if (!nightlyFraction(newNights, paidFor > 0 ? paidFor : persons, scaleNet, numerator, divisor))
         return QString();
     return clDecimalString::divideTo(clDecimalString::multiply(numerator, QString::number(newNights * persons)),
                                      divisor, moCommon::instance()->moneyDecimals());

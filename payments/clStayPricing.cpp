@@ -9,6 +9,7 @@
 #include "sqlText.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -142,7 +143,79 @@ void clStayPricing::shareTotal(clReservationDict &record, const QList<QStringLis
     }
 }
 
-// The interface's payment does not name the persons it paid for. They are
+// Each entry of a person the interface booked carries the mark, and a guest
+// who changes beds counts once. The persons here never hold more than the
+// whole payment.
+int clStayPricing::markedPersons(const clReservationDict &record, int &marked)
+{
+    int paidFor = 0;
+    QSet<QString> persons;
+    for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
+        const int mark = record.value(QStringLiteral("paidByInterface") + i.text()).toInt();
+        if (mark <= 0 || !isPerson(record, i))
+            continue;
+        paidFor = qMax(paidFor, mark);
+        const int personId = record.value(QStringLiteral("person_id") + i.text()).toInt();
+        persons.insert(personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text());
+    }
+    marked = qMin(int(persons.size()), paidFor);
+    return paidFor;
+}
+
+QList<QStringList> clStayPricing::takeUnmarkedPersons(const clReservationDict &record, QList<QStringList> &paying)
+{
+    QList<QStringList> joined;
+    QList<QStringList> booked;
+    for (const QStringList &person : qAsConst(paying)) {
+        const bool marked = record.value(QStringLiteral("paidByInterface") + person.first()).toInt() > 0;
+        (marked ? booked : joined).append(person);
+    }
+    paying = booked;
+    return joined;
+}
+
+// A part of a split holds some of the persons the interface paid for and
+// their part of the payment; scaled, the hostel's own net for them is
+// already that part. Like the stay's net, it is what their stay was stored
+// at: a stay repriced again before it is saved keeps its scale.
+clStayPricing::Result clStayPricing::markedStayTotal(const clReservationDict &record, const QString &paymentText,
+                                                     int nights, const QList<QStringList> &paying, int marked,
+                                                     int paidFor, QString &total)
+{
+    total.clear();
+    if (paying.isEmpty() || nights <= 0)
+        return Priced;
+    const clInterfacePayment payment(paymentText, false);
+    if (configValue(interfaceScaleField) <= 0) {
+        total = payment.stayTotal(nights, marked, QString(), paidFor);
+        return Priced;
+    }
+    if (payment.stayTotal(nights, marked).isEmpty())
+        return Priced;
+    if (clDecimalString::isZero(payment.net()))
+        return NotPossible;
+    total = payment.stayTotal(nights, marked, storedNetOfMarked(record));
+    return Priced;
+}
+
+QString clStayPricing::storedNetOfMarked(const clReservationDict &record)
+{
+    const clReservationDict stored = clDB::instance()->GetReservation(record.value(QStringLiteral("res_nr")).toInt());
+    QString net = QStringLiteral("0");
+    QSet<int> counted;
+    for (clKeyIndex i; stored.contains(QStringLiteral("preis") + i.text()); i++) {
+        const int personId = stored.value(QStringLiteral("person_id") + i.text()).toInt();
+        if (stored.value(QStringLiteral("paidByInterface") + i.text()).toInt() <= 0 || !isPerson(stored, i)
+            || counted.contains(personId))
+            continue;
+        counted << personId;
+        net = clDecimalString::add(net, clDB::PersonStayPrice(stored, i.text()));
+    }
+    return net;
+}
+
+// For a stay stored before the persons the interface paid for were marked:
+// the interface's payment does not name the persons it paid for. They are
 // the stay's first persons by number whose agreed prices for the stay's
 // first nights add up to what the interface pays for those nights: a
 // person who joins later, by a combination, the persons table or a split
@@ -258,8 +331,17 @@ clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QS
     QList<QStringList> joined;
     if (!paymentText.isEmpty()) {
         paying = payingPersons(record, arrival, nights);
-        joined = takeJoinedPersons(record, paymentText, paying);
-        if (interfaceStayTotal(record, paymentText, nights, int(paying.size()), total) == NotPossible)
+        int marked = 0;
+        const int paidFor = markedPersons(record, marked);
+        Result result = Priced;
+        if (paidFor > 0) {
+            joined = takeUnmarkedPersons(record, paying);
+            result = markedStayTotal(record, paymentText, nights, paying, marked, paidFor, total);
+        } else {
+            joined = takeJoinedPersons(record, paymentText, paying);
+            result = interfaceStayTotal(record, paymentText, nights, int(paying.size()), total);
+        }
+        if (result == NotPossible)
             return NotPossible;
     }
     if (total.isEmpty()) {

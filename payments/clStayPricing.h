@@ -30,8 +30,21 @@ private:
     // The persons who share what the interface paid, each with the indexes
     // of its entries.
     static QList<QStringList> payingPersons(const clReservationDict &record, const QDate &arrival, int nights);
+    // The number of persons the interface paid for, as its mark on them
+    // says, and in `marked` how many of them this stay holds; 0 when no
+    // person is marked (a stay stored before the marks were kept).
+    static int markedPersons(const clReservationDict &record, int &marked);
+    // Takes out of `paying` the persons without the interface's mark, and
+    // returns them.
+    static QList<QStringList> takeUnmarkedPersons(const clReservationDict &record, QList<QStringList> &paying);
+    // What the interface's payment gives the marked persons of `paying`,
+    // `marked` of the `paidFor` it paid for, together for `nights`.
+    static Result markedStayTotal(const clReservationDict &record, const QString &paymentText, int nights,
+                                  const QList<QStringList> &paying, int marked, int paidFor, QString &total);
+    // What the stay stored holds for the persons the interface paid for.
+    static QString storedNetOfMarked(const clReservationDict &record);
     // Takes out of `paying` the persons who joined the stay after the
-    // interface paid for it, and returns them.
+    // interface paid for it, guessed from their prices, and returns them.
     static QList<QStringList> takeJoinedPersons(const clReservationDict &record, const QString &paymentText,
                                                 QList<QStringList> &paying);
     // The persons of `paying` (indexes, `order` by person number) the

@@ -1,5 +1,6 @@
 #include "DemoBookingGenerator.h"
 
+#include "PersonFields.h"
 #include "SqlHelper.h"
 
 #include <QDateTime>
@@ -619,7 +620,11 @@ bool DemoBookingGenerator::writeFieldValues(int index, int reservationId, const 
         values.append({9, 1, QStringLiteral("{\"Cardholder\":\"Anna Berger\",\"ExpireDate\":\"03/27\",\"Type\":\"MasterCard\",\"maskedCC\":\"555555xxxxxx4444\"}")});
     }
     // Every person's nightly prices go with it, under each bed it holds, so
-    // that its stay costs their sum wherever it is computed.
+    // that its stay costs their sum wherever it is computed; so does the mark
+    // of a person the interface paid for, naming how many it paid for.
+    const bool paidByInterface = stay.agent && stay.agent == m_agents.first();
+    const auto sleeps = [](const Person &person) { return person.gender != 3; };
+    const QString paidFor = QString::number(std::count_if(stay.persons.cbegin(), stay.persons.cend(), sleeps));
     if (stay.status != 5) {
         for (const Person &person : stay.persons) {
             QStringList prices;
@@ -629,8 +634,11 @@ bool DemoBookingGenerator::writeFieldValues(int index, int reservationId, const 
             QVector<int> beds = person.beds;
             std::sort(beds.begin(), beds.end());
             beds.erase(std::unique(beds.begin(), beds.end()), beds.end());
-            for (int bed : qAsConst(beds))
-                values.append({11, bed, list});
+            for (int bed : qAsConst(beds)) {
+                values.append({PersonFields::agreedPrices, bed, list});
+                if (paidByInterface && sleeps(person))
+                    values.append({PersonFields::paidByInterface, bed, paidFor});
+            }
         }
     }
     for (const auto &value : values) {

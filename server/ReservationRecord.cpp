@@ -1,6 +1,7 @@
 #include "ReservationRecord.h"
 
 #include "CheckedSql.h"
+#include "PersonFields.h"
 #include "RecordReply.h"
 
 #include <QJsonDocument>
@@ -49,13 +50,15 @@ void ReservationRecord::addTo(RecordReply &reply, CheckedSql &sql, qint64 reserv
             sql.query(QStringLiteral(
                           "SELECT DISTINCT p.person_id, p.id_gast, p.id_alterskat, p.geschlecht, p.preis,"
                           " p.konflikt, b.id_bett, IFNULL(g.name || ', ' || g.vorname, '') AS gast,"
-                          " IFNULL(f.wert, '') AS pricePerNight"
+                          " IFNULL(f.wert, '') AS pricePerNight, IFNULL(m.wert, '') AS paidByInterface"
                           " FROM tperson p LEFT JOIN tbelegung b ON b.id_person=p.person_id"
                           " LEFT JOIN tgast g ON g.gast_id=p.id_gast"
                           " LEFT JOIN tresfeldwert f ON f.id_reservation=p.id_reservation"
-                          " AND f.id_resfeldtyp=11 AND f.resfeldindex=IFNULL(NULLIF(p.konflikt, 0), b.id_bett)"
+                          " AND f.id_resfeldtyp=? AND f.resfeldindex=IFNULL(NULLIF(p.konflikt, 0), b.id_bett)"
+                          " LEFT JOIN tresfeldwert m ON m.id_reservation=p.id_reservation"
+                          " AND m.id_resfeldtyp=? AND m.resfeldindex=IFNULL(NULLIF(p.konflikt, 0), b.id_bett)"
                           " WHERE p.id_reservation=? ORDER BY b.id_bett, p.person_id"),
-                      {reservationId}),
+                      {PersonFields::agreedPrices, PersonFields::paidByInterface, reservationId}),
             prefix);
     addRows(reply,
             sql.query(QStringLiteral("SELECT id_zusatzleistung AS zusatzleistung_id, anzahl AS z_anzahl"

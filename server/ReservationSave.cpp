@@ -1,6 +1,7 @@
 #include "ReservationSave.h"
 
 #include "CheckedSql.h"
+#include "PersonFields.h"
 #include "ReservationRecord.h"
 #include "ReservationRows.h"
 
@@ -461,18 +462,21 @@ void ReservationSave::writePayments()
     }
 }
 
-// "NULL" is a station's word for no value.
+// "NULL" is a station's word for no value. A person's agreed prices and its
+// mark of the persons an interface paid for are kept under the bed it holds
+// or asks for.
 void ReservationSave::writeFieldValues()
 {
     m_sql.exec(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=?"
-                              " AND id_resfeldtyp IN (11, 13, 16)"),
-               {m_result.reservationId});
+                              " AND id_resfeldtyp IN (?, ?, 13, 16)"),
+               {m_result.reservationId, PersonFields::agreedPrices, PersonFields::paidByInterface});
     const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert"
                                           " (id_reservation, id_resfeldtyp, resfeldindex, wert)"
                                           " VALUES (?, ?, ?, ?)");
     for (auto it = m_personOfEntry.cbegin(); it != m_personOfEntry.cend(); ++it) {
         const QString index = QString::number(it.key());
         const QString prices = field(QLatin1String("pricePerNight") + index);
+        const QString paidFor = field(QLatin1String("paidByInterface") + index);
         const Person &person = m_persons.at(it.value());
         const int entryBed = field(QLatin1String("id_bett") + index).toInt();
         int bed = person.conflict;
@@ -481,7 +485,9 @@ void ReservationSave::writeFieldValues()
         QString bare = prices;
         bare.remove(QRegExp(QStringLiteral("[\\[\\]{}\" ,]")));
         if (bed > 0 && !bare.isEmpty())
-            m_sql.exec(insert, {m_result.reservationId, 11, bed, prices});
+            m_sql.exec(insert, {m_result.reservationId, PersonFields::agreedPrices, bed, prices});
+        if (bed > 0 && paidFor.toInt() > 0)
+            m_sql.exec(insert, {m_result.reservationId, PersonFields::paidByInterface, bed, paidFor});
     }
     for (const auto &value : {qMakePair(13, QStringLiteral("qexDiscount")),
                               qMakePair(16, QStringLiteral("rate_id"))}) {

@@ -189,7 +189,7 @@ qint64 clMoneyOracle::movedWithText(int resNr, const QString &text) const
 // commission the interface deducted (between 0 and 45 percent) is given
 // back over the nights that remain; a negative one prices the nights
 // alike.
-qint64 clMoneyOracle::interfaceTotal(int resNr, int nights) const
+qint64 clMoneyOracle::interfaceTotal(int resNr, int nights, int persons, int paidFor) const
 {
     const QStringList record = rows(QStringLiteral("SELECT wert AS r FROM tresfeldwert JOIN treservation"
                                                    " ON id_reservation=reservation_id"
@@ -209,14 +209,17 @@ qint64 clMoneyOracle::interfaceTotal(int resNr, int nights) const
     if (paidNights < 1 || nights > paidNights)
         return kNoPrice;
     if (nights == paidNights)
-        return values.value(QStringLiteral("zahlungsart")).toInt() == -1 ? net - commission : net;
+        return roundedQuotient((values.value(QStringLiteral("zahlungsart")).toInt() == -1 ? net - commission : net)
+                                   * persons,
+                               paidFor);
     if (values.value(QStringLiteral("zahlungsart")).toInt() <= 0)
         return kNoPrice;
     if (percent < -0.001)
-        return roundedQuotient(net * nights, paidNights);
+        return roundedQuotient(net * nights * persons, qint64(paidNights) * paidFor);
     if (percent <= 0.001 || percent >= 45)
         return kNoPrice;
-    return roundedQuotient((net - commission) * nights + commission * paidNights, paidNights);
+    return roundedQuotient(((net - commission) * nights + commission * paidNights) * persons,
+                           qint64(paidNights) * paidFor);
 }
 
 clMoneyOracle::Nights clMoneyOracle::evenNights(qint64 share, int nights)

@@ -81,8 +81,9 @@ public:
     // the interface's payment record: the net it paid for the nights it
     // paid, a shorter stay that net less the commission's share of the
     // nights cut off; kNoPrice where the tables price the stay (no record,
-    // a longer stay).
-    qint64 interfaceTotal(int resNr, int nights) const;
+    // a longer stay). Of `paidFor` persons it paid for, `persons` stay with
+    // the reservation and hold their part of it.
+    qint64 interfaceTotal(int resNr, int nights, int persons = 1, int paidFor = 1) const;
     // A person's share of such a total over its nights: equal cents, the
     // first nights one more.
     static Nights evenNights(qint64 share, int nights);

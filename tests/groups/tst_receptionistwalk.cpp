@@ -221,9 +221,10 @@ private:
     bool interfacePaid();
     // The prices the interface's record gives each of the persons it paid
     // for, for the nights: equal shares, the first persons a cent more. The
-    // persons it paid for are those it booked; when some of them left, every
-    // person shares.
-    Candidates interfaceCandidates(int resNr, int persons, int nights) const;
+    // persons it paid for are those it booked; when some of them left by a
+    // split, those that stayed share their part of it only. A stay none of
+    // them is left in was marked by nobody: every person shares.
+    Candidates interfaceCandidates(int resNr, const QList<clMoneyOracle::Person> &persons, int nights) const;
     bool typePayments();
     // The dialog's amounts typed and listed, then Ok or Escape; the due it
     // offered.
@@ -364,10 +365,10 @@ private:
     // the first name each pair shares.
     QMap<int, QString> m_passports;
     QMap<QString, QList<int>> m_namesakes;
-    // The members of this walk the interface booked, with the number of
-    // persons it booked them with.
+    // The members of this walk the interface booked, with the persons it
+    // booked them with.
     QSet<int> m_interfaceMembers;
-    QHash<int, int> m_interfacePersons;
+    QHash<int, QSet<int>> m_interfacePersons;
     int m_groupPayments = 0;
     // Since the last "-": the view takes a "-" within its key repeat's
     // cool-down for a repeat and drops it; a user's second press comes later,
@@ -1235,7 +1236,7 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
         if (first)
             m_firstAgreed[person.id] = shownCandidates(person);
         Candidates candidates = {clMoneyOracle::Nights()};
-        candidates << interfaceCandidates(m_editor->reservationNumber(), persons.size(), nights);
+        candidates << interfaceCandidates(m_editor->reservationNumber(), persons, nights);
         for (clMoneyOracle::Nights agreed : shownCandidates(person)) {
             // A price kept on a move keeps every night's price as it was.
             if (arrival != before && !agreed.isEmpty())
@@ -2788,6 +2789,10 @@ bool tst_receptionistwalk::interfacePaid()
     booking.insert("id_agent", m_station->serverValue("SELECT MIN(agent_id) FROM tagent WHERE interface>0"));
     booking.insert("id_buchungskanal", 7);
     booking.insert("bezahlt", fully ? 1 : 0);
+    // The interface marks each person it booked as one of those it paid for.
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    for (clKeyIndex i; booking.contains("person_id" + i.text()); i++)
+        booking.insert("paidByInterface" + i.text(), int(persons.size()));
     if (!clDB::ReplyOk(m_station->sendAsOtherStation("portal", "updatereservation.php", booking))) {
         m_failures << QStringLiteral("the portal's booking of %1 refused").arg(resNr);
         return true;
@@ -2795,7 +2800,8 @@ bool tst_receptionistwalk::interfacePaid()
     m_station->applyServerChanges();
     m_confirmed = clDecimalString::add(m_confirmed, clMoneyOracle::text(paid));
     m_interfaceMembers << resNr;
-    m_interfacePersons.insert(resNr, int(m_oracle->persons(resNr).size()));
+    for (const clMoneyOracle::Person &person : persons)
+        m_interfacePersons[resNr] << person.id;
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
     // The editor showing the member read it before the portal's booking.
     if (m_editor->reservationNumber() == resNr)
@@ -2809,21 +2815,23 @@ bool tst_receptionistwalk::interfacePaid()
     return true;
 }
 
-tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(int resNr, int persons, int nights) const
+tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
+    int resNr, const QList<clMoneyOracle::Person> &persons, int nights) const
 {
-    const qint64 total = m_oracle->interfaceTotal(resNr, nights);
-    if (total == clMoneyOracle::kNoPrice || persons == 0)
-        return {};
-    QList<int> counts = {persons};
-    const int booked = m_interfacePersons.value(resNr);
-    if (booked > 0 && booked < persons)
-        counts << booked;
-    Candidates shares;
-    for (int count : counts) {
-        shares << clMoneyOracle::evenNights(total / count, nights);
-        if (total % count != 0)
-            shares << clMoneyOracle::evenNights(total / count + 1, nights);
+    const QSet<int> booked = m_interfacePersons.value(resNr);
+    QSet<int> stayed;
+    for (const clMoneyOracle::Person &person : persons) {
+        if (booked.contains(person.id))
+            stayed << person.id;
     }
+    const int count = int(stayed.isEmpty() ? persons.size() : stayed.size());
+    const qint64 total = stayed.isEmpty() ? m_oracle->interfaceTotal(resNr, nights)
+                                          : m_oracle->interfaceTotal(resNr, nights, count, int(booked.size()));
+    if (total == clMoneyOracle::kNoPrice || count == 0)
+        return {};
+    Candidates shares = {clMoneyOracle::evenNights(total / count, nights)};
+    if (total % count != 0)
+        shares << clMoneyOracle::evenNights(total / count + 1, nights);
     return shares;
 }
 
@@ -3165,7 +3173,7 @@ void tst_receptionistwalk::checkReservation(int resNr)
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
     const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
     QList<qint64> nets = {0};
-    const Candidates interfaceShares = interfaceCandidates(resNr, persons.size(), stay.nights);
+    const Candidates interfaceShares = interfaceCandidates(resNr, persons, stay.nights);
     for (const clMoneyOracle::Person &person : persons) {
         Candidates candidates = storedCandidates(person);
         for (const clMoneyOracle::Nights &shares : interfaceShares) {
@@ -3199,7 +3207,7 @@ void tst_receptionistwalk::checkReservation(int resNr)
                               .arg(clMoneyOracle::text(person.price), means.join(" or "), stored.join(", "))
                               .arg(stay.nights)
                               .arg(clMoneyOracle::text(m_oracle->interfaceTotal(resNr, stay.nights)))
-                              .arg(m_interfacePersons.value(resNr));
+                              .arg(m_interfacePersons.value(resNr).size());
             return;
         }
         m_agreed[keyOf(person)] = matching;

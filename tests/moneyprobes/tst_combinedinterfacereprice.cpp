@@ -12,7 +12,9 @@
 // same dates, priced from the tables, combined into that stay. The group's
 // "Recalculate all prices" reprices the combined stay as it reprices every
 // member: the interface paid for its own two persons only, so the stay
-// still costs its 85.20 and the third person's nights from the tables.
+// still costs its 85.20 and the third person's nights from the tables,
+// also when her own stay was paid by an interface of its own, whose
+// payment stays with it.
 class tst_combinedinterfacereprice : public QObject
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    void joinedPersonKeepsTheTablesAfterRepricing_data();
     void joinedPersonKeepsTheTablesAfterRepricing();
 
 private:
@@ -40,9 +43,18 @@ void tst_combinedinterfacereprice::cleanupTestCase()
     m_station.reset();
 }
 
+void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("otherPaid"); // the other stay booked and paid through an interface
+    QTest::newRow("the other from the tables") << 300 << false;
+    QTest::newRow("the other paid by its own interface") << 303 << true;
+}
+
 void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing()
 {
-    const int day = 300;
+    QFETCH(int, day);
+    QFETCH(bool, otherPaid);
     const QDate arrival = m_station->firstDay().addDays(day);
     clDict paid = m_station->newRecord(3, 2, day, 2);
     for (const QString n : {"0", "1"}) {
@@ -61,12 +73,11 @@ void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing()
     const int tablesNr = db()->UpdateReservation(tables, 0);
     QVERIFY(paidNr > 0 && tablesNr > 0);
     const QVariant paidId = db()->GetReservation(paidNr).value("reservation_id");
-    const QString insert = "INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
-                           " VALUES (?, 4, 0, ?)";
-    const QVariantList values = {paidId, "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\",\"kommProzent\":15,"
-                                         "\"kommBetrag\":\"12.78\"}"};
-    QVERIFY(m_station->serverExec(insert, values));
-    QVERIFY(db()->ExecSQL(insert, values));
+    QVERIFY(m_station->bookedByInterface(paidNr, "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\","
+                                                 "\"kommProzent\":15,\"kommBetrag\":\"12.78\"}"));
+    if (otherPaid)
+        QVERIFY(m_station->bookedByInterface(tablesNr, "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"40.00\","
+                                                       "\"kommProzent\":15,\"kommBetrag\":\"6.00\"}"));
     clReservationCombine combine(*db());
     QCOMPARE(combine.combine(db()->GetReservation(paidNr), db()->GetReservation(tablesNr)),
              clReservationCombine::Combined);

@@ -3,6 +3,8 @@
 #include "DlgSplitReservation.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
+#include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clGroupMenu.h"
@@ -18,7 +20,10 @@
 // rooms (21.30 a person and night, stored so). Split by rooms or by
 // persons in the group dialog, the reservation keeps the interface's record
 // and one of the persons it paid for: "Recalculate all prices" leaves her
-// the half of what was paid, not the whole.
+// the half of what was paid, not the whole. Split by date or into single
+// nights, the part that keeps the interface's record keeps the first night
+// of all three persons, one of whom joined later: the two the interface
+// paid for share what it gives for that night, and she pays the tables.
 class tst_splitinterfacereprice : public clEditorTestCase
 {
     Q_OBJECT
@@ -28,11 +33,19 @@ private slots:
 
     void partKeepsItsShare_data();
     void partKeepsItsShare();
+    void joinerOfTheFirstNightPaysTheTables_data();
+    void joinerOfTheFirstNightPaysTheTables();
 
 private:
     // The first of two beds side by side in two rooms.
     int bedsInTwoRooms() const;
     QString storedPrices(int resNr) const;
+    QString storedNet(int resNr) const;
+    // The reservation split in its editor's group dialog by the mode's
+    // radio button (by date: at `at`); the dialog, none when not shown.
+    DlgGroupingReservationBase *split(int resNr, const QString &mode, const QDate &at = QDate());
+    // "Recalculate all prices" of the group dialog, answered Yes.
+    void recalculate(DlgGroupingReservationBase *dialog, int resNr);
 };
 
 void tst_splitinterfacereprice::init()
@@ -63,32 +76,71 @@ void tst_splitinterfacereprice::partKeepsItsShare()
     }
     const int resNr = db()->UpdateReservation(record, 0);
     QVERIFY(resNr > 0);
-    const QVariantList payment = {db()->GetReservation(resNr).value("reservation_id"),
-                                  "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\",\"kommProzent\":15,"
-                                  "\"kommBetrag\":\"12.78\"}"};
-    const QString insert = "INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
-                           " VALUES (?, 4, 0, ?)";
-    QVERIFY(m_station->serverExec(insert, payment) && db()->ExecSQL(insert, payment));
+    QVERIFY(m_station->bookedByInterface(resNr, "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\","
+                                                "\"kommProzent\":15,\"kommBetrag\":\"12.78\"}"));
 
+    DlgGroupingReservationBase *dialog = split(resNr, mode);
+    QVERIFY(dialog);
+    QCOMPARE(storedPrices(resNr), QString("21.30"));
+
+    recalculate(dialog, resNr);
+    QCOMPARE(storedPrices(resNr), QString("21.30"));
+    QCOMPARE(storedNet(resNr), QString("42.60"));
+}
+
+void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("day");
+    QTest::newRow("split by date") << "radioButtonAnkunft" << 330;
+    QTest::newRow("split into nights") << "radioButtonEveryNight" << 335;
+}
+
+void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, day);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", QString()});
+    QVERIFY(resNr > 0);
+    const int joinedBed = db()->GetReservation(resNr).value("id_bett2").toInt();
+    QVERIFY(joinedBed > 0);
+
+    DlgGroupingReservationBase *dialog = split(resNr, mode, arrival.addDays(1));
+    QVERIFY(dialog);
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), 1);
+
+    recalculate(dialog, resNr);
+    // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night.
+    const QString expected =
+        clDecimalString::roundDefault(clDecimalString::add("48.99", m_station->serverTablePrice(joinedBed, arrival)));
+    QCOMPARE(storedNet(resNr), expected);
+}
+
+DlgGroupingReservationBase *tst_splitinterfacereprice::split(int resNr, const QString &mode, const QDate &at)
+{
     DlgEditReservation *editor = m_editors->open(resNr);
-    QVERIFY(editor);
+    if (!editor)
+        return nullptr;
     if (!editor->groupingDialog() || !editor->groupingDialog()->isVisible())
         QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
     DlgGroupingReservationBase *dialog = editor->groupingDialog();
-    QVERIFY(dialog);
-    whenShown<DlgSplitReservation>([mode](DlgSplitReservation *split) {
+    if (!dialog)
+        return nullptr;
+    whenShown<DlgSplitReservation>([mode, at](DlgSplitReservation *split) {
         split->findChild<QRadioButton *>(mode)->setChecked(true);
+        if (at.isValid())
+            split->findChild<clDateEditWithPopup *>("dateEditAnkunft")->setDate(at);
         QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
     });
     clGroupMenu::choose(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
-    QCOMPARE(storedPrices(resNr), QString("21.30"));
+    return dialog;
+}
 
+void tst_splitinterfacereprice::recalculate(DlgGroupingReservationBase *dialog, int resNr)
+{
     m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
     clGroupMenu::choose(dialog, resNr, DlgGroupingReservationBase::tr("Recalculate all prices"));
-    QCOMPARE(storedPrices(resNr), QString("21.30"));
-    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {resNr})
-                 .toString(),
-             QString("42.60"));
 }
 
 int tst_splitinterfacereprice::bedsInTwoRooms() const
@@ -102,6 +154,11 @@ int tst_splitinterfacereprice::bedsInTwoRooms() const
             return k;
     }
     return -1;
+}
+
+QString tst_splitinterfacereprice::storedNet(int resNr) const
+{
+    return m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {resNr}).toString();
 }
 
 QString tst_splitinterfacereprice::storedPrices(int resNr) const

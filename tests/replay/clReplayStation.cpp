@@ -278,6 +278,25 @@ bool clReplayStation::serverExec(const QString &sql, const QVariantList &values)
     return m_view->exec(sql, values);
 }
 
+bool clReplayStation::bookedByInterface(int resNr, const QString &payment)
+{
+    const QString record = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                          " resfeldindex, wert) SELECT reservation_id, 4, 0, ? FROM treservation"
+                                          " WHERE res_nr=?");
+    const QString marks = QStringLiteral(
+        "INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+        " SELECT DISTINCT p.id_reservation, ?, IFNULL(NULLIF(p.konflikt, 0), b.id_bett),"
+        " (SELECT COUNT(*) FROM tperson q WHERE q.id_reservation=p.id_reservation AND IFNULL(q.geschlecht, 0)<>3)"
+        " FROM tperson p JOIN treservation r ON r.reservation_id=p.id_reservation"
+        " LEFT JOIN tbelegung b ON b.id_person=p.person_id"
+        " WHERE r.res_nr=? AND IFNULL(p.geschlecht, 0)<>3"
+        " AND IFNULL(NULLIF(p.konflikt, 0), b.id_bett) IS NOT NULL");
+    const QVariantList paid = {payment, resNr};
+    const QVariantList marked = {clDB::interfacePaidField, resNr};
+    return serverExec(record, paid) && db()->ExecSQL(record, paid) && serverExec(marks, marked)
+           && db()->ExecSQL(marks, marked);
+}
+
 bool clReplayStation::dropCalendarNight(const QDate &night)
 {
     const QVariant day = night.toString(QStringLiteral("yyyyMMdd")).toInt();

@@ -82,6 +82,11 @@ public:
     // such price.
     QString serverTablePrice(int bed, const QDate &night, int ageGroup = 0);
     bool serverExec(const QString &sql, const QVariantList &values = {});
+    // An online interface booked the reservation as it stands and paid
+    // (payment: its record's text): the record, and each person the
+    // reservation holds marked as one of those it paid for, on the server
+    // and in the replica alike, as the server's interface writes them.
+    bool bookedByInterface(int resNr, const QString &payment);
     // The server's calendar without the night (a stay over it is refused),
     // and with it again; false when a step failed.
     bool dropCalendarNight(const QDate &night);

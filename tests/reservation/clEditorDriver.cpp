@@ -84,10 +84,13 @@ int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, c
     clReservationDict record = station.newRecord(3, int(nightPrices.size()), dayOffset, 2, guest);
     clDB *db = station.db();
     db->CalcReservationPrices(record, 0);
+    const int paidFor = int(nightPrices.size() - nightPrices.count(QString()));
     for (int p = 0; p < nightPrices.size(); ++p) {
         const QString &price = nightPrices.at(p);
         if (price.isEmpty())
             continue;
+        // The interface booked her: its server marks her as one it paid for.
+        record.insert(QStringLiteral("paidByInterface%1").arg(p), paidFor);
         const QString list = price.startsWith(QLatin1Char('[')) ? price : QStringLiteral("[%1,%1]").arg(price);
         const QStringList nights = clDB::ParsePriceList(list);
         record.insert(QStringLiteral("preis%1").arg(p),

@@ -34,9 +34,9 @@ public:
     // Two nights from dayOffset on, from the fixture's fourth bed on, that
     // the booking interface paid net for (15 percent commission), stored
     // here and on the server: a person for each of nightPrices, at that
-    // price a night (or the nights' prices of a list text "[a,b]"), or at the
-    // tables' prices where it is empty (one who joined later). Its number,
-    // or none when not stored.
+    // price a night (or the nights' prices of a list text "[a,b]"), marked as
+    // one it paid for, or at the tables' prices where it is empty (one who
+    // joined later). Its number, or none when not stored.
     static int interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices,
                                  const QString &net = QStringLiteral("85.20"));
     // The nights typed into the spin box and finished with Enter, as a user

@@ -374,6 +374,9 @@ void TestServerDemoData::casesTheFrontDeskMeets_data()
     QTest::newRow("placeholder persons") << "SELECT COUNT(*) FROM tperson WHERE geschlecht=3";
     QTest::newRow("agreed nightly prices") << "SELECT COUNT(*) FROM tresfeldwert WHERE id_resfeldtyp=11";
     QTest::newRow("card tokens") << "SELECT COUNT(*) FROM tresfeldwert WHERE id_resfeldtyp=9";
+    QTest::newRow("persons an interface paid for")
+        << "SELECT COUNT(*) FROM tresfeldwert f JOIN tresfeldwert p ON p.id_reservation=f.id_reservation"
+           " AND p.id_resfeldtyp=4 WHERE f.id_resfeldtyp=17";
     QTest::newRow("paid reservations") << "SELECT COUNT(*) FROM treservation WHERE bezahlt=1";
     QTest::newRow("fractional extras") << "SELECT COUNT(*) FROM tzusatz_x_reservation WHERE anzahl<>CAST(anzahl AS INTEGER)";
     QTest::newRow("guest with an apostrophe") << "SELECT COUNT(*) FROM tgast WHERE name LIKE '%''%'";
