@@ -335,7 +335,12 @@ void tst_SyncServer::rangesOfAnEndedSessionAreSkipped()
         else
             downloads.dropEnded();
         server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
-        QCOMPARE(firstParts.at(0).at(0).get(), smallStatements);
+        // A dropped download's first range may not have begun yet when the
+        // next download starts: then it is skipped too.
+        if (skipped)
+            firstParts.at(0).at(0).wait();
+        else
+            QCOMPARE(firstParts.at(0).at(0).get(), smallStatements);
         QCOMPARE(firstParts.at(1).at(0).get(), skipped ? QByteArray() : smallStatements);
         for (const QVector<std::shared_future<QByteArray>> &chunk : qAsConst(nextParts))
             QCOMPARE(chunk.at(0).get(), smallStatements);
