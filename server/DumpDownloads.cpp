@@ -52,10 +52,12 @@ DumpDownloads::Download DumpDownloads::find(const QString &sessionId)
     return *it;
 }
 
-void DumpDownloads::finish(const QString &sessionId)
+void DumpDownloads::finish(const QString &sessionId, const Download &download)
 {
     std::lock_guard<QMutex> lock(m_mutex);
-    m_downloads.remove(sessionId);
+    const auto it = m_downloads.find(sessionId);
+    if (it != m_downloads.end() && it->kept == download.kept)
+        m_downloads.erase(it);
 }
 
 void DumpDownloads::dropEnded()

@@ -52,7 +52,9 @@ public:
     // Empty when the session has no download in progress. A download
     // asked for is kept for another while.
     Download find(const QString &sessionId);
-    void finish(const QString &sessionId);
+    // Ends this download of the session; a newer one the session started
+    // meanwhile stays.
+    void finish(const QString &sessionId, const Download &download);
     // Drops the downloads of sessions that are no longer live.
     void dropEnded();
 
