@@ -2,10 +2,10 @@
 
 #include "SessionStore.h"
 
-#include <QDateTime>
 #include <QStringList>
 
 #include <mutex>
+#include <utility>
 
 namespace server {
 
@@ -14,8 +14,9 @@ DumpDownloads::DumpDownloads(const SessionStore &sessions)
 {
 }
 
-DumpDownloads::DumpDownloads(const SessionStore &sessions, int threads)
+DumpDownloads::DumpDownloads(const SessionStore &sessions, int threads, Clock clock)
     : m_sessions(sessions)
+    , m_clock(std::move(clock))
     , m_rangeQueue(threads)
 {
 }
@@ -25,10 +26,10 @@ DumpDownloads::Download DumpDownloads::start(const QString &sessionId, const QSt
 {
     Download download;
     download.plan = plan;
-    download.startedMs = QDateTime::currentMSecsSinceEpoch();
+    download.askedMs = m_clock();
     // Before the new ranges are queued, so that none of the dropped ones
     // is begun while they wait.
-    dropGone(sessionId, download.startedMs);
+    dropGone(sessionId, download.askedMs);
     for (const ReplicaDump::Chunk &chunk : plan) {
         QVector<std::shared_future<QByteArray>> parts;
         for (const ReplicaDump::Range &range : chunk)
@@ -42,14 +43,21 @@ DumpDownloads::Download DumpDownloads::start(const QString &sessionId, const QSt
 
 DumpDownloads::Download DumpDownloads::find(const QString &sessionId)
 {
+    const qint64 nowMs = m_clock();
     std::lock_guard<QMutex> lock(m_mutex);
-    return m_downloads.value(sessionId);
+    const auto it = m_downloads.find(sessionId);
+    if (it == m_downloads.end())
+        return Download();
+    it->askedMs = nowMs;
+    return *it;
 }
 
-void DumpDownloads::finish(const QString &sessionId)
+void DumpDownloads::finish(const QString &sessionId, const Download &download)
 {
     std::lock_guard<QMutex> lock(m_mutex);
-    m_downloads.remove(sessionId);
+    const auto it = m_downloads.find(sessionId);
+    if (it != m_downloads.end() && it->kept == download.kept)
+        m_downloads.erase(it);
 }
 
 void DumpDownloads::dropEnded()
@@ -76,7 +84,7 @@ void DumpDownloads::dropGone(const QString &startingSessionId, qint64 nowMs)
         std::lock_guard<QMutex> lock(m_mutex);
         m_downloads.remove(startingSessionId);
         for (auto it = m_downloads.begin(); it != m_downloads.end();) {
-            if (nowMs - it->startedMs > abandonedAfterMs)
+            if (nowMs - it->askedMs > abandonedAfterMs)
                 it = m_downloads.erase(it);
             else
                 ++it;

@@ -108,7 +108,8 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
                             .setParts(QStringLiteral("sql"), sql);
     if (last) {
         reply.set(QStringLiteral("done"), QStringLiteral("1"));
-        m_context.downloads().finish(sessionId);
+        // A late last chunk of an earlier download leaves the session's new one.
+        m_context.downloads().finish(sessionId, download);
     }
     return reply;
 }

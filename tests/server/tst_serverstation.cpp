@@ -31,6 +31,7 @@ private slots:
     void newLoginEndsStationsEarlierSession();
     void endedSessionsDownloadIsDropped_data();
     void endedSessionsDownloadIsDropped();
+    void aLateLastChunkLeavesTheNewDownload();
     void sessionRequired_data();
     void sessionRequired();
     void logoutEndsSession();
@@ -54,6 +55,7 @@ private:
     ServerTestClient::Result login(const QString &name, const QString &password,
                                    const QString &station = QStringLiteral("desk1_0123456789abcdef0123456789abcdef"));
     ServerTestClient::Result logError(const QString &session, const QString &text);
+    static bool lockSmallFile(QSqlDatabase &db, const QString &file);
 
     std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<ServerTestClient> m_client;
@@ -159,6 +161,19 @@ void TestServerStation::newLoginEndsStationsEarlierSession()
     QCOMPARE(logError(other, "other station").records.value("res"), QString("ok"));
 }
 
+// A file of one row, locked by db until it rolls back: the server's ranges
+// of it wait for the lock.
+bool TestServerStation::lockSmallFile(QSqlDatabase &db, const QString &file)
+{
+    db.setDatabaseName(file);
+    if (!db.open())
+        return false;
+    server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
+    server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
+    server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    return true;
+}
+
 // A station that logs in again (or out) ends its session, which can fetch
 // no further chunk: its download's ranges still queued must not be made,
 // or every download after them waits. Another station's login leaves the
@@ -184,11 +199,7 @@ void TestServerStation::endedSessionsDownloadIsDropped()
     const QByteArray statements("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locked"));
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
-        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
-        server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
+        QVERIFY(lockSmallFile(db, file));
         const QString session = login("demo", "QZRV", "deskE_1").records.value("session_id");
         // More ranges than the server has threads to make them.
         const QVector<server::ReplicaDump::Chunk> plan(QThread::idealThreadCount() + 1,
@@ -201,10 +212,42 @@ void TestServerStation::endedSessionsDownloadIsDropped()
             QCOMPARE(login("demo", "QZRV", station).records.value("res"), QString("ok"));
         server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
         QCOMPARE(parts.last().at(0).get(), dropped ? QByteArray() : statements);
-        downloads.finish(session);
+        downloads.finish(session, downloads.find(session));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("locked"));
+}
+
+// A station whose download failed or was cancelled while its last chunk
+// was being made starts again: the old last chunk, answered only after the
+// new download started, must not end the new one, or the station's next
+// chunk finds no download and its download fails again. The old chunk's
+// range reads a file whose lock the test holds until the new download has
+// started.
+void TestServerStation::aLateLastChunkLeavesTheNewDownload()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("locked.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("late"));
+        QVERIFY(lockSmallFile(db, file));
+        const QString session = login("demo", "QZRV", "deskG_1").records.value("session_id");
+        const QVector<server::ReplicaDump::Chunk> oldPlan{{{QStringLiteral("tsmall"), 1, 1}}};
+        m_server->server().context().downloads().start(session, file, oldPlan);
+        QString newStart;
+        QTimer::singleShot(300, this, [&] {
+            newStart = m_client->post("dump.php", {{"index", "0"}, {"session", session}}).records.value("res");
+            server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
+        });
+        const auto oldLast = m_client->post("dump.php", {{"index", "1"}, {"session", session}});
+        QCOMPARE(newStart, QString("ok"));
+        QCOMPARE(oldLast.records.value("done"), QString("1"));
+        const auto next = m_client->post("dump.php", {{"index", "1"}, {"session", session}});
+        QCOMPARE(next.records.value("res"), QString("ok"));
+        QCOMPARE(m_client->post("logout.php", {{"session", session}}).records.value("res"), QString("ok"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("late"));
 }
 
 void TestServerStation::sessionRequired_data()

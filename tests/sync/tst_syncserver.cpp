@@ -36,6 +36,8 @@ private slots:
     void rangesOfADroppedDownloadAreSkipped();
     void rangesOfAnEndedSessionAreSkipped_data();
     void rangesOfAnEndedSessionAreSkipped();
+    void aDownloadStillAskedForIsKept_data();
+    void aDownloadStillAskedForIsKept();
     void aRangeThatCannotBeReadFails_data();
     void aRangeThatCannotBeReadFails();
     void feedSendsTheChangesAboveLastsync();
@@ -335,13 +337,75 @@ void tst_SyncServer::rangesOfAnEndedSessionAreSkipped()
         else
             downloads.dropEnded();
         server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
-        QCOMPARE(firstParts.at(0).at(0).get(), smallStatements);
+        // A dropped download's first range may not have begun yet when the
+        // next download starts: then it is skipped too.
+        if (skipped)
+            firstParts.at(0).at(0).wait();
+        else
+            QCOMPARE(firstParts.at(0).at(0).get(), smallStatements);
         QCOMPARE(firstParts.at(1).at(0).get(), skipped ? QByteArray() : smallStatements);
         for (const QVector<std::shared_future<QByteArray>> &chunk : qAsConst(nextParts))
             QCOMPARE(chunk.at(0).get(), smallStatements);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("ended"));
+}
+
+// A station on a slow line may take more than a quarter of an hour over a
+// large hostel's download; while it still asks for chunks, another
+// station's download must not drop it, or it fails half-way. Only a
+// download nobody asked for in that time is abandoned. Minutes since the
+// first station's download started, by the server's clock.
+void tst_SyncServer::aDownloadStillAskedForIsKept_data()
+{
+    QTest::addColumn<int>("askedAt");
+    QTest::addColumn<int>("nextStartsAt");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("asked for a chunk a minute before") << 14 << 16 << true;
+    QTest::newRow("asked for a chunk, an hour after its start") << 59 << 60 << true;
+    QTest::newRow("nothing asked for since its start") << -1 << 16 << false;
+    QTest::newRow("nothing asked for since a chunk long ago") << 10 << 26 << false;
+    QTest::newRow("started ten minutes before") << -1 << 10 << true;
+}
+
+void tst_SyncServer::aDownloadStillAskedForIsKept()
+{
+    QFETCH(int, askedAt);
+    QFETCH(int, nextStartsAt);
+    QFETCH(bool, kept);
+    QTemporaryDir folder;
+    server::ServerDatabase database(folder.path());
+    QVERIFY(database.initialise());
+    const server::SessionStore sessions(database);
+    const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("slow"));
+        QVERIFY(lockSmallHostel(db, hostelFile));
+        const QVector<server::ReplicaDump::Chunk> plan{{smallRange}, {smallRange}};
+        const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
+        qint64 nowMs = startedMs;
+        const qint64 minuteMs = 60 * 1000;
+        server::DumpDownloads downloads(sessions, 1, [&nowMs] { return nowMs; });
+        const QString slow = sessions.open(1, false, QStringLiteral("desk"), QStringLiteral("Front desk"),
+                                           QStringLiteral("7")).sessionId;
+        const QString other = sessions.open(1, false, QStringLiteral("desk"), QStringLiteral("Back office"),
+                                            QStringLiteral("7")).sessionId;
+        const QVector<QVector<std::shared_future<QByteArray>>> slowParts =
+            downloads.start(slow, hostelFile, plan).parts;
+        if (askedAt >= 0) {
+            nowMs = startedMs + askedAt * minuteMs;
+            QCOMPARE(downloads.find(slow).plan.size(), plan.size());
+        }
+        nowMs = startedMs + nextStartsAt * minuteMs;
+        const QVector<QVector<std::shared_future<QByteArray>>> otherParts =
+            downloads.start(other, hostelFile, plan).parts;
+        server::SqlHelper::run(db, QStringLiteral("ROLLBACK"));
+        QCOMPARE(downloads.find(slow).plan.size(), kept ? plan.size() : 0);
+        QCOMPARE(slowParts.at(1).at(0).get(), kept ? smallStatements : QByteArray());
+        QCOMPARE(otherParts.at(1).at(0).get(), smallStatements);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("slow"));
 }
 
 // A range the server cannot read must fail the download: as an empty range
