@@ -729,6 +729,24 @@ void tst_ReservationModel::refreshShowsWhatALoadShows_data()
            " VALUES (7108, 5103, 8103, 0, '50');"
            " INSERT INTO tbelegung (id_datum, id_bett, id_person)"
            " SELECT id_datum, 901, 7108 FROM tbelegung WHERE id_person=7103";
+    // A person's number given to another person: the bar of that number is
+    // the other person's now, with nothing of the one before.
+    const QString renumber = QStringLiteral("UPDATE tperson SET person_id=%2 WHERE person_id=%1;"
+                                            " UPDATE tbelegung SET id_person=%2 WHERE id_person=%1");
+    QTest::newRow("number of a person gone given to another")
+        << remark.arg("late", "5105") + ';' + remark.arg("lame", "5104")
+        << "DELETE FROM tbelegung WHERE id_person=7105; DELETE FROM tperson WHERE person_id=7105;"
+               + renumber.arg(7104).arg(7105);
+    QTest::newRow("two persons' numbers swapped")
+        << remark.arg("late", "5105") + ';' + remark.arg("lame", "5102")
+        << renumber.arg(7102).arg(-7102) + ';' + renumber.arg(7105).arg(7102) + ';'
+               + renumber.arg(-7102).arg(7105) + ';' + remark.arg("lane", "5105");
+    QTest::newRow("temporary number replaced by the server's")
+        << renumber.arg(7105).arg(-5) + ';' + remark.arg("late", "5105")
+        << renumber.arg(-5).arg(1000000000) + ';' + remark.arg("lame", "5105");
+    QTest::newRow("replayed number replaced by the server's")
+        << renumber.arg(7105).arg(1000000000) + ';' + remark.arg("late", "5105")
+        << renumber.arg(1000000000).arg(7107) + ';' + remark.arg("lame", "5105");
 }
 
 // A refresh after another desk's change shows what a new load of the same
