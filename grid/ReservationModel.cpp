@@ -278,6 +278,15 @@ void ReservationModel::loadMarks(bool withDayInfo)
                      m_view.zimmerlist, m_view.roomView, m_view.showMatratzen);
     else
         m_marks.clear();
+    // The selected person's reservation may have another number now (a
+    // replay gives it the server's) or another group: the selection follows
+    // the person. A room view's key is a place, whose bar may hold others.
+    const clResMarkBase *selected
+        = m_selectedKey > 0 && !m_view.roomView ? m_marks.find(m_selectedKey) : nullptr;
+    if (selected) {
+        m_selectedResNr = selected->resNr(0);
+        m_selectedParent = selected->parentId();
+    }
     // New day columns are read after the bars, whose persons they count.
     if (withDayInfo)
         readDayInfo();

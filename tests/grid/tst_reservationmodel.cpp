@@ -43,6 +43,7 @@ private slots:
     void greyOutsideTheSelection();
     void selectionIcons();
     void selectionIconsCountRoomsAtSelectionAndRefresh();
+    void selectionFollowsItsRenumberedReservation();
     void refreshEmitsOneDataChanged();
     void selectionSignals();
     void colorModeSignals();
@@ -427,6 +428,44 @@ void tst_ReservationModel::selectionIconsCountRoomsAtSelectionAndRefresh()
     QCOMPARE(iconImage(m_model->index(0, 1).data(Qt::DecorationRole)), oneRoom);
 }
 
+// A reservation booked offline gets the server's number while it is
+// selected: after the refresh its bars are still the selected ones, its
+// second person not greyed, the selected bar still marked.
+void tst_ReservationModel::selectionFollowsItsRenumberedReservation()
+{
+    clDB *db = m_test->db();
+    QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT renumbered")));
+    const auto restore = qScopeGuard([db] {
+        db->ExecSQL(QStringLiteral("ROLLBACK TO renumbered"));
+        db->ExecSQL(QStringLiteral("RELEASE renumbered"));
+        moCommon::instance()->SetNotSelectedResGray(false);
+    });
+    const QStringList booked = {
+        "UPDATE treservation SET res_nr=1000000000, erinnerung=0 WHERE reservation_id=5104",
+        "INSERT INTO tperson (person_id, id_reservation, id_gast, geschlecht, preis)"
+        " VALUES (7107, 5104, 8103, 0, '50')",
+        "INSERT INTO tbelegung (id_datum, id_bett, id_person)"
+        " SELECT id_datum, 101, 7107 FROM tbelegung WHERE id_person=7104"};
+    for (const QString &statement : booked)
+        QVERIFY(db->ExecSQL(statement));
+    m_model->RefreshData();
+    moCommon::instance()->SetNotSelectedResGray(true);
+    const QModelIndex selected = m_model->index(3, 3);
+    const QModelIndex second = m_model->index(0, 3);
+    m_model->selectReservationAt(selected);
+    QVERIFY(m_model->backgroundColor(second) != Grey);
+    QVERIFY(!selected.data(Qt::DecorationRole).isNull());
+
+    QVERIFY(db->ExecSQL(
+        QStringLiteral("UPDATE treservation SET res_nr=31099 WHERE reservation_id=5104")));
+    m_model->RefreshData();
+    QCOMPARE(second.data(ReservationModel::ResNrRole).toInt(), 31099);
+    QVERIFY(m_model->backgroundColor(second) != Grey);
+    QVERIFY(!selected.data(Qt::DecorationRole).isNull());
+    QVERIFY(!second.data(Qt::DecorationRole).isNull());
+    QCOMPARE(m_model->selectedResNr(), 31099);
+}
+
 void tst_ReservationModel::refreshEmitsOneDataChanged()
 {
     QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
@@ -729,6 +768,24 @@ void tst_ReservationModel::refreshShowsWhatALoadShows_data()
            " VALUES (7108, 5103, 8103, 0, '50');"
            " INSERT INTO tbelegung (id_datum, id_bett, id_person)"
            " SELECT id_datum, 901, 7108 FROM tbelegung WHERE id_person=7103";
+    // A person's number given to another person: the bar of that number is
+    // the other person's now, with nothing of the one before.
+    const QString renumber = QStringLiteral("UPDATE tperson SET person_id=%2 WHERE person_id=%1;"
+                                            " UPDATE tbelegung SET id_person=%2 WHERE id_person=%1");
+    QTest::newRow("number of a person gone given to another")
+        << remark.arg("late", "5105") + ';' + remark.arg("lame", "5104")
+        << "DELETE FROM tbelegung WHERE id_person=7105; DELETE FROM tperson WHERE person_id=7105;"
+               + renumber.arg(7104).arg(7105);
+    QTest::newRow("two persons' numbers swapped")
+        << remark.arg("late", "5105") + ';' + remark.arg("lame", "5102")
+        << renumber.arg(7102).arg(-7102) + ';' + renumber.arg(7105).arg(7102) + ';'
+               + renumber.arg(-7102).arg(7105) + ';' + remark.arg("lane", "5105");
+    QTest::newRow("temporary number replaced by the server's")
+        << renumber.arg(7105).arg(-5) + ';' + remark.arg("late", "5105")
+        << renumber.arg(-5).arg(1000000000) + ';' + remark.arg("lame", "5105");
+    QTest::newRow("replayed number replaced by the server's")
+        << renumber.arg(7105).arg(1000000000) + ';' + remark.arg("late", "5105")
+        << renumber.arg(1000000000).arg(7107) + ';' + remark.arg("lame", "5105");
 }
 
 // A refresh after another desk's change shows what a new load of the same
