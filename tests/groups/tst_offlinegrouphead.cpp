@@ -262,6 +262,7 @@ void tst_offlinegrouphead::groupCancelledOfflineWithItsHead_data()
     QTest::newRow("member made with the head") << "made with the head" << 440 << 0;
     QTest::newRow("known reservation joined") << "known" << 450 << 0;
     QTest::newRow("member made with the head, cancelled from the member") << "made with the head" << 436 << 1;
+    QTest::newRow("known reservation joined, cancelled from the member") << "known" << 454 << 1;
 }
 
 void tst_offlinegrouphead::groupCancelledOfflineWithItsHead()
@@ -283,13 +284,10 @@ void tst_offlinegrouphead::groupCancelledOfflineWithItsHead()
              2);
     const int headId = serverHeadId(arrival);
     QVERIFY(headId > 0);
-    // A known member's queued joining goes with the group's cancellation
-    // only as far as its payments (probed by tst_offlinegroupjoincancelled).
-    if (how != "known")
-        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=? AND id_parent=?",
-                                        {arrival, headId})
-                     .toInt(),
-                 2);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=? AND id_parent=?",
+                                    {arrival, headId})
+                 .toInt(),
+             2);
     const QStringList endpoints = {"updatereservation.php", "stornogroupreservation.php", "stornoreservation.php"};
     QStringList keys;
     for (const QString &endpoint : endpoints) {

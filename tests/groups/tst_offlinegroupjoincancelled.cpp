@@ -1,5 +1,7 @@
 #include "clDB.h"
 #include "clReplayStation.h"
+#include "FaultInjector.h"
+#include "clRemoteDB.h"
 
 #include <QtTest>
 
@@ -41,8 +43,13 @@ void tst_offlinegroupjoincancelled::cancelledMemberStaysInTheGroupItJoined_data(
     QTest::addColumn<bool>("wholeGroup");
     QTest::addColumn<int>("cancelled");
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("group cancelled") << true << 2 << 500;
-    QTest::newRow("member cancelled alone") << false << 1 << 510;
+    QTest::addColumn<QString>("failingOnce");
+    QTest::newRow("group cancelled") << true << 2 << 500 << QString();
+    QTest::newRow("member cancelled alone") << false << 1 << 510 << QString();
+    QTest::newRow("group cancelled, the replay stopped after the head") << true << 2 << 520
+                                                                         << "stornogroupreservation.php";
+    QTest::newRow("member cancelled alone, the replay stopped after its payments") << false << 1 << 530
+                                                                                   << "stornoreservation.php";
 }
 
 void tst_offlinegroupjoincancelled::cancelledMemberStaysInTheGroupItJoined()
@@ -50,6 +57,7 @@ void tst_offlinegroupjoincancelled::cancelledMemberStaysInTheGroupItJoined()
     QFETCH(bool, wholeGroup);
     QFETCH(int, cancelled);
     QFETCH(int, dayOffset);
+    QFETCH(QString, failingOnce);
     QVERIFY(m_station->prepareTest());
     clReservationDict record = m_station->newRecord(1, 1, dayOffset, 2);
     const int member = db()->UpdateReservation(record, 0);
@@ -69,6 +77,20 @@ void tst_offlinegroupjoincancelled::cancelledMemberStaysInTheGroupItJoined()
     else
         QVERIFY(db()->StornoReservation(member, "guest called off",
                                         db()->GetReservation(member).value("last_update").toString()));
+    if (!failingOnce.isEmpty()) {
+        // The server fails the cancellation's send: the replay stops there,
+        // and the next reconnection sends the rest.
+        server::FaultInjector::Fault failing;
+        failing.kind = server::FaultInjector::Kind::ServerFailure;
+        failing.times = 10;
+        failing.endpoint = failingOnce;
+        m_station->faults().add(failing);
+        QVERIFY(!m_station->reconnect());
+        m_station->faults().clear();
+        QVERIFY(!m_station->queueRows().isEmpty());
+        if (m_station->remote()->IsOnline(0))
+            m_station->goOffline("internet down");
+    }
     QVERIFY(m_station->reconnect());
     QCOMPARE(m_station->queueRows(), QStringList());
 

@@ -71,14 +71,17 @@ void tst_offlineidreuse::goOffline()
 void tst_offlineidreuse::nextOneHoldsOnlyItsOwn_data()
 {
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("secondRefused");
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("earlier one refused") << true << 300;
-    QTest::newRow("earlier one kept for the next replay") << false << 340;
+    QTest::newRow("earlier one refused") << true << false << 300;
+    QTest::newRow("earlier one kept for the next replay") << false << false << 340;
+    QTest::newRow("earlier one's second save refused, station online") << false << true << 380;
 }
 
 void tst_offlineidreuse::nextOneHoldsOnlyItsOwn()
 {
     QFETCH(bool, refused);
+    QFETCH(bool, secondRefused);
     QFETCH(int, dayOffset);
     QVERIFY(m_station->prepareTest());
     goOffline();
@@ -103,11 +106,18 @@ void tst_offlineidreuse::nextOneHoldsOnlyItsOwn()
         second.insert("preis1", "20.00");
         second.insert("bemerkung", "second guest joins");
         QCOMPARE(db()->UpdateReservation(second, 0), made);
+        if (secondRefused) {
+            m_station->faults().refuse("no such rate", 1, "updatereservation.php");
+            QVERIFY(m_station->reconnect());
+            // Online again: the update pass runs before the next break.
+            m_station->applyServerChanges();
+        } else {
         QVERIFY(m_station->serverExec("CREATE TRIGGER cannot_write BEFORE INSERT ON tperson"
                                       " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         QVERIFY(!m_station->reconnect());
         QVERIFY(m_station->serverExec("DROP TRIGGER cannot_write"));
         QCOMPARE(m_station->queueRows().size(), 1);
+        }
     }
 
     goOffline();
@@ -125,14 +135,15 @@ void tst_offlineidreuse::nextOneHoldsOnlyItsOwn()
     QCOMPARE(serverRows("tzahlung", nextDay), 0);
     QCOMPARE(serverRows("tzusatz_x_reservation", nextDay), 0);
     const QString day = earlier.value("ankunft").toString();
-    if (refused) {
+    if (refused || secondRefused) {
         const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
-        const auto entry = std::find_if(listed.cbegin(), listed.cend(), [made](const clOfflineConflict &c) {
-            return c.kind == clOfflineConflict::Refused && c.number == made;
+        const auto entry = std::find_if(listed.cbegin(), listed.cend(), [&](const clOfflineConflict &c) {
+            return c.kind == clOfflineConflict::Refused && c.mine.value("ankunft").toString() == day;
         });
         QVERIFY(entry != listed.cend());
-        QCOMPARE(entry->mine.value("ankunft").toString(), day);
-        QCOMPARE(serverRows("tperson", day), 0);
+        QCOMPARE(serverRows("tperson", day), refused ? 0 : 1);
+        if (secondRefused)
+            QCOMPARE(entry->mine.value("bemerkung").toString(), QString("second guest joins"));
     } else {
         QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE ankunft=?", {day}).toString(),
                  QString("second guest joins"));
