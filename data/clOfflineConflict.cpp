@@ -158,7 +158,9 @@ clReservationDict baseAsStored(const clOfflineConflict &conflict)
 
 clGuestDict guestBaseAsStored(const clOfflineConflict &conflict)
 {
-    if (conflict.kind != clOfflineConflict::GuestChange)
+    // Refused when the replay sent it, nothing of this station's change is
+    // on the server: the whole of it is still to be sent.
+    if (conflict.kind != clOfflineConflict::GuestChange || conflict.refusedWhenReplayed())
         return conflict.base;
     QStringList stored = clGuestMerge::changedFields(conflict.base, conflict.mine);
     const QStringList disputed = clGuestMerge(conflict.base, conflict.theirs, conflict.mine).conflicts();
