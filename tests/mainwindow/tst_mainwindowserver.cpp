@@ -66,6 +66,9 @@ private slots:
 
 private:
     QAction *fileEntry(int command) const;
+    // Offline and online again through the file menu; what the window
+    // tells on coming online is shown by then.
+    void connectAgain();
     int arrivingToday() const;
     QStringList barsOf(int reservationNumber) const;
     QStringList statusTextsOf(int reservationNumber) const;
@@ -102,6 +105,15 @@ void tst_MainWindowServer::cleanupTestCase()
 {
     delete m_window;
     m_station.reset();
+}
+
+void tst_MainWindowServer::connectAgain()
+{
+    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
+    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
+    QCoreApplication::processEvents();
 }
 
 QAction *tst_MainWindowServer::fileEntry(int command) const
@@ -498,11 +510,9 @@ void tst_MainWindowServer::keptAsideChangeIsToldAndMarked()
 
     // Told once: connecting again says nothing more.
     answers.questions.clear();
-    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
-    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
-    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
-    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
-    QCoreApplication::processEvents();
+    connectAgain();
+    if (QTest::currentTestFailed())
+        return;
     for (const clMessageQuestion &question : answers.shown())
         QVERIFY2(!question.text.startsWith(notice), qPrintable(question.text));
 
@@ -576,11 +586,9 @@ void tst_MainWindowServer::refusedSecondSendIsToldAtOnce()
     QTRY_COMPARE(toldRefusal().size(), 1);
 
     answers.questions.clear();
-    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
-    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
-    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
-    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
-    QCoreApplication::processEvents();
+    connectAgain();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(toldRefusal(), QStringList());
 }
 
