@@ -127,9 +127,11 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
     execStatement(QStringLiteral("ALTER TABLE ltconflict ADD COLUMN refusal BLOB"));
     // The reason the server gave when it refused the replay's second send of
     // a reservation it stored with a bed in conflict, kept with that conflict
-    // until a save the server takes.
+    // until a save the server takes; told marks the reasons the desk was
+    // told of already.
     if (!TableExists(QStringLiteral("ltbedrefusal")))
         execStatement(QStringLiteral("CREATE TABLE ltbedrefusal(res_nr INTEGER PRIMARY KEY, reason text);"));
+    execStatement(QStringLiteral("ALTER TABLE ltbedrefusal ADD COLUMN told INTEGER DEFAULT 0"));
     // What each reservation send carried, by its request key, until the
     // queue row or the conflict choice of that key is gone.
     if (!TableExists(QStringLiteral("ltsent")))

@@ -158,7 +158,9 @@ clReservationDict baseAsStored(const clOfflineConflict &conflict)
 
 clGuestDict guestBaseAsStored(const clOfflineConflict &conflict)
 {
-    if (conflict.kind != clOfflineConflict::GuestChange)
+    // Refused when the replay sent it, nothing of this station's change is
+    // on the server: the whole of it is still to be sent.
+    if (conflict.kind != clOfflineConflict::GuestChange || conflict.refusedWhenReplayed())
         return conflict.base;
     QStringList stored = clGuestMerge::changedFields(conflict.base, conflict.mine);
     const QStringList disputed = clGuestMerge(conflict.base, conflict.theirs, conflict.mine).conflicts();
@@ -923,6 +925,7 @@ void clOfflineConflict::markTold(clDB &db)
     const QVariant last = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict"));
     if (!last.isNull())
         db.SetValue(kToldValue, last.toString());
+    db.ExecSQL(QStringLiteral("UPDATE ltbedrefusal SET told=1 WHERE told=0"));
 }
 
 bool clOfflineConflict::takeMine(clDB &db) const
@@ -1940,7 +1943,8 @@ void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kin
 
 void clOfflineConflict::noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason)
 {
-    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltbedrefusal (res_nr, reason) VALUES (?, ?)"), {number, reason});
+    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltbedrefusal (res_nr, reason, told) VALUES (?, ?, 0)"),
+            {number, reason});
 }
 
 void clOfflineConflict::forgetBedConflictRefused(clDB &db, int number)
@@ -1959,6 +1963,15 @@ QMap<int, QString> clOfflineConflict::bedConflictRefusals(clDB &db)
     QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr, reason FROM ltbedrefusal"));
     while (rows.next())
         reasons.insert(rows.value(0).toInt(), rows.value(1).toString());
+    return reasons;
+}
+
+QMap<int, QString> clOfflineConflict::untoldBedConflictRefusals(clDB &db)
+{
+    QMap<int, QString> reasons = bedConflictRefusals(db);
+    QSqlQuery told = db.OpenQuery(QStringLiteral("SELECT res_nr FROM ltbedrefusal WHERE told=1"));
+    while (told.next())
+        reasons.remove(told.value(0).toInt());
     return reasons;
 }
 

@@ -111,6 +111,8 @@ public:
     // Those reasons by reservation number; a reason whose bed conflict the
     // replica no longer holds is forgotten.
     static QMap<int, QString> bedConflictRefusals(clDB &db);
+    // Those the desk was not told of yet (see markTold).
+    static QMap<int, QString> untoldBedConflictRefusals(clDB &db);
     // A save of the reservation the server took since: no refusal is left
     // to tell, whether or not its bed is still in conflict.
     static void forgetBedConflictRefused(clDB &db, int number);
@@ -186,7 +188,8 @@ public:
     // The reservations whose change waits in the list for a choice.
     static QSet<int> waitingReservations(clDB &db);
     // Those kept since the user was last told of the list or saw it, and
-    // the mark that the user now has.
+    // the mark that the user now has (of them and of the refused second
+    // sends of stays in bed conflict).
     static QList<clOfflineConflict> untold(clDB &db);
     static void markTold(clDB &db);
     // The server stored persons or payments (key "person_id" or

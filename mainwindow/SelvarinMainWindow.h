@@ -60,7 +60,8 @@ public:
     // The local settings dialog reported a change of the grid's look.
     void localSettingsChanged();
     // The messages that tell of choices and notices not told yet.
-    static QStringList waitingChoicesTexts(const QList<clOfflineConflict> &waiting);
+    static QStringList waitingChoicesTexts(const QList<clOfflineConflict> &waiting,
+                                           const QStringList &otherNotices = QStringList());
 
     // The server's restart command: the window closes with its whole close
     // sequence (settings, logout), and after a pause a new instance starts.

@@ -7,6 +7,7 @@
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "clOfflineConflict.h"
+#include "clRecordNames.h"
 #include "clRemoteDB.h"
 #include "clServerCommandRunner.h"
 #include "clUpdateWaiter.h"
@@ -164,10 +165,17 @@ void SelvarinMainWindow::tellWaitingChoices()
     if (!db)
         return;
     const QList<clOfflineConflict> waiting = clOfflineConflict::untold(*db);
-    if (waiting.isEmpty())
+    // A stay the server refused to store again, its bed in conflict, is
+    // told with the refused changes: its one entry is that bed conflict's.
+    QStringList refusedAgain;
+    const QMap<int, QString> refusals = clOfflineConflict::untoldBedConflictRefusals(*db);
+    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
+        refusedAgain << DlgResolveConflicts::tr("BedConflictRefusedEntry %1 %2")
+                            .arg(clRecordNames::reservation(*db, it.key()), it.value());
+    if (waiting.isEmpty() && refusedAgain.isEmpty())
         return;
     clOfflineConflict::markTold(*db);
-    for (const QString &text : waitingChoicesTexts(waiting))
+    for (const QString &text : waitingChoicesTexts(waiting, refusedAgain))
         showMessage(text, QMessageBox::Information, QMessageBox::Ok);
 }
 
@@ -176,10 +184,11 @@ void SelvarinMainWindow::tellWaitingChoices()
 // ...), which waits for no choice; another station's reopening of what this
 // station cancelled, or its remark chosen over this station's, comes with an
 // update pass, whether or not this station sent anything, and stands alone.
-QStringList SelvarinMainWindow::waitingChoicesTexts(const QList<clOfflineConflict> &waiting)
+QStringList SelvarinMainWindow::waitingChoicesTexts(const QList<clOfflineConflict> &waiting,
+                                                    const QStringList &otherNotices)
 {
     QStringList fromReplay;
-    QStringList notices;
+    QStringList notices = otherNotices;
     QStringList fromOthers;
     QStringList replaced;
     for (const clOfflineConflict &conflict : waiting) {

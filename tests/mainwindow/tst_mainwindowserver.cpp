@@ -59,12 +59,16 @@ private slots:
     void searchBoxNumberOpensOneEditor();
     void connectionStateFollowsTheServer();
     void keptAsideChangeIsToldAndMarked();
+    void refusedSecondSendIsToldAtOnce();
     // Last: closing all editors is what the window does when it quits.
     void closingAllEditorsEmptiesTheOpenList();
     void openListFollowsWhatIsStored();
 
 private:
     QAction *fileEntry(int command) const;
+    // Offline and online again through the file menu; what the window
+    // tells on coming online is shown by then.
+    void connectAgain();
     int arrivingToday() const;
     QStringList barsOf(int reservationNumber) const;
     QStringList statusTextsOf(int reservationNumber) const;
@@ -101,6 +105,15 @@ void tst_MainWindowServer::cleanupTestCase()
 {
     delete m_window;
     m_station.reset();
+}
+
+void tst_MainWindowServer::connectAgain()
+{
+    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
+    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
+    QCoreApplication::processEvents();
 }
 
 QAction *tst_MainWindowServer::fileEntry(int command) const
@@ -497,11 +510,9 @@ void tst_MainWindowServer::keptAsideChangeIsToldAndMarked()
 
     // Told once: connecting again says nothing more.
     answers.questions.clear();
-    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
-    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
-    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
-    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
-    QCoreApplication::processEvents();
+    connectAgain();
+    if (QTest::currentTestFailed())
+        return;
     for (const clMessageQuestion &question : answers.shown())
         QVERIFY2(!question.text.startsWith(notice), qPrintable(question.text));
 
@@ -534,6 +545,51 @@ void tst_MainWindowServer::keptAsideChangeIsToldAndMarked()
              QStringLiteral("early arrival"));
     db->ExecSQL(QStringLiteral("DELETE FROM ltconflict"));
     db->CountConflicts();
+}
+
+// Offline, this desk books a stay in a bed the second desk books meanwhile.
+// Connecting again, the replay stores the stay with its bed in conflict and
+// sends it once more; the server refuses that send. The desk is told at
+// once, with the stay and the server's reason, as of any refused change;
+// once told, connecting again tells it no more.
+void tst_MainWindowServer::refusedSecondSendIsToldAtOnce()
+{
+    clDB *db = m_station->db();
+    clAnswerScript &answers = m_station->answers();
+    const QString remark = QStringLiteral("bed taken twice at the desk");
+    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
+    clDict mine = m_station->newRecord(7, 1, 110, 2);
+    mine.insert(QStringLiteral("bemerkung"), remark);
+    QVERIFY(db->UpdateReservation(mine, 0) != 0);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(QStringLiteral("desk2"), QStringLiteral("updatereservation.php"),
+                                                        m_station->newRecord(7, 1, 110, 2))));
+    const QString reason = QStringLiteral("stay not taken now");
+    m_station->faults().add(
+        {server::FaultInjector::Kind::Refusal, 1, 0, 0, QStringLiteral("updatereservation.php"), 1, reason});
+    answers.questions.clear();
+    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
+    m_station->faults().clear();
+    const int resNr =
+        m_station->serverValue(QStringLiteral("SELECT res_nr FROM treservation WHERE bemerkung=?"), {remark}).toInt();
+    QVERIFY(resNr > 0);
+    const auto toldRefusal = [&answers, resNr, reason]() {
+        QStringList told;
+        for (const clMessageQuestion &question : answers.shown())
+            if (question.text.contains(reason) && question.text.contains(QString::number(resNr)))
+                told << question.text;
+        return told;
+    };
+    const QStringList listed = DlgResolveConflicts().entries().filter(reason);
+    QVERIFY2(listed.size() == 1 && listed.first().contains(QString::number(resNr)), qPrintable(listed.join('\n')));
+    QTRY_COMPARE(toldRefusal().size(), 1);
+
+    answers.questions.clear();
+    connectAgain();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(toldRefusal(), QStringList());
 }
 
 void tst_MainWindowServer::closingAllEditorsEmptiesTheOpenList()

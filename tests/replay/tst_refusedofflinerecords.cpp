@@ -593,6 +593,26 @@ void tst_refusedofflinerecords::refusedMergedGuestSendIsOneEntry()
     QCOMPARE(int(listed.first().kind), int(clOfflineConflict::GuestChange));
     QVERIFY2(listed.first().explanation().contains(reason), qPrintable(listed.first().explanation()));
     QCOMPARE(db()->GetGast(guestNr).value("pass_nummer").toString(), QString("R100"));
+
+    // "Keep mine" in that entry, the server taking it now: her remark and
+    // passport number are this desk's, and the entry is gone.
+    QStringList told;
+    clConflictListEntry::openAnswering(listed.first().title(), [&told](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonOverwrite"), Qt::LeftButton);
+            return;
+        }
+        told << box->text();
+        QTest::mouseClick(box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->defaultButton(),
+                          Qt::LeftButton);
+    });
+    QVERIFY2(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestNr}).toString() == "R200",
+             qPrintable(told.join("\n--\n")));
+    QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestNr}).toString(),
+             QString("remark here"));
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
+        QVERIFY2(entry.number != guestNr || !entry.isGuest(), qPrintable(entry.title() + "\n" + told.join('\n')));
 }
 
 QTEST_MAIN(tst_refusedofflinerecords)
