@@ -188,8 +188,10 @@ void tst_refusedmadedeletiontext::refusedDeletionNamesWhoStoredHer()
     QString explained;
     QStringList headers;
     QStringList buttons;
+    QString windowTitle;
     clConflictListEntry::openAnswering(entry.title(), [&](QWidget *modal) {
         if (modal->inherits("DlgRecordChanges")) {
+            windowTitle = modal->windowTitle();
             explained = modal->findChild<QLabel *>("labelExplanation")->text();
             const auto *table = modal->findChild<QTableWidget *>("tableWidgetChanges");
             for (int column = 3; column < 5; ++column)
@@ -204,8 +206,12 @@ void tst_refusedmadedeletiontext::refusedDeletionNamesWhoStoredHer()
     QCOMPARE(buttons, language == "de" ? QStringList({"Gast trotzdem löschen", "Gast behalten"})
                                        : QStringList({"Delete the guest anyway", "Keep the guest"}));
     QCOMPARE(headers.size(), 2);
-    QVERIFY2(headers.first().endsWith(here + ", " + storedAt), qPrintable(headers.first()));
-    QVERIFY2(headers.last().endsWith(here + ", " + chosenAt), qPrintable(headers.last()));
+    // Both sides are this station's: neither the window nor a column speaks
+    // of another station; the first column is the version the server keeps.
+    const bool de = language == "de";
+    QCOMPARE(windowTitle, de ? QString("An dieser Station gespeichert") : QString("Stored at this station"));
+    QCOMPARE(headers.first(), (de ? "Auf dem Server, " : "On the server, ") + here + ", " + storedAt);
+    QCOMPARE(headers.last(), (de ? "Ihre, " : "Yours, ") + here + ", " + chosenAt);
     QCOMPARE(clOfflineConflict::all(*db()).value(0).id, entry.id);
 }
 
