@@ -31,6 +31,7 @@ private slots:
     void cleanupTestCase();
     void refusedDeletionNamesWhoStoredHer_data();
     void refusedDeletionNamesWhoStoredHer();
+    void heldVersionUnread();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -213,6 +214,46 @@ void tst_refusedmadedeletiontext::refusedDeletionNamesWhoStoredHer()
     QCOMPARE(headers.first(), (de ? "Auf dem Server, " : "On the server, ") + here + ", " + storedAt);
     QCOMPARE(headers.last(), (de ? "Ihre, " : "Yours, ") + here + ", " + chosenAt);
     QCOMPARE(clOfflineConflict::all(*db()).value(0).id, entry.id);
+}
+
+// The server refuses the deletion and the version it holds cannot be read
+// (the connection breaks on each try): the entry still names this station as
+// the one that stored her, and no time it does not know.
+void tst_refusedmadedeletiontext::heldVersionUnread()
+{
+    const clProgramLanguage speaking("en");
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    QVERIFY(db()->ExecSQL("DELETE FROM ltconflict"));
+    const QString name = QString("Machgast%1").arg(++m_round);
+    const int made = storedAsNewAnswerLost(name);
+    QVERIFY(made > 0);
+    m_station->faults().refuse("record locked by the hostel", 1, "deletegast.php");
+    server::FaultInjector::Fault broken;
+    broken.endpoint = "updategast.php";
+    broken.skip = 1;
+    broken.times = 10;
+    m_station->faults().add(broken);
+    QStringList shown;
+    clConflictListEntry::openAnswering(clOfflineConflict::all(*db()).value(0).title(), [&](QWidget *modal) {
+        if (modal->inherits("DlgRecordChanges")) {
+            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    m_station->faults().clear();
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    const QString told = listed.first().explanation();
+    QCOMPARE(shown, QStringList{told});
+    // This station stored her: that much is known without the server.
+    const QString here = clDB::stationBaseName(db()->GetValue("station_name"));
+    QVERIFY2(!told.contains("(unknown)"), qPrintable(told));
+    QVERIFY2(told.contains("The server keeps the version of station " + here + ", its time not known."),
+             qPrintable(told));
+    QVERIFY2(told.contains("Stored as a new guest: " + here + ", time not known."), qPrintable(told));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(), 1);
 }
 
 QTEST_MAIN(tst_refusedmadedeletiontext)
