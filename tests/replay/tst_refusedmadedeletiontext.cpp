@@ -38,6 +38,8 @@ private:
     // The guest a lost "store as a new guest" made; 0 when the steps failed.
     int storedAsNewAnswerLost(const QString &name);
     static void look(QWidget *window, const QString &name);
+    // "Leave the guest deleted" on the list's first entry; the messages told.
+    QStringList leaveDeleted(const QString &lookName);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_round = 0;
@@ -59,6 +61,21 @@ void tst_refusedmadedeletiontext::look(QWidget *window, const QString &name)
     const QString folder = qEnvironmentVariable("SELVARIN_LOOK_DIR");
     if (!folder.isEmpty())
         window->grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+QStringList tst_refusedmadedeletiontext::leaveDeleted(const QString &lookName)
+{
+    QStringList shown;
+    clConflictListEntry::openAnswering(clOfflineConflict::all(*db()).value(0).title(), [&](QWidget *modal) {
+        if (modal->inherits("DlgRecordChanges")) {
+            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown << box->text();
+            look(box, lookName);
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    return shown;
 }
 
 int tst_refusedmadedeletiontext::storedAsNewAnswerLost(const QString &name)
@@ -147,16 +164,7 @@ void tst_refusedmadedeletiontext::refusedDeletionNamesWhoStoredHer()
     }
 
     // "Leave the guest deleted" in the conflict list; the desk is told at once.
-    QStringList shown;
-    clConflictListEntry::openAnswering(clOfflineConflict::all(*db()).value(0).title(), [&](QWidget *modal) {
-        if (modal->inherits("DlgRecordChanges")) {
-            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            shown << box->text();
-            look(box, language + "-made-deletion-refused");
-            QTest::keyClick(box, Qt::Key_Escape);
-        }
-    });
+    const QStringList shown = leaveDeleted(language + "-made-deletion-refused");
     m_station->faults().clear();
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(), 1);
 
@@ -233,15 +241,7 @@ void tst_refusedmadedeletiontext::heldVersionUnread()
     broken.skip = 1;
     broken.times = 10;
     m_station->faults().add(broken);
-    QStringList shown;
-    clConflictListEntry::openAnswering(clOfflineConflict::all(*db()).value(0).title(), [&](QWidget *modal) {
-        if (modal->inherits("DlgRecordChanges")) {
-            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            shown << box->text();
-            QTest::keyClick(box, Qt::Key_Escape);
-        }
-    });
+    const QStringList shown = leaveDeleted("made-deletion-unread");
     m_station->faults().clear();
     const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
     QCOMPARE(listed.size(), 1);
