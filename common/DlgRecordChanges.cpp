@@ -36,11 +36,14 @@ DlgRecordChanges::~DlgRecordChanges()
 // The fields the other station changed are shown in bold where the choice
 // decides them: a field both buttons store alike is no choice.
 void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRecordChange> &changes,
-                                   const QString &theirSide, const QString &mySide)
+                                   const QString &theirSide, const QString &mySide, bool storedHere)
 {
     ui->labelExplanation->setText(explanation);
     QTableWidget *table = ui->tableWidgetChanges;
     m_sides = QStringList{theirSide, mySide};
+    m_storedHere = storedHere;
+    if (storedHere)
+        setWindowTitle(tr("Stored at this station"));
     setHeaders(false);
     table->setRowCount(changes.size());
     for (int row = 0; row < changes.size(); ++row) {
@@ -62,13 +65,14 @@ void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRec
 // headers read whole in a narrow window.
 void DlgRecordChanges::setHeaders(bool stacked)
 {
+    const QString theirs = m_storedHere ? tr("On the server") : tr("Other station");
     const auto side = [stacked](const QString &header, QString version) {
         if (stacked)
             version.replace(QLatin1String(", "), QLatin1String("\n"));
         return version.isEmpty() ? header : header + QLatin1Char('\n') + version;
     };
     ui->tableWidgetChanges->setHorizontalHeaderLabels({tr("Where"), tr("Field"), tr("Before"),
-                                                       side(tr("Other station"), m_sides.value(0)),
+                                                       side(theirs, m_sides.value(0)),
                                                        side(tr("Yours"), m_sides.value(1))});
 }
 
@@ -177,7 +181,8 @@ void DlgRecordChanges::setChoiceTexts(const QString &overwrite, const QString &t
 DlgRecordChanges::Choice DlgRecordChanges::execChoose(QWidget *parent, const QString &explanation,
                                                       const QList<clRecordChange> &changes,
                                                       const QString &theirSide, const QString &mySide,
-                                                      const QString &overwriteText, const QString &takeTheirsText)
+                                                      const QString &overwriteText, const QString &takeTheirsText,
+                                                      bool storedHere)
 {
     clMessageQuestion question;
     question.text = explanation;
@@ -187,11 +192,11 @@ DlgRecordChanges::Choice DlgRecordChanges::execChoose(QWidget *parent, const QSt
             + QLatin1String(" | ") + change.mine;
     question.icon = QMessageBox::Question;
     question.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-    question.title = tr("Changed at another station");
+    question.title = storedHere ? tr("Stored at this station") : tr("Changed at another station");
     question.defaultButton = QMessageBox::Cancel;
     const int answer = answerInGuiThread(question, QMessageBox::Cancel, [&] {
         DlgRecordChanges dialog(parent);
-        dialog.showChanges(explanation, changes, theirSide, mySide);
+        dialog.showChanges(explanation, changes, theirSide, mySide, storedHere);
         dialog.setChoiceTexts(overwriteText, takeTheirsText);
         dialog.exec();
         return dialog.choice() == Overwrite    ? int(QMessageBox::Save)

@@ -25,8 +25,11 @@ public:
     ~DlgRecordChanges() override;
 
     // Each side, when given, names the station and time of its version.
+    // storedHere: the version the server keeps was stored by this station,
+    // so the window speaks of it as the server's, not another station's.
     void showChanges(const QString &explanation, const QList<clRecordChange> &changes,
-                     const QString &theirSide = QString(), const QString &mySide = QString());
+                     const QString &theirSide = QString(), const QString &mySide = QString(),
+                     bool storedHere = false);
     Choice choice() const { return m_choice; }
     // Buttons that say what keeping this version or taking the other does
     // here (cancel anyway, delete anyway, ...); an empty text keeps the
@@ -37,7 +40,7 @@ public:
     static Choice execChoose(QWidget *parent, const QString &explanation,
                              const QList<clRecordChange> &changes, const QString &theirSide = QString(),
                              const QString &mySide = QString(), const QString &overwriteText = QString(),
-                             const QString &takeTheirsText = QString());
+                             const QString &takeTheirsText = QString(), bool storedHere = false);
 
 private slots:
     void on_pushButtonOverwrite_clicked();
@@ -55,4 +58,5 @@ private:
     Choice m_choice = GoBack;
     // The station and time of the other version and of this one.
     QStringList m_sides;
+    bool m_storedHere = false;
 };

@@ -1223,6 +1223,9 @@ clOfflineConflict::TheirsTaken clOfflineConflict::madeDeletionRefused(clDB &db, 
     const clGuestDict held = server.isEmpty() ? deletion.heldNow(db, storedBy) : server;
     if (!held.isEmpty())
         deletion.theirs = held;
+    // Not read from the server: this station stored her, when is not known.
+    else
+        storedBy = deletion.myStation;
     deletion.theirStation = clDB::stationBaseName(storedBy);
     deletion.theirTime = held.value(QStringLiteral("last_change")).toString();
     deletion.listRefused(db, reply, true, held, storedBy);

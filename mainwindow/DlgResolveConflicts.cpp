@@ -103,7 +103,8 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
         const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
             this, conflict.explanation(), conflict.choiceChanges(), sideText(conflict.theirStation, conflict.theirTime),
             sideText(conflict.myStation, conflict.myTime), conflict.choiceTexts().value(0),
-            conflict.choiceTexts().value(1));
+            conflict.choiceTexts().value(1),
+            !conflict.theirStation.isEmpty() && conflict.theirStation == conflict.myStation);
         // Left unanswered (No, Escape, its default), the reopen question
         // changes nothing: the entry stays as it was.
         if (choice == DlgRecordChanges::TakeTheirs)

@@ -1338,6 +1338,14 @@ Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt i
         <translation>Ihre</translation>
     </message>
     <message>
+        <source>On the server</source>
+        <translation>Auf dem Server</translation>
+    </message>
+    <message>
+        <source>Stored at this station</source>
+        <translation>An dieser Station gespeichert</translation>
+    </message>
+    <message>
         <source>Changed at another station</source>
         <translation>An einer anderen Station geändert</translation>
     </message>

@@ -1338,6 +1338,14 @@ No changes nothing: the reservation stays cancelled and your version stays in th
         <translation>Yours</translation>
     </message>
     <message>
+        <source>On the server</source>
+        <translation>On the server</translation>
+    </message>
+    <message>
+        <source>Stored at this station</source>
+        <translation>Stored at this station</translation>
+    </message>
+    <message>
         <source>Changed at another station</source>
         <translation>Changed at another station</translation>
     </message>

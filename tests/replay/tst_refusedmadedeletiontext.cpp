@@ -31,12 +31,15 @@ private slots:
     void cleanupTestCase();
     void refusedDeletionNamesWhoStoredHer_data();
     void refusedDeletionNamesWhoStoredHer();
+    void heldVersionUnread();
 
 private:
     clDB *db() const { return m_station->db(); }
     // The guest a lost "store as a new guest" made; 0 when the steps failed.
     int storedAsNewAnswerLost(const QString &name);
     static void look(QWidget *window, const QString &name);
+    // "Leave the guest deleted" on the list's first entry; the messages told.
+    QStringList leaveDeleted(const QString &lookName);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_round = 0;
@@ -58,6 +61,21 @@ void tst_refusedmadedeletiontext::look(QWidget *window, const QString &name)
     const QString folder = qEnvironmentVariable("SELVARIN_LOOK_DIR");
     if (!folder.isEmpty())
         window->grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+QStringList tst_refusedmadedeletiontext::leaveDeleted(const QString &lookName)
+{
+    QStringList shown;
+    clConflictListEntry::openAnswering(clOfflineConflict::all(*db()).value(0).title(), [&](QWidget *modal) {
+        if (modal->inherits("DlgRecordChanges")) {
+            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown << box->text();
+            look(box, lookName);
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    return shown;
 }
 
 int tst_refusedmadedeletiontext::storedAsNewAnswerLost(const QString &name)
@@ -146,16 +164,7 @@ void tst_refusedmadedeletiontext::refusedDeletionNamesWhoStoredHer()
     }
 
     // "Leave the guest deleted" in the conflict list; the desk is told at once.
-    QStringList shown;
-    clConflictListEntry::openAnswering(clOfflineConflict::all(*db()).value(0).title(), [&](QWidget *modal) {
-        if (modal->inherits("DlgRecordChanges")) {
-            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            shown << box->text();
-            look(box, language + "-made-deletion-refused");
-            QTest::keyClick(box, Qt::Key_Escape);
-        }
-    });
+    const QStringList shown = leaveDeleted(language + "-made-deletion-refused");
     m_station->faults().clear();
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(), 1);
 
@@ -188,8 +197,10 @@ void tst_refusedmadedeletiontext::refusedDeletionNamesWhoStoredHer()
     QString explained;
     QStringList headers;
     QStringList buttons;
+    QString windowTitle;
     clConflictListEntry::openAnswering(entry.title(), [&](QWidget *modal) {
         if (modal->inherits("DlgRecordChanges")) {
+            windowTitle = modal->windowTitle();
             explained = modal->findChild<QLabel *>("labelExplanation")->text();
             const auto *table = modal->findChild<QTableWidget *>("tableWidgetChanges");
             for (int column = 3; column < 5; ++column)
@@ -204,9 +215,45 @@ void tst_refusedmadedeletiontext::refusedDeletionNamesWhoStoredHer()
     QCOMPARE(buttons, language == "de" ? QStringList({"Gast trotzdem löschen", "Gast behalten"})
                                        : QStringList({"Delete the guest anyway", "Keep the guest"}));
     QCOMPARE(headers.size(), 2);
-    QVERIFY2(headers.first().endsWith(here + ", " + storedAt), qPrintable(headers.first()));
-    QVERIFY2(headers.last().endsWith(here + ", " + chosenAt), qPrintable(headers.last()));
+    // Both sides are this station's: neither the window nor a column speaks
+    // of another station; the first column is the version the server keeps.
+    const bool de = language == "de";
+    QCOMPARE(windowTitle, de ? QString("An dieser Station gespeichert") : QString("Stored at this station"));
+    QCOMPARE(headers.first(), (de ? "Auf dem Server, " : "On the server, ") + here + ", " + storedAt);
+    QCOMPARE(headers.last(), (de ? "Ihre, " : "Yours, ") + here + ", " + chosenAt);
     QCOMPARE(clOfflineConflict::all(*db()).value(0).id, entry.id);
+}
+
+// The server refuses the deletion and the version it holds cannot be read
+// (the connection breaks on each try): the entry still names this station as
+// the one that stored her, and no time it does not know.
+void tst_refusedmadedeletiontext::heldVersionUnread()
+{
+    const clProgramLanguage speaking("en");
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    QVERIFY(db()->ExecSQL("DELETE FROM ltconflict"));
+    const QString name = QString("Machgast%1").arg(++m_round);
+    const int made = storedAsNewAnswerLost(name);
+    QVERIFY(made > 0);
+    m_station->faults().refuse("record locked by the hostel", 1, "deletegast.php");
+    server::FaultInjector::Fault broken;
+    broken.endpoint = "updategast.php";
+    broken.skip = 1;
+    broken.times = 10;
+    m_station->faults().add(broken);
+    const QStringList shown = leaveDeleted("made-deletion-unread");
+    m_station->faults().clear();
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    const QString told = listed.first().explanation();
+    QCOMPARE(shown, QStringList{told});
+    // This station stored her: that much is known without the server.
+    const QString here = clDB::stationBaseName(db()->GetValue("station_name"));
+    QVERIFY2(!told.contains("(unknown)"), qPrintable(told));
+    QVERIFY2(told.contains("The server keeps the version of station " + here + ", its time not known."),
+             qPrintable(told));
+    QVERIFY2(told.contains("Stored as a new guest: " + here + ", time not known."), qPrintable(told));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(), 1);
 }
 
 QTEST_MAIN(tst_refusedmadedeletiontext)
