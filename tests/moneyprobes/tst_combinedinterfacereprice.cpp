@@ -14,7 +14,8 @@
 // member: the interface paid for its own two persons only, so the stay
 // still costs its 85.20 and the third person's nights from the tables,
 // also when her own stay was paid by an interface of its own, whose
-// payment stays with it.
+// payment stays with it, or when she is the part a split took out of
+// another stay an interface paid for two, which keeps that payment.
 class tst_combinedinterfacereprice : public QObject
 {
     Q_OBJECT
@@ -47,14 +48,19 @@ void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing_data
 {
     QTest::addColumn<int>("day");
     QTest::addColumn<bool>("otherPaid"); // the other stay booked and paid through an interface
-    QTest::newRow("the other from the tables") << 300 << false;
-    QTest::newRow("the other paid by its own interface") << 303 << true;
+    QTest::addColumn<bool>("paidInItsSplit"); // ... and split: the payment stays with the other part
+    QTest::newRow("the other from the tables") << 300 << false << false;
+    QTest::newRow("the other paid by its own interface") << 303 << true << false;
+#ifdef SPLIT_PART_PROBE
+    QTest::newRow("the other split from a stay its interface paid") << 306 << true << true;
+#endif
 }
 
 void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing()
 {
     QFETCH(int, day);
     QFETCH(bool, otherPaid);
+    QFETCH(bool, paidInItsSplit);
     const QDate arrival = m_station->firstDay().addDays(day);
     clDict paid = m_station->newRecord(3, 2, day, 2);
     for (const QString n : {"0", "1"}) {
@@ -78,6 +84,12 @@ void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing()
     if (otherPaid)
         QVERIFY(m_station->bookedByInterface(tablesNr, "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"40.00\","
                                                        "\"kommProzent\":15,\"kommBetrag\":\"6.00\"}"));
+    // Her part of a stay of two the interface paid, as the split left it:
+    // marked as one of two, the payment with the part she was taken from.
+    const QString ofHers = " WHERE id_reservation=(SELECT reservation_id FROM treservation WHERE res_nr=?)";
+    for (const QString &sql : {"UPDATE tresfeldwert SET wert='2'" + ofHers + " AND id_resfeldtyp=17",
+                               "DELETE FROM tresfeldwert" + ofHers + " AND id_resfeldtyp=4"})
+        QVERIFY(!paidInItsSplit || (m_station->serverExec(sql, {tablesNr}) && db()->ExecSQL(sql, {tablesNr})));
     clReservationCombine combine(*db());
     QCOMPARE(combine.combine(db()->GetReservation(paidNr), db()->GetReservation(tablesNr)),
              clReservationCombine::Combined);

@@ -15,18 +15,35 @@
 // 12.78); a third person joined the stay later and pays the tables' prices.
 // The hostel scales the interface's prices by its own net for the stay
 // against the interface's: the net of the persons the interface paid for,
-// not hers.
+// not hers. Shortened to one night and saved, then back on the two nights
+// the interface paid for, the two persons cost its payment again.
 class tst_interfacescaledreprice : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
+    void scaledPaymentLeavesHerOnTheTables_data();
     void scaledPaymentLeavesHerOnTheTables();
 };
 
+void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QList<int>>("nightsSaved"); // typed and saved by Ok in turn, each in the editor opened anew
+    QTest::addColumn<QString>("paidPersons");    // what the two persons cost together at last
+    // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night,
+    // scaled by their own 85.20 against the interface's 85.20.
+    QTest::newRow("one night") << 340 << QList<int>{1} << "48.99";
+#ifdef SHORTENED_AND_BACK_PROBE
+    QTest::newRow("one night, saved, two again") << 345 << QList<int>{1, 2} << "85.20";
+#endif
+}
+
 void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables()
 {
-    const int day = 340;
+    QFETCH(int, day);
+    QFETCH(QList<int>, nightsSaved);
+    QFETCH(QString, paidPersons);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", QString()});
     QVERIFY(resNr > 0);
@@ -36,16 +53,21 @@ void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables()
     QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tkonfig (id_hostel, id_feld, wert) VALUES (?, 83, '1')",
                           {moCommon::instance()->hostelId()}));
 
-    DlgEditReservation *editor = m_editors->open(resNr);
-    QVERIFY(editor);
-    clEditorDriver::setNights(editor, 1);
-    // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons, scaled
-    // by their own 85.20 against the interface's 85.20; her night from the
-    // tables.
-    const QString expected =
-        clDecimalString::roundDefault(clDecimalString::add("48.99", m_station->serverTablePrice(joinedBed, arrival)));
-    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), expected);
-    QCOMPARE(netSavedByOk(editor, resNr), expected);
+    // Her nights from the tables.
+    QString expected = paidPersons;
+    for (int night = 0; night < nightsSaved.last(); ++night)
+        expected = clDecimalString::add(expected, m_station->serverTablePrice(joinedBed, arrival.addDays(night)));
+    expected = clDecimalString::roundDefault(expected);
+    QString saved;
+    for (int nights : nightsSaved) {
+        DlgEditReservation *editor = m_editors->open(resNr);
+        QVERIFY(editor);
+        clEditorDriver::setNights(editor, nights);
+        if (nights == nightsSaved.last())
+            QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), expected);
+        saved = netSavedByOk(editor, resNr);
+    }
+    QCOMPARE(saved, expected);
 }
 
 QTEST_MAIN(tst_interfacescaledreprice)
