@@ -318,6 +318,8 @@ private:
     bool thirdStationWrites(const clOfflineConflict &conflict);
     bool checkedWithoutRelisting(const clOfflineConflict &conflict, const QSet<int> &listedBefore);
     QSet<int> serverBeds(int resNr);
+    QStringList serverPersonColumn(const QString &column, int resNr);
+    QSet<qint64> serverPersonNumbers(int resNr);
     clDict atTablePrices(clDict record);
     QString tablePrice(int bedIndex, const QDate &night);
     void checkNet(int resNr, const QDate &arrival);
@@ -4572,13 +4574,26 @@ bool leavesTheEntry(const clOfflineConflict &conflict, int turn)
 
 // This station's version with the persons and payments it made offline
 // numbered as before: a lost answer read back names them by the server's
-// numbers.
-clDict numberedAs(clDict version, const clDict &before)
+// numbers. So are the persons a cancellation took off the server and a
+// lost reopening stored anew: each is named by one person the server holds
+// for the stay now (its persons), the same one for all her beds.
+clDict numberedAs(clDict version, const clDict &before, const QSet<qint64> &persons)
 {
+    QMap<qint64, qint64> renamed;
+    QMap<qint64, qint64> renamedTo;
     for (auto it = version.begin(); it != version.end(); ++it) {
-        const bool own = it.key().startsWith("person_id") || it.key().startsWith("zahlung_id");
-        if (own && before.value(it.key()).toInt() < 0)
-            it.value() = before.value(it.key());
+        const qint64 was = before.value(it.key()).toLongLong();
+        const qint64 now = it.value().toLongLong();
+        bool own = it.key().startsWith("zahlung_id") && was < 0;
+        if (it.key().startsWith("person_id") && was != now)
+            own = was < 0
+                || (!persons.contains(was) && persons.contains(now) && renamed.value(now, was) == was
+                    && renamedTo.value(was, now) == now);
+        if (!own)
+            continue;
+        renamed.insert(now, was);
+        renamedTo.insert(was, now);
+        it.value() = before.value(it.key());
     }
     return version;
 }
@@ -4956,7 +4971,8 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QCOMPARE(entry.refusal.value("error").toString(), choiceReason);
     QCOMPARE(entry.refusal.value("refused_theirs").toBool(), turn == 0);
     QCOMPARE(entry.base, conflict.base);
-    QCOMPARE(numberedAs(entry.mine, conflict.mine), conflict.mine);
+    const QSet<qint64> persons = conflict.isGuest() ? QSet<qint64>() : serverPersonNumbers(conflict.number);
+    QCOMPARE(numberedAs(entry.mine, conflict.mine, persons), conflict.mine);
     QCOMPARE(entry.theirs, conflict.theirs);
     QCOMPARE(entry.theirStation, conflict.theirStation);
     QCOMPARE(entry.theirTime, conflict.theirTime);
@@ -5214,19 +5230,36 @@ bool tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
     return true;
 }
 
+// The numbers of one column (beds, persons) of the reservation's persons on
+// the server.
+QStringList tst_twostations::serverPersonColumn(const QString &column, int resNr)
+{
+    return m_station
+        ->serverValue(QString("SELECT GROUP_CONCAT(DISTINCT %1) FROM tperson p JOIN treservation r"
+                              " ON p.id_reservation=r.reservation_id LEFT JOIN tbelegung b"
+                              " ON b.id_person=p.person_id WHERE r.res_nr=?")
+                          .arg(column),
+                      {resNr})
+        .toString()
+        .split(',', Qt::SkipEmptyParts);
+}
+
 // The beds the reservation's persons lie in on the server.
 QSet<int> tst_twostations::serverBeds(int resNr)
 {
     QSet<int> beds;
-    const QString list = m_station
-                             ->serverValue("SELECT GROUP_CONCAT(DISTINCT b.id_bett) FROM tbelegung b JOIN tperson p"
-                                           " ON b.id_person=p.person_id JOIN treservation r"
-                                           " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
-                                           {resNr})
-                             .toString();
-    for (const QString &bed : list.split(',', Qt::SkipEmptyParts))
+    for (const QString &bed : serverPersonColumn("b.id_bett", resNr))
         beds << bed.toInt();
     return beds;
+}
+
+// The persons the reservation holds on the server.
+QSet<qint64> tst_twostations::serverPersonNumbers(int resNr)
+{
+    QSet<qint64> persons;
+    for (const QString &person : serverPersonColumn("p.person_id", resNr))
+        persons << person.toLongLong();
+    return persons;
 }
 
 // What the server's price tables ask for a night in the station's bed.
