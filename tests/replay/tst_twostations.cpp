@@ -4098,9 +4098,10 @@ const QString dataSends = "updatereservation.php|stornoreservation.php|stornogro
 // answer, a choice answered twice, a third station's change between a
 // lost answer and the next, and a guest change the server refuses with the
 // replay going on past it, its entry left and then dropped; after a lost
-// answer that only this station's send followed, a choice of a stay and of
-// a guest the server refuses, and a choice of a stay's fields, of its state
-// and of a guest that goes on.
+// answer that only this station's send followed, a choice the server
+// refuses of a stay's fields, of a stay kept cancelled or opened again and of
+// a guest (a cancellation's, counted by kind, only by the draws), and a
+// choice of a stay's fields, of its state and of a guest that goes on.
 const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
@@ -4123,8 +4124,9 @@ const QStringList dayReachNeeded = {
     "refused choice: Change", "refused choice: Cancellation", "refused choice: CancelledThere",
     "refused choice: GuestChange", "refused choice: GuestDeletedThere",
     "answered after a refused choice",
-    "refused choice after a lost answer, only this station's send since: stay",
-    "refused choice after a lost answer, only this station's send since: guest",
+    "refused choice after a lost answer, only this station's send since: Change",
+    "refused choice after a lost answer, only this station's send since: CancelledThere",
+    "refused choice after a lost answer, only this station's send since: GuestChange",
     "only this station's send since a lost answer, then a choice: stay",
     "only this station's send since a lost answer, then a choice: state",
     "only this station's send since a lost answer, then a choice: guest"};
@@ -4705,7 +4707,9 @@ bool tst_twostations::readsBackLostKeepMine(const clOfflineConflict &conflict, i
 // after the server stored it), a third station writes, and keeping it
 // cancelled meets that change (1); or it is kept cancelled, the reply of
 // its one send lost, then opened again, lost after the server stored it,
-// then kept cancelled over that reopening alone (2); or the reopen question
+// then kept cancelled over that reopening alone, which the server refuses
+// (the third send: the lost one read back, the one held, the cancellation),
+// and kept cancelled again (2); or the reopen question
 // is left with No, which changes nothing, and then it is kept cancelled (0).
 tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &day, bool aFirst)
 {
@@ -4718,7 +4722,7 @@ tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &
         return {{shared, twice}, {cancelledThere, {{2, 2, true}, {0, 0, false}}}};
     case 2:
         return {{shared, {{1, 2, false}, {0, 3, false}, {1, 0, false, false, 3}, {1, 0, false}}},
-                {cancelledThere, {{0, 1, false}, {2, 3, false}, {0, 0, false}}}};
+                {cancelledThere, {{0, 1, false}, {2, 3, false}, {0, 0, false, false, 3}, {0, 0, false}}}};
     default:
         return {{QString("guest %1").arg(day.guest), twice}, {cancelledThere, {{1, 0, false}, {0, 0, false}}}};
     }
@@ -4871,8 +4875,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 if (QTest::currentTestFailed())
                     return answers;
                 if (ownSince)
-                    dayReach()[QString("refused choice after a lost answer, only this station's send since: ")
-                               + (conflict.isGuest() ? "guest" : "stay")]++;
+                    dayReach()["refused choice after a lost answer, only this station's send since: "
+                               + kindName(conflict.kind)]++;
                 continue;
             }
             m_station->faults().clear();
