@@ -318,6 +318,8 @@ private:
     bool thirdStationWrites(const clOfflineConflict &conflict);
     bool checkedWithoutRelisting(const clOfflineConflict &conflict, const QSet<int> &listedBefore);
     QSet<int> serverBeds(int resNr);
+    QStringList serverPersonColumn(const QString &column, int resNr);
+    QSet<qint64> serverPersonNumbers(int resNr);
     clDict atTablePrices(clDict record);
     QString tablePrice(int bedIndex, const QDate &night);
     void checkNet(int resNr, const QDate &arrival);
@@ -4096,9 +4098,10 @@ const QString dataSends = "updatereservation.php|stornoreservation.php|stornogro
 // answer, a choice answered twice, a third station's change between a
 // lost answer and the next, and a guest change the server refuses with the
 // replay going on past it, its entry left and then dropped; after a lost
-// answer that only this station's send followed, a choice of a stay and of
-// a guest the server refuses, and a choice of a stay's fields, of its state
-// and of a guest that goes on.
+// answer that only this station's send followed, a choice the server
+// refuses of a stay's fields, of a stay kept cancelled or opened again and of
+// a guest (a cancellation's, counted by kind, only by the draws), and a
+// choice of a stay's fields, of its state and of a guest that goes on.
 const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
@@ -4121,8 +4124,9 @@ const QStringList dayReachNeeded = {
     "refused choice: Change", "refused choice: Cancellation", "refused choice: CancelledThere",
     "refused choice: GuestChange", "refused choice: GuestDeletedThere",
     "answered after a refused choice",
-    "refused choice after a lost answer, only this station's send since: stay",
-    "refused choice after a lost answer, only this station's send since: guest",
+    "refused choice after a lost answer, only this station's send since: Change",
+    "refused choice after a lost answer, only this station's send since: CancelledThere",
+    "refused choice after a lost answer, only this station's send since: GuestChange",
     "only this station's send since a lost answer, then a choice: stay",
     "only this station's send since a lost answer, then a choice: state",
     "only this station's send since a lost answer, then a choice: guest"};
@@ -4572,13 +4576,26 @@ bool leavesTheEntry(const clOfflineConflict &conflict, int turn)
 
 // This station's version with the persons and payments it made offline
 // numbered as before: a lost answer read back names them by the server's
-// numbers.
-clDict numberedAs(clDict version, const clDict &before)
+// numbers. So are the persons a cancellation took off the server and a
+// lost reopening stored anew: each is named by one person the server holds
+// for the stay now (its persons), the same one for all her beds.
+clDict numberedAs(clDict version, const clDict &before, const QSet<qint64> &persons)
 {
+    QMap<qint64, qint64> renamed;
+    QMap<qint64, qint64> renamedTo;
     for (auto it = version.begin(); it != version.end(); ++it) {
-        const bool own = it.key().startsWith("person_id") || it.key().startsWith("zahlung_id");
-        if (own && before.value(it.key()).toInt() < 0)
-            it.value() = before.value(it.key());
+        const qint64 was = before.value(it.key()).toLongLong();
+        const qint64 now = it.value().toLongLong();
+        bool own = it.key().startsWith("zahlung_id") && was < 0;
+        if (it.key().startsWith("person_id") && was != now)
+            own = was < 0
+                || (!persons.contains(was) && persons.contains(now) && renamed.value(now, was) == was
+                    && renamedTo.value(was, now) == now);
+        if (!own)
+            continue;
+        renamed.insert(now, was);
+        renamedTo.insert(was, now);
+        it.value() = before.value(it.key());
     }
     return version;
 }
@@ -4690,7 +4707,9 @@ bool tst_twostations::readsBackLostKeepMine(const clOfflineConflict &conflict, i
 // after the server stored it), a third station writes, and keeping it
 // cancelled meets that change (1); or it is kept cancelled, the reply of
 // its one send lost, then opened again, lost after the server stored it,
-// then kept cancelled over that reopening alone (2); or the reopen question
+// then kept cancelled over that reopening alone, which the server refuses
+// (the third send: the lost one read back, the one held, the cancellation),
+// and kept cancelled again (2); or the reopen question
 // is left with No, which changes nothing, and then it is kept cancelled (0).
 tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &day, bool aFirst)
 {
@@ -4703,7 +4722,7 @@ tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &
         return {{shared, twice}, {cancelledThere, {{2, 2, true}, {0, 0, false}}}};
     case 2:
         return {{shared, {{1, 2, false}, {0, 3, false}, {1, 0, false, false, 3}, {1, 0, false}}},
-                {cancelledThere, {{0, 1, false}, {2, 3, false}, {0, 0, false}}}};
+                {cancelledThere, {{0, 1, false}, {2, 3, false}, {0, 0, false, false, 3}, {0, 0, false}}}};
     default:
         return {{QString("guest %1").arg(day.guest), twice}, {cancelledThere, {{1, 0, false}, {0, 0, false}}}};
     }
@@ -4856,8 +4875,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 if (QTest::currentTestFailed())
                     return answers;
                 if (ownSince)
-                    dayReach()[QString("refused choice after a lost answer, only this station's send since: ")
-                               + (conflict.isGuest() ? "guest" : "stay")]++;
+                    dayReach()["refused choice after a lost answer, only this station's send since: "
+                               + kindName(conflict.kind)]++;
                 continue;
             }
             m_station->faults().clear();
@@ -4956,7 +4975,8 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QCOMPARE(entry.refusal.value("error").toString(), choiceReason);
     QCOMPARE(entry.refusal.value("refused_theirs").toBool(), turn == 0);
     QCOMPARE(entry.base, conflict.base);
-    QCOMPARE(numberedAs(entry.mine, conflict.mine), conflict.mine);
+    const QSet<qint64> persons = conflict.isGuest() ? QSet<qint64>() : serverPersonNumbers(conflict.number);
+    QCOMPARE(numberedAs(entry.mine, conflict.mine, persons), conflict.mine);
     QCOMPARE(entry.theirs, conflict.theirs);
     QCOMPARE(entry.theirStation, conflict.theirStation);
     QCOMPARE(entry.theirTime, conflict.theirTime);
@@ -5214,19 +5234,36 @@ bool tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
     return true;
 }
 
+// The numbers of one column (beds, persons) of the reservation's persons on
+// the server.
+QStringList tst_twostations::serverPersonColumn(const QString &column, int resNr)
+{
+    return m_station
+        ->serverValue(QString("SELECT GROUP_CONCAT(DISTINCT %1) FROM tperson p JOIN treservation r"
+                              " ON p.id_reservation=r.reservation_id LEFT JOIN tbelegung b"
+                              " ON b.id_person=p.person_id WHERE r.res_nr=?")
+                          .arg(column),
+                      {resNr})
+        .toString()
+        .split(',', Qt::SkipEmptyParts);
+}
+
 // The beds the reservation's persons lie in on the server.
 QSet<int> tst_twostations::serverBeds(int resNr)
 {
     QSet<int> beds;
-    const QString list = m_station
-                             ->serverValue("SELECT GROUP_CONCAT(DISTINCT b.id_bett) FROM tbelegung b JOIN tperson p"
-                                           " ON b.id_person=p.person_id JOIN treservation r"
-                                           " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
-                                           {resNr})
-                             .toString();
-    for (const QString &bed : list.split(',', Qt::SkipEmptyParts))
+    for (const QString &bed : serverPersonColumn("b.id_bett", resNr))
         beds << bed.toInt();
     return beds;
+}
+
+// The persons the reservation holds on the server.
+QSet<qint64> tst_twostations::serverPersonNumbers(int resNr)
+{
+    QSet<qint64> persons;
+    for (const QString &person : serverPersonColumn("p.person_id", resNr))
+        persons << person.toLongLong();
+    return persons;
 }
 
 // What the server's price tables ask for a night in the station's bed.
