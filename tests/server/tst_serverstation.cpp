@@ -6,6 +6,7 @@
 #include "ServerTestClient.h"
 #include "SqlHelper.h"
 #include "clTestServer.h"
+#include "lockedHostelFile.h"
 
 #include <QNetworkAccessManager>
 #include <QSqlDatabase>
@@ -55,7 +56,6 @@ private:
     ServerTestClient::Result login(const QString &name, const QString &password,
                                    const QString &station = QStringLiteral("desk1_0123456789abcdef0123456789abcdef"));
     ServerTestClient::Result logError(const QString &session, const QString &text);
-    static bool lockSmallFile(QSqlDatabase &db, const QString &file);
 
     std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<ServerTestClient> m_client;
@@ -161,19 +161,6 @@ void TestServerStation::newLoginEndsStationsEarlierSession()
     QCOMPARE(logError(other, "other station").records.value("res"), QString("ok"));
 }
 
-// A file of one row, locked by db until it rolls back: the server's ranges
-// of it wait for the lock.
-bool TestServerStation::lockSmallFile(QSqlDatabase &db, const QString &file)
-{
-    db.setDatabaseName(file);
-    if (!db.open())
-        return false;
-    server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
-    server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
-    server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
-    return true;
-}
-
 // A station that logs in again (or out) ends its session, which can fetch
 // no further chunk: its download's ranges still queued must not be made,
 // or every download after them waits. Another station's login leaves the
@@ -199,7 +186,7 @@ void TestServerStation::endedSessionsDownloadIsDropped()
     const QByteArray statements("INSERT INTO tsmall (id,name) VALUES\n(1,'one');\n");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locked"));
-        QVERIFY(lockSmallFile(db, file));
+        QVERIFY(lockSmallHostelFile(db, file));
         const QString session = login("demo", "QZRV", "deskE_1").records.value("session_id");
         // More ranges than the server has threads to make them.
         const QVector<server::ReplicaDump::Chunk> plan(QThread::idealThreadCount() + 1,
@@ -230,7 +217,7 @@ void TestServerStation::aLateLastChunkLeavesTheNewDownload()
     const QString file = folder.filePath(QStringLiteral("locked.db"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("late"));
-        QVERIFY(lockSmallFile(db, file));
+        QVERIFY(lockSmallHostelFile(db, file));
         const QString session = login("demo", "QZRV", "deskG_1").records.value("session_id");
         const QVector<server::ReplicaDump::Chunk> oldPlan{{{QStringLiteral("tsmall"), 1, 1}}};
         m_server->server().context().downloads().start(session, file, oldPlan);

@@ -11,6 +11,7 @@
 #include "SqlHelper.h"
 #include "UpdateFeed.h"
 #include "clPdfReader.h"
+#include "lockedHostelFile.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -45,7 +46,6 @@ private slots:
 
 private:
     QSqlDatabase openHostelFile(const QString &connection);
-    bool lockSmallHostel(QSqlDatabase &db, const QString &hostelFile);
 };
 
 namespace {
@@ -63,19 +63,6 @@ QSqlDatabase tst_SyncServer::openHostelFile(const QString &connection)
     server::SqlHelper::run(db, QStringLiteral("CREATE TABLE schange (change_id INTEGER PRIMARY KEY "
                                               "AUTOINCREMENT, changed TEXT, statements TEXT)"));
     return db;
-}
-
-// A hostel file of one row, locked by db until it rolls back: a range of it
-// waits for the lock, and the ranges queued behind it stay queued.
-bool tst_SyncServer::lockSmallHostel(QSqlDatabase &db, const QString &hostelFile)
-{
-    db.setDatabaseName(hostelFile);
-    if (!db.open())
-        return false;
-    server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tsmall (id INTEGER PRIMARY KEY, name TEXT)"));
-    server::SqlHelper::run(db, QStringLiteral("INSERT INTO tsmall VALUES (1, 'one')"));
-    server::SqlHelper::run(db, QStringLiteral("BEGIN EXCLUSIVE"));
-    return true;
 }
 
 void tst_SyncServer::feedStatementsForStations_data()
@@ -270,7 +257,7 @@ void tst_SyncServer::rangesOfADroppedDownloadAreSkipped()
     const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dropped"));
-        QVERIFY(lockSmallHostel(db, hostelFile));
+        QVERIFY(lockSmallHostelFile(db, hostelFile));
         server::DumpRangeQueue queue(1);
         const auto kept = std::make_shared<bool>();
         auto dropped = std::make_shared<bool>();
@@ -318,7 +305,7 @@ void tst_SyncServer::rangesOfAnEndedSessionAreSkipped()
     const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ended"));
-        QVERIFY(lockSmallHostel(db, hostelFile));
+        QVERIFY(lockSmallHostelFile(db, hostelFile));
         const QVector<server::ReplicaDump::Chunk> plan{{smallRange}, {smallRange}};
         server::DumpDownloads downloads(sessions, 1);
         const QString first = sessions.open(1, false, QStringLiteral("desk"), QStringLiteral("Front desk"),
@@ -380,7 +367,7 @@ void tst_SyncServer::aDownloadStillAskedForIsKept()
     const QString hostelFile = folder.filePath(QStringLiteral("hostel.db"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("slow"));
-        QVERIFY(lockSmallHostel(db, hostelFile));
+        QVERIFY(lockSmallHostelFile(db, hostelFile));
         const QVector<server::ReplicaDump::Chunk> plan{{smallRange}, {smallRange}};
         const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
         qint64 nowMs = startedMs;
