@@ -653,3 +653,20 @@ QByteArray clReplayStation::fetch(const QString &url, const QByteArray &body, bo
     reply->deleteLater();
     return answer;
 }
+
+int clReplayStation::guestChangedHereDeletedThere(const QString &name)
+{
+    clGuestDict guest = {{"gast_id", 0},           {"name", name},        {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestNr = db()->UpdateGast(guest);
+    if (guestNr <= 0)
+        return 0;
+    applyServerChanges();
+    goOffline("internet down");
+    clDict mine = db()->GetGast(guestNr);
+    mine.insert("bemerkungen", "note A");
+    if (db()->UpdateGast(mine) != guestNr
+        || !clDB::ReplyOk(sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestNr}})) || !reconnect())
+        return 0;
+    return guestNr;
+}

@@ -71,6 +71,10 @@ public:
     // the network layer's repeats: the station goes offline.
     void loseAnswer(const QString &endpoint, int nth = 1);
     void applyServerChanges();
+    // A guest of this name stored online whose note this station changes
+    // offline while desk2 deletes her; back online, the replay lists the
+    // change. Her number; 0 when a step failed.
+    int guestChangedHereDeletedThere(const QString &name);
     // Runs once, right after the next update pass a save or an action of
     // this station waits for (in the GUI thread): another station's change
     // that lands between the pass and the write that follows it.

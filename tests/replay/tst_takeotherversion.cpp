@@ -354,18 +354,8 @@ void tst_takeotherversion::keepMineOnReservationDeletedElsewhereIsTold()
 int tst_takeotherversion::storedAsNewAnswerLost(clOfflineConflict &listed)
 {
     const QString name = QString("Neugast%1").arg(++m_round);
-    clGuestDict guest = {{"gast_id", 0},           {"name", name},        {"vorname", "Ida"},
-                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
-    const int guestNr = db()->UpdateGast(guest);
+    const int guestNr = m_station->guestChangedHereDeletedThere(name);
     if (guestNr <= 0)
-        return 0;
-    m_station->applyServerChanges();
-    m_station->goOffline("internet down");
-    clDict mine = db()->GetGast(guestNr);
-    mine.insert("bemerkungen", "note A");
-    if (db()->UpdateGast(mine) != guestNr
-        || !clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestNr}}))
-        || !m_station->reconnect())
         return 0;
     listed = onlyConflict();
     if (listed.kind != clOfflineConflict::GuestDeletedThere)
