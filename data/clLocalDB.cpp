@@ -128,10 +128,12 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
     // The reason the server gave when it refused the replay's second send of
     // a reservation it stored with a bed in conflict, kept with that conflict
     // until a save the server takes; told marks the reasons the desk was
-    // told of already.
+    // told of already; station and refused_at, where and when it was sent.
     if (!TableExists(QStringLiteral("ltbedrefusal")))
         execStatement(QStringLiteral("CREATE TABLE ltbedrefusal(res_nr INTEGER PRIMARY KEY, reason text);"));
     execStatement(QStringLiteral("ALTER TABLE ltbedrefusal ADD COLUMN told INTEGER DEFAULT 0"));
+    execStatement(QStringLiteral("ALTER TABLE ltbedrefusal ADD COLUMN station text"));
+    execStatement(QStringLiteral("ALTER TABLE ltbedrefusal ADD COLUMN refused_at text"));
     // What each reservation send carried, by its request key, until the
     // queue row or the conflict choice of that key is gone.
     if (!TableExists(QStringLiteral("ltsent")))

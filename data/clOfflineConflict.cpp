@@ -116,6 +116,9 @@ const QString kToldCredit = QStringLiteral("told");
 // In a refusal: the reason the server gave when it refused the replay's
 // send of the change, which therefore stored none of it.
 const QString kReplayRefused = QStringLiteral("replay_refused");
+// Beside it: the station that sent it and when the refusal came.
+const QString kReplayRefusedStation = QStringLiteral("replay_refused_station");
+const QString kReplayRefusedAt = QStringLiteral("replay_refused_at");
 // An entry of a choice refused before the refusal had a column of its own
 // holds it in place of the other version, marked so, as a notice.
 const QString kRefusedEarlier = QStringLiteral("refused_choice");
@@ -320,8 +323,8 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictDuplicateText") + QLatin1Char('\n') + documentsText();
     case GuestChange:
         if (refusedWhenReplayed())
-            return tr("OfflineConflictGuestChangeRefusedText %1").arg(refusal.value(kReplayRefused).toString())
-                + QLatin1Char('\n') + stations;
+            return tr("OfflineConflictGuestChangeRefusedText %1").arg(replayRefusedText()) + QLatin1Char('\n')
+                + stations;
         return tr("OfflineConflictGuestChangeText") + QLatin1Char('\n') + stations;
     case GuestOverwritten:
         if (theirs.isEmpty())
@@ -380,8 +383,8 @@ QString clOfflineConflict::whatHappened() const
             .arg(theirs.value(kCredit).toString(), knownStation(theirStation), timeText(theirTime), myStation);
     case Change:
         if (refusedWhenReplayed())
-            return tr("OfflineConflictChangeRefusedText %1").arg(refusal.value(kReplayRefused).toString())
-                + QLatin1Char('\n') + stations;
+            return tr("OfflineConflictChangeRefusedText %1").arg(replayRefusedText()) + QLatin1Char('\n')
+                + stations;
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
@@ -1932,7 +1935,8 @@ bool clOfflineConflict::refusedWhenReplayed() const
 
 // The latest entry of the change is the one the replay kept with it (or,
 // resumed, kept first).
-void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason)
+void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason,
+                                                const QString &station)
 {
     const QVariant latest = tx.value(
         QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"), {int(kind), number});
@@ -1940,14 +1944,18 @@ void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kin
         clOfflineBase::unpack(tx.value(QStringLiteral("SELECT refusal FROM ltconflict WHERE conflict_id=?"), {latest})
                                   .toByteArray());
     refusal.insert(kReplayRefused, reason);
+    refusal.insert(kReplayRefusedStation, station);
+    refusal.insert(kReplayRefusedAt, clOfflineBase::now());
     tx.exec(QStringLiteral("UPDATE ltconflict SET refusal=? WHERE conflict_id=?"),
             {clOfflineBase::pack(refusal), latest});
 }
 
-void clOfflineConflict::noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason)
+void clOfflineConflict::noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason,
+                                               const QString &station)
 {
-    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltbedrefusal (res_nr, reason, told) VALUES (?, ?, 0)"),
-            {number, reason});
+    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltbedrefusal (res_nr, reason, told, station, refused_at)"
+                           " VALUES (?, ?, 0, ?, ?)"),
+            {number, reason, station, clOfflineBase::now()});
 }
 
 void clOfflineConflict::forgetBedConflictRefused(clDB &db, int number)
@@ -1962,11 +1970,34 @@ QMap<int, QString> clOfflineConflict::bedConflictRefusals(clDB &db)
     db.ExecSQL(QStringLiteral("DELETE FROM ltbedrefusal WHERE res_nr IN (SELECT res_nr FROM treservation)"
                               " AND res_nr NOT IN (SELECT r.res_nr FROM treservation r JOIN tperson p"
                               " ON p.id_reservation=r.reservation_id WHERE p.konflikt>0)"));
-    QMap<int, QString> reasons;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr, reason FROM ltbedrefusal"));
+    QMap<int, QString> refusals;
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr, reason, station, refused_at FROM ltbedrefusal"));
     while (rows.next())
-        reasons.insert(rows.value(0).toInt(), rows.value(1).toString());
-    return reasons;
+        refusals.insert(rows.value(0).toInt(), sentRefusedText(rows.value(2).toString(), rows.value(3).toString(),
+                                                               rows.value(1).toString()));
+    return refusals;
+}
+
+// Called after the update pass ran the server's script: a number that the
+// same script stored again is kept.
+void clOfflineConflict::forgetBedConflictRefusedOfDeleted(clDB &db, const QList<int> &numbers)
+{
+    for (int number : numbers) {
+        if (!db.QueryValue(QStringLiteral("SELECT COUNT(*) FROM treservation WHERE res_nr=?"), {number}).toBool())
+            forgetBedConflictRefused(db, number);
+    }
+}
+
+// A refusal kept before its station and time were kept names neither.
+QString clOfflineConflict::sentRefusedText(const QString &station, const QString &stamp, const QString &reason)
+{
+    return tr("OfflineConflictSendRefusedFor %1 %2").arg(side(station, stamp), reason);
+}
+
+QString clOfflineConflict::replayRefusedText() const
+{
+    return sentRefusedText(refusal.value(kReplayRefusedStation).toString(), refusal.value(kReplayRefusedAt).toString(),
+                           refusal.value(kReplayRefused).toString());
 }
 
 QMap<int, QString> clOfflineConflict::untoldBedConflictRefusals(clDB &db)

@@ -101,21 +101,30 @@ public:
     // was refused: the server stored none of it, and the entry lists it whole.
     bool refusedWhenReplayed() const;
     // The change of the reservation or guest number the replay kept aside
-    // last (as kind) was refused for reason.
-    static void noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason);
+    // last (as kind) was refused for reason, sent from station just now.
+    static void noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason,
+                                        const QString &station);
     // The server refused the replay's second send of the reservation
-    // number, which it holds with a person's bed in conflict, for reason.
-    // Nothing of the change is lost (the first send stored it); the reason
-    // goes with that bed conflict, the change's one entry in the list.
-    static void noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason);
-    // Those reasons by reservation number; a reason whose bed conflict the
-    // replica no longer holds is forgotten.
+    // number, which it holds with a person's bed in conflict, for reason,
+    // sent from station just now. Nothing of the change is lost (the first
+    // send stored it); the refusal goes with that bed conflict, the change's
+    // one entry in the list.
+    static void noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason,
+                                       const QString &station);
+    // Those refusals by reservation number, each told as sentRefusedText
+    // tells it; a refusal whose bed conflict the replica no longer holds is
+    // forgotten.
     static QMap<int, QString> bedConflictRefusals(clDB &db);
     // Those the desk was not told of yet (see markTold).
     static QMap<int, QString> untoldBedConflictRefusals(clDB &db);
     // A save of the reservation the server took since: no refusal is left
     // to tell, whether or not its bed is still in conflict.
     static void forgetBedConflictRefused(clDB &db, int number);
+    // The reservations of numbers the server deleted (here or at another
+    // station) leave no refusal behind; one the replica holds again is kept.
+    static void forgetBedConflictRefusedOfDeleted(clDB &db, const QList<int> &numbers);
+    // That the server refused a send of station at stamp, and its reason.
+    static QString sentRefusedText(const QString &station, const QString &stamp, const QString &reason);
     // The sum of this station's payments the entry holds that no server
     // stored yet; empty when it holds none.
     QString unbookedPayments() const;
@@ -310,6 +319,8 @@ private:
     static QString knownStation(const QString &station);
     static QString versionOf(const QString &station, const QString &stamp);
     static QString side(const QString &station, const QString &stamp);
+    // The refusal of the replay's send, told by sentRefusedText.
+    QString replayRefusedText() const;
     static bool isThisStation(clDB &db, const QString &station);
     QString reservationNamed() const;
     QString guestNamed() const;

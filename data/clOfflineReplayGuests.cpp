@@ -244,7 +244,8 @@ bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, 
     notice.myTime = clOfflineBase::guestChangedAt(m_db, change.number);
     clLocalTransaction tx(m_db);
     if (inEntry)
-        clOfflineConflict::noteRefusedWhenReplayed(tx, clOfflineConflict::GuestChange, change.number, reason);
+        clOfflineConflict::noteRefusedWhenReplayed(tx, clOfflineConflict::GuestChange, change.number, reason,
+                                                   notice.myStation);
     else
         notice.keep(tx);
     clReplaySender::settle(tx, readKey);

@@ -31,11 +31,12 @@ bool clOfflineReplay::refusedInEntry(Change &change, const clDict &reply, const 
 {
     const QString reason = reply.value(QStringLiteral("error")).toString();
     logLine(QStringLiteral("reservation %1 refused: %2").arg(change.number).arg(reason));
+    const QString station = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
     clLocalTransaction tx(m_db);
     if (change.code == conflictResend)
-        clOfflineConflict::noteBedConflictRefused(tx, change.number, reason);
+        clOfflineConflict::noteBedConflictRefused(tx, change.number, reason, station);
     else
-        clOfflineConflict::noteRefusedWhenReplayed(tx, clOfflineConflict::Change, change.number, reason);
+        clOfflineConflict::noteRefusedWhenReplayed(tx, clOfflineConflict::Change, change.number, reason, station);
     clReplaySender::settle(tx, readKey);
     return dropLocal(tx, change);
 }

@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clLocalDB.h"
+#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clServerFormat.h"
 #include "clSpecialCommand.h"
@@ -207,8 +208,10 @@ void thUpdate::applyReply(clDict &reply)
     // The error report names the pass, not the script: it may carry user
     // rows with their password forms.
     if (m_pDB->isLocalDBOpen()) {
+        const QList<int> deleted = deletedReservations(reply);
         m_pDB->localDB()->SQLMultiQuery(script);
         m_pDB->ReportSqlError(QStringLiteral("thUpdate::processSync"));
+        clOfflineConflict::forgetBedConflictRefusedOfDeleted(*m_pDB, deleted);
     }
 
     const bool cardsChanged = namesCardTable(script);
@@ -317,6 +320,24 @@ QString thUpdate::actionText(const QString &letter)
     if (letter == QLatin1String("S"))
         return tr("updateAktionS");
     return QString();
+}
+
+// The numbers of the reservations the server deleted, read before the
+// script runs: after it the replica knows them no more.
+QList<int> thUpdate::deletedReservations(const clDict &reply) const
+{
+    const QStringList ids = reply.value(QStringLiteral("res_ids")).toString().split(QLatin1Char(','));
+    const QStringList actions = reply.value(QStringLiteral("res_actions")).toString().split(QLatin1Char(','));
+    QList<int> numbers;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (listEntry(actions, i) != QLatin1String("D"))
+            continue;
+        const QVariant number = m_pDB->QueryValue(
+            QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"), {ids.at(i).toInt()});
+        if (number.isValid())
+            numbers << number.toInt();
+    }
+    return numbers;
 }
 
 // Entries missing from the shorter lists count as empty texts, so such an

@@ -92,6 +92,7 @@ private:
     void handleFailure(const clDict &reply);
     void loginAgain();
     void processOnlineBookings(const clDict &reply, const QString &filter);
+    QList<int> deletedReservations(const clDict &reply) const;
     static bool containsAfterStart(const QString &script, const QString &text);
     static bool namesCardTable(const QString &script);
     // The script stores a guest's own row (her name, her remark).

@@ -2930,7 +2930,7 @@ ODER </translation>
     </message>
     <message>
         <source>BedConflictRefusedEntry %1 %2</source>
-        <translation>Reservierung %1: Bett auch an anderer Station gebucht; der Server lehnte das erneute Speichern ab: %2</translation>
+        <translation>Reservierung %1: Bett auch an anderer Station gebucht; erneut gesendet: %2</translation>
     </message>
     <message>
         <source>OfflineConflictNotStored</source>
@@ -4728,7 +4728,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     </message>
     <message>
         <source>OfflineConflictGuestChangeRefusedText %1</source>
-        <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Der Server hat die Änderung dieser Station abgelehnt und nichts davon gespeichert; sein Grund: %1. Es gilt die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber, wenn der Server sie jetzt annimmt, oder behalten Sie die der anderen Station.</translation>
+        <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Der Server hat nichts von der Änderung dieser Station gespeichert: %1. Es gilt die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber, wenn der Server sie jetzt annimmt, oder behalten Sie die der anderen Station.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>
@@ -4757,6 +4757,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictVersionUntimed %1</source>
         <translation>Station %1, Zeitpunkt nicht bekannt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictSendRefusedFor %1 %2</source>
+        <translation>der Server lehnte sie ab (gesendet von %1); sein Grund: %2</translation>
     </message>
     <message>
         <source>OfflineConflictSideUntimed %1</source>
@@ -4804,7 +4808,7 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     </message>
     <message>
         <source>OfflineConflictChangeRefusedText %1</source>
-        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station inzwischen auch. Der Server hat die Änderung dieser Station abgelehnt und nichts davon gespeichert; sein Grund: %1. Es gilt die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. &quot;Meine Fassung speichern&quot; speichert die Änderung dieser Station mit ihren Zahlungen, wenn der Server sie jetzt annimmt; &quot;Andere Fassung übernehmen&quot; behält die der anderen Station und bucht nichts von der Änderung oder den Zahlungen dieser Station.</translation>
+        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station inzwischen auch. Der Server hat nichts von der Änderung dieser Station gespeichert: %1. Es gilt die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. &quot;Meine Fassung speichern&quot; speichert die Änderung dieser Station mit ihren Zahlungen, wenn der Server sie jetzt annimmt; &quot;Andere Fassung übernehmen&quot; behält die der anderen Station und bucht nichts von der Änderung oder den Zahlungen dieser Station.</translation>
     </message>
     <message>
         <source>OfflineConflictCreditOnCancelled %1 %2</source>

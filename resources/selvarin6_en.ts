@@ -2930,7 +2930,7 @@ OR </translation>
     </message>
     <message>
         <source>BedConflictRefusedEntry %1 %2</source>
-        <translation>Reservation %1: same bed booked at another station; the server refused to store it again: %2</translation>
+        <translation>Reservation %1: same bed booked at another station; sent again: %2</translation>
     </message>
     <message>
         <source>OfflineConflictNotStored</source>
@@ -4721,7 +4721,7 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestChangeRefusedText %1</source>
-        <translation>This station changed the guest offline, and another station changed it meanwhile. The server refused this station&apos;s change and stored nothing of it; its reason: %1. The other station&apos;s version holds. Bold lines are what the other station changed. Save your version over it, if the server takes it now, or keep the other station&apos;s.</translation>
+        <translation>This station changed the guest offline, and another station changed it meanwhile. The server stored nothing of this station&apos;s change: %1. The other station&apos;s version holds. Bold lines are what the other station changed. Save your version over it, if the server takes it now, or keep the other station&apos;s.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>
@@ -4750,6 +4750,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictVersionUntimed %1</source>
         <translation>station %1, its time not known</translation>
+    </message>
+    <message>
+        <source>OfflineConflictSendRefusedFor %1 %2</source>
+        <translation>the server refused it (sent from %1); its reason: %2</translation>
     </message>
     <message>
         <source>OfflineConflictSideUntimed %1</source>
@@ -4797,7 +4801,7 @@ Your remark, stored by station %4 on %5, was:
     </message>
     <message>
         <source>OfflineConflictChangeRefusedText %1</source>
-        <translation>This station changed the reservation offline, and another station changed it meanwhile. The server refused this station&apos;s change and stored nothing of it; its reason: %1. The other station&apos;s version holds. Bold lines are what the other station changed. &quot;Save my version&quot; stores this station&apos;s change with its payments, if the server takes it now; &quot;Take the other version&quot; keeps the other station&apos;s and books nothing of this station&apos;s change or payments.</translation>
+        <translation>This station changed the reservation offline, and another station changed it meanwhile. The server stored nothing of this station&apos;s change: %1. The other station&apos;s version holds. Bold lines are what the other station changed. &quot;Save my version&quot; stores this station&apos;s change with its payments, if the server takes it now; &quot;Take the other version&quot; keeps the other station&apos;s and books nothing of this station&apos;s change or payments.</translation>
     </message>
     <message>
         <source>OfflineConflictCreditOnCancelled %1 %2</source>

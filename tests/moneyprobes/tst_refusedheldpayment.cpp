@@ -5,6 +5,7 @@
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "shownDate.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -142,6 +143,11 @@ void tst_refusedheldpayment::refusedChangeWithHeldPaymentIsOneEntry()
         titles << entry.title();
     QVERIFY2(listedNow.size() == 1, qPrintable(titles.join(" / ")));
     QVERIFY(listedNow.first().refusedWhenReplayed());
+    // The refusal names the station whose send it met and when.
+    const QString refusedLine = listedNow.first().explanation().section(QLatin1Char('\n'), 2, 2);
+    QVERIFY2(refusedLine.contains(clDB::stationBaseName(db()->GetValue("station_name")))
+                 && refusedLine.contains(shownDateTime(QDateTime::currentDateTime()).left(10)),
+             qPrintable(refusedLine));
     m_station->applyServerChanges();
 
     // Kept mine goes twice (held, then refused onto what the server

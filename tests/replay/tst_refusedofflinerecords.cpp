@@ -6,8 +6,11 @@
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
+#include "clRecordNames.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "shownDate.h"
+#include "thUpdate.h"
 
 #include <QAbstractItemView>
 #include <QMessageBox>
@@ -43,10 +46,19 @@ private slots:
     void refusedAnswerLeavesTheChoice();
     void refusedBedConflictSendIsOneEntry_data();
     void refusedBedConflictSendIsOneEntry();
+    void refusedSecondSendGoesWithItsDeletedReservation_data();
+    void refusedSecondSendGoesWithItsDeletedReservation();
     void refusedMergedGuestSendIsOneEntry();
 
 private:
     clDB *db() const { return m_station->db(); }
+    // Books a stay in a bed the second desk books meanwhile (or adds a
+    // person in it), offline, and connects again; the server refuses the
+    // replay's second send for reason. The stay's number, 0 when it failed.
+    int storeRefusedBedConflict(bool madeOffline, const QString &remark, const QString &reason);
+    // Whether text names this station and a time between from and to, as a
+    // refusal that came while the station sent names where and when.
+    bool namesThisStationBetween(const QString &text, const QDateTime &from, const QDateTime &to) const;
 
     std::unique_ptr<clReplayStation> m_station;
     int m_round = 0;
@@ -486,17 +498,9 @@ void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry_data()
     QTest::newRow("person added offline") << false;
 }
 
-// Offline, this desk books a stay (or adds a person to one) in a bed that
-// the second desk books meanwhile. The replay stores it with the bed in
-// conflict and sends it once more after the rest of its queue, and the
-// server refuses that send. The server holds the stay as the first send
-// stored it; the conflict list names the reservation once, in the entry of
-// its bed conflict, with the reason the server gave.
-void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
+int tst_refusedofflinerecords::storeRefusedBedConflict(bool madeOffline, const QString &remark, const QString &reason)
 {
-    QFETCH(bool, madeOffline);
     const int day = 6 * m_round + 3;
-    const QString remark = QString("bed taken twice %1").arg(m_round);
     int resNr = 0;
     clReservationDict mine;
     if (madeOffline) {
@@ -506,23 +510,54 @@ void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
         clReservationDict online = m_station->newRecord(2, 1, day, 2);
         online.insert("bemerkung", remark);
         resNr = db()->UpdateReservation(online, 0);
-        QVERIFY(resNr > 0);
+        if (resNr <= 0)
+            return 0;
         m_station->goOffline("internet down");
         mine = db()->GetReservation(resNr);
         db()->SetPersonBed(mine, 1, m_station->beds().at(3), 0, -1, 1, 0);
         mine.insert("preis1", "20.00");
     }
     mine.insert("bemerkung", remark);
-    QVERIFY(db()->UpdateReservation(mine, 0) != 0);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php",
-                                                        m_station->newRecord(3, 1, day, 2))));
-    const QString reason = "stay not taken now";
+    if (db()->UpdateReservation(mine, 0) == 0
+        || !clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php",
+                                                        m_station->newRecord(3, 1, day, 2))))
+        return 0;
     m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", 1, reason});
-    QVERIFY(m_station->reconnect());
+    const bool connected = m_station->reconnect();
     m_station->faults().clear();
     m_station->applyServerChanges();
+    if (!connected)
+        return 0;
+    return m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung=?", {remark}).toInt();
+}
 
-    resNr = m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung=?", {remark}).toInt();
+bool tst_refusedofflinerecords::namesThisStationBetween(const QString &text, const QDateTime &from,
+                                                        const QDateTime &to) const
+{
+    if (!text.contains(clDB::stationBaseName(db()->GetValue("station_name"))))
+        return false;
+    for (QDateTime minute = from.addSecs(-from.time().second()); minute <= to; minute = minute.addSecs(60)) {
+        if (text.contains(shownDateTime(minute)))
+            return true;
+    }
+    return false;
+}
+
+// Offline, this desk books a stay (or adds a person to one) in a bed that
+// the second desk books meanwhile. The replay stores it with the bed in
+// conflict and sends it once more after the rest of its queue, and the
+// server refuses that send. The server holds the stay as the first send
+// stored it; the conflict list names the reservation once, in the entry of
+// its bed conflict, with the reason the server gave, and this station and
+// the time of the refused send.
+void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
+{
+    QFETCH(bool, madeOffline);
+    const QString reason = "stay not taken now";
+    const QString remark = QString("bed taken twice %1").arg(m_round);
+    const QDateTime sentFrom = QDateTime::currentDateTime();
+    int resNr = storeRefusedBedConflict(madeOffline, remark, reason);
+    const QDateTime sentTo = QDateTime::currentDateTime();
     QVERIFY(resNr > 0);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r"
                                     " ON p.id_reservation=r.reservation_id WHERE r.res_nr=? AND p.konflikt>0",
@@ -533,6 +568,7 @@ void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
     const QStringList entries = DlgResolveConflicts().entries().filter(QString::number(resNr));
     QVERIFY2(entries.size() == 1, qPrintable(entries.join('\n')));
     QVERIFY2(entries.first().contains(reason), qPrintable(entries.first()));
+    QVERIFY2(namesThisStationBetween(entries.first(), sentFrom, sentTo), qPrintable(entries.first()));
 
     // Saved offline once more and taken by the server, the stay tells no
     // refusal any longer; its bed stays in conflict.
@@ -545,7 +581,40 @@ void tst_refusedofflinerecords::refusedBedConflictSendIsOneEntry()
     QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
              remark + " again");
     const QStringList after = DlgResolveConflicts().entries().filter(QString::number(resNr));
-    QVERIFY2(after.size() == 1 && !after.first().contains(reason), qPrintable(after.join('\n')));
+    QVERIFY2(after.size() == 1 && after.first() == DlgResolveConflicts::tr("BedConflictEntry %1")
+                                                         .arg(clRecordNames::reservation(*db(), resNr)),
+             qPrintable(after.join('\n')));
+}
+
+void tst_refusedofflinerecords::refusedSecondSendGoesWithItsDeletedReservation_data()
+{
+    QTest::addColumn<QString>("deletedBy");
+    QTest::newRow("deleted at another station") << "desk2";
+    QTest::newRow("deleted at this station") << QString();
+}
+
+// A stay whose second send the server refused, its bed in conflict, is
+// deleted (at the second desk, or here) before this desk was told. The
+// update pass takes the refusal away with the stay: connecting again tells
+// nothing of a reservation that is no more.
+void tst_refusedofflinerecords::refusedSecondSendGoesWithItsDeletedReservation()
+{
+    QFETCH(QString, deletedBy);
+    const QString remark = QString("bed taken, then deleted %1").arg(m_round);
+    const int resNr = storeRefusedBedConflict(true, remark, "stay not taken now");
+    QVERIFY(resNr > 0);
+    QVERIFY(clOfflineConflict::untoldBedConflictRefusals(*db()).contains(resNr));
+    db()->ExecSQL("INSERT OR REPLACE INTO ltlokal (name, val) VALUES ('lastsync', ?)",
+                  {m_station->serverValue("SELECT MAX(change_id) FROM schange")});
+    const clDict deletion = {{"res_nr", resNr}};
+    QVERIFY(clDB::ReplyOk(deletedBy.isEmpty()
+                              ? m_station->remote()->SendRequest("deletereservation.php", deletion)
+                              : m_station->sendAsOtherStation(deletedBy, "deletereservation.php", deletion)));
+    thUpdate pass(db());
+    pass.processSync();
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
+    QVERIFY(!clOfflineConflict::untoldBedConflictRefusals(*db()).contains(resNr));
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltbedrefusal WHERE res_nr=?", {resNr}).toInt(), 0);
 }
 
 // Offline, this desk changes a guest's remark and passport number; the
@@ -574,7 +643,9 @@ void tst_refusedofflinerecords::refusedMergedGuestSendIsOneEntry()
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
     const QString reason = "document number not accepted";
     m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updategast.php", 1, reason});
+    const QDateTime before = QDateTime::currentDateTime();
     QVERIFY(m_station->reconnect());
+    const QDateTime after = QDateTime::currentDateTime();
     m_station->faults().clear();
     m_station->applyServerChanges();
 
@@ -591,7 +662,11 @@ void tst_refusedofflinerecords::refusedMergedGuestSendIsOneEntry()
     }
     QVERIFY2(listed.size() == 1, qPrintable(titles.join('\n')));
     QCOMPARE(int(listed.first().kind), int(clOfflineConflict::GuestChange));
-    QVERIFY2(listed.first().explanation().contains(reason), qPrintable(listed.first().explanation()));
+    const QString explanation = listed.first().explanation();
+    QVERIFY2(explanation.contains(reason), qPrintable(explanation));
+    // The refusal is told with where and when it came.
+    QVERIFY2(namesThisStationBetween(explanation.section(QLatin1Char('\n'), 2, 2), before, after),
+             qPrintable(explanation));
     QCOMPARE(db()->GetGast(guestNr).value("pass_nummer").toString(), QString("R100"));
 
     // "Keep mine" in that entry, the server taking it now: her remark and
