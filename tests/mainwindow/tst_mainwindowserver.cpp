@@ -60,6 +60,7 @@ private slots:
     void connectionStateFollowsTheServer();
     void keptAsideChangeIsToldAndMarked();
     void refusedSecondSendIsToldAtOnce();
+    void correctedStaySavedOnlineTellsNoRefusal();
     // Last: closing all editors is what the window does when it quits.
     void closingAllEditorsEmptiesTheOpenList();
     void openListFollowsWhatIsStored();
@@ -73,6 +74,10 @@ private:
     QStringList barsOf(int reservationNumber) const;
     QStringList statusTextsOf(int reservationNumber) const;
     int offlineBars() const;
+    // Offline, this desk books a stay with remark in the bed index another
+    // desk books meanwhile, offset days on; connecting again, the server
+    // refuses the replay's second send for reason. The stay's number.
+    int refuseSecondSend(const QString &remark, int bedIndex, int offset, const QString &reason);
 
     std::unique_ptr<clReplayStation> m_station;
     SelvarinMainWindow *m_window = nullptr;
@@ -547,6 +552,31 @@ void tst_MainWindowServer::keptAsideChangeIsToldAndMarked()
     db->CountConflicts();
 }
 
+int tst_MainWindowServer::refuseSecondSend(const QString &remark, int bedIndex, int offset, const QString &reason)
+{
+    clDB *db = m_station->db();
+    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
+    if (!QTest::qWaitFor([this]() { return m_window->windowTitle().endsWith(QStringLiteral(" - Offline")); }))
+        return 0;
+    // A stay names its guest, so that the editor can save it.
+    const int guest = m_station->serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
+    clDict mine = m_station->newRecord(bedIndex, 1, offset, 2, guest);
+    mine.insert(QStringLiteral("bemerkung"), remark);
+    if (db->UpdateReservation(mine, 0) == 0
+        || !clDB::ReplyOk(m_station->sendAsOtherStation(QStringLiteral("desk2"), QStringLiteral("updatereservation.php"),
+                                                        m_station->newRecord(bedIndex, 1, offset, 2))))
+        return 0;
+    m_station->faults().add(
+        {server::FaultInjector::Kind::Refusal, 1, 0, 0, QStringLiteral("updatereservation.php"), 1, reason});
+    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
+    const bool online =
+        QTest::qWaitFor([this]() { return m_window->windowTitle().endsWith(QStringLiteral(" - Online")); });
+    m_station->faults().clear();
+    return online
+        ? m_station->serverValue(QStringLiteral("SELECT res_nr FROM treservation WHERE bemerkung=?"), {remark}).toInt()
+        : 0;
+}
+
 // Offline, this desk books a stay in a bed the second desk books meanwhile.
 // Connecting again, the replay stores the stay with its bed in conflict and
 // sends it once more; the server refuses that send. The desk is told at
@@ -554,25 +584,10 @@ void tst_MainWindowServer::keptAsideChangeIsToldAndMarked()
 // once told, connecting again tells it no more.
 void tst_MainWindowServer::refusedSecondSendIsToldAtOnce()
 {
-    clDB *db = m_station->db();
     clAnswerScript &answers = m_station->answers();
-    const QString remark = QStringLiteral("bed taken twice at the desk");
-    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
-    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
-    clDict mine = m_station->newRecord(7, 1, 110, 2);
-    mine.insert(QStringLiteral("bemerkung"), remark);
-    QVERIFY(db->UpdateReservation(mine, 0) != 0);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(QStringLiteral("desk2"), QStringLiteral("updatereservation.php"),
-                                                        m_station->newRecord(7, 1, 110, 2))));
     const QString reason = QStringLiteral("stay not taken now");
-    m_station->faults().add(
-        {server::FaultInjector::Kind::Refusal, 1, 0, 0, QStringLiteral("updatereservation.php"), 1, reason});
     answers.questions.clear();
-    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
-    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
-    m_station->faults().clear();
-    const int resNr =
-        m_station->serverValue(QStringLiteral("SELECT res_nr FROM treservation WHERE bemerkung=?"), {remark}).toInt();
+    const int resNr = refuseSecondSend(QStringLiteral("bed taken twice at the desk"), 7, 110, reason);
     QVERIFY(resNr > 0);
     const auto toldRefusal = [&answers, resNr, reason]() {
         QStringList told;
@@ -590,6 +605,49 @@ void tst_MainWindowServer::refusedSecondSendIsToldAtOnce()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(toldRefusal(), QStringList());
+}
+
+// The same refused second send; the desk opens the stay in the editor,
+// corrects its remark and saves it online, and the server takes it. The
+// conflict list names the stay's bed conflict alone, no refusal, and
+// connecting again tells none.
+void tst_MainWindowServer::correctedStaySavedOnlineTellsNoRefusal()
+{
+    DlgEditReservation::installEditorServices();
+    clDB *db = m_station->db();
+    clAnswerScript &answers = m_station->answers();
+    const QString reason = QStringLiteral("stay not taken at noon");
+    const QString remark = QStringLiteral("bed taken twice, corrected");
+    const int resNr = refuseSecondSend(remark, 6, 114, reason);
+    QVERIFY(resNr > 0);
+    QVERIFY(DlgResolveConflicts().entries().filter(reason).size() == 1);
+
+    moCommon::instance()->EditReservation(resNr);
+    auto *editor = dynamic_cast<DlgEditReservation *>(moCommon::instance()->resHolders().last()->editor());
+    QVERIFY(editor);
+    QCOMPARE(editor->reservationNumber(), resNr);
+    QTextEdit *remarkField = editor->remarkField();
+    remarkField->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remarkField, QStringLiteral(" by phone"));
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
+    const bool closed = QTest::qWaitFor([editor]() { return !editor->isVisible(); });
+    QStringList asked;
+    for (const clMessageQuestion &question : answers.shown())
+        asked << question.text;
+    QVERIFY2(closed, qPrintable(asked.join("\n--\n")));
+    QCOMPARE(m_station->serverValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"), {resNr})
+                 .toString(),
+             remark + QStringLiteral(" by phone"));
+
+    const QStringList listed = DlgResolveConflicts().entries().filter(QString::number(resNr));
+    QCOMPARE(listed, QStringList(DlgResolveConflicts::tr("BedConflictEntry %1")
+                                     .arg(clRecordNames::reservation(*db, resNr))));
+    answers.questions.clear();
+    connectAgain();
+    if (QTest::currentTestFailed())
+        return;
+    for (const clMessageQuestion &question : answers.shown())
+        QVERIFY2(!question.text.contains(reason), qPrintable(question.text));
 }
 
 void tst_MainWindowServer::closingAllEditorsEmptiesTheOpenList()
