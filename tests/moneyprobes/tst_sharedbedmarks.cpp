@@ -1,0 +1,101 @@
+#include "clDB.h"
+#include "clKeyIndex.h"
+#include "clReplayStation.h"
+
+#include <QtTest>
+
+// Two persons of one stay on one bed: both waiting for a bed another stay
+// holds, or one lying in it and one waiting for it. The booking interface
+// paid for one of them, at an agreed price of her own; the other has agreed
+// prices of hers. Saved, and saved again as read back, each keeps her own
+// prices and only the one paid for carries the interface's mark.
+// Both are kept under the bed's number, so that one person's values
+// overwrite the other's on the server and are read onto one person only.
+class tst_sharedbedmarks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void eachPersonKeepsHerPricesAndMark_data();
+    void eachPersonKeepsHerPricesAndMark();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    // Each person's agreed prices and interface mark, as the station reads
+    // the stay, in a fixed order.
+    QStringList personFields(int resNr) const;
+
+    std::unique_ptr<clReplayStation> m_station;
+};
+
+void tst_sharedbedmarks::initTestCase()
+{
+    m_station = std::make_unique<clReplayStation>();
+    QVERIFY(m_station->isReady());
+}
+
+void tst_sharedbedmarks::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+QStringList tst_sharedbedmarks::personFields(int resNr) const
+{
+    const clReservationDict record = db()->GetReservation(resNr);
+    QStringList fields;
+    for (clKeyIndex i; record.contains("id_bett" + i.text()); i++)
+        fields << record.value("pricePerNight" + i.text()).toString() + " paid for "
+                + record.value("paidByInterface" + i.text()).toString();
+    fields.sort();
+    return fields;
+}
+
+void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("bothWaiting");
+    QTest::newRow("both waiting for a bed another stay holds") << 320 << true;
+    QTest::newRow("one in the bed, one waiting for it") << 324 << false;
+}
+
+void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark()
+{
+    QFETCH(int, day);
+    QFETCH(bool, bothWaiting);
+    const int bed = m_station->beds().at(4);
+    clReservationDict holder = m_station->newRecord(4, 1, day, 2);
+    if (bothWaiting)
+        QVERIFY(db()->UpdateReservation(holder, 0) > 0);
+    clDict stay = m_station->newRecord(4, 1, day, 2);
+    db()->SetPersonBed(stay, 1, bed, 0, -1, 1, 0);
+    stay.insert("allowKonflikt", 1);
+    if (!bothWaiting)
+        stay.insert("konflikt1", bed);
+    stay.insert("preis0", "21.30");
+    stay.insert("pricePerNight0", "[21.30,21.30]");
+    stay.insert("paidByInterface0", "1");
+    stay.insert("preis1", "30.00");
+    stay.insert("pricePerNight1", "[30.00,30.00]");
+    const int resNr = db()->UpdateReservation(stay, 0);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r"
+                                    " ON p.id_reservation=r.reservation_id WHERE r.res_nr=? AND p.konflikt=?",
+                                    {resNr, bed})
+                 .toInt(),
+             bothWaiting ? 2 : 1);
+    const QStringList typed = {"[21.30,21.30] paid for 1", "[30.00,30.00] paid for "};
+    QVERIFY2(personFields(resNr) == typed, qPrintable(personFields(resNr).join(" | ")));
+
+    clReservationDict again = db()->GetReservation(resNr);
+    again.insert("bemerkung", "saved again");
+    QCOMPARE(db()->UpdateReservation(again, 0), resNr);
+    m_station->applyServerChanges();
+    QVERIFY2(personFields(resNr) == typed, qPrintable(personFields(resNr).join(" | ")));
+}
+
+QTEST_MAIN(tst_sharedbedmarks)
+#include "tst_sharedbedmarks.moc"
