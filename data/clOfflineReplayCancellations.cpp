@@ -1,10 +1,29 @@
 #include "clOfflineReplay.h"
 
 #include "clDB.h"
+#include "clExtraQuantities.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
+#include "clReservationMerge.h"
 
 #include <QSqlQuery>
+
+namespace {
+
+// An entry of one of the record's persons ("id_bett0", "pricePerNight2").
+bool isPersonEntry(const QString &key)
+{
+    for (const QString &field : clDB::personKeys()) {
+        bool indexed = false;
+        if (key.startsWith(field) && key.size() > field.size())
+            key.mid(field.size()).toInt(&indexed);
+        if (indexed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 // A cancellation of a reservation the server knows goes with the stamp of
 // its base (without one, a queue of an earlier version, with the stamp of
@@ -60,6 +79,100 @@ bool clOfflineReplay::sendCancellation(Change &change)
     clOfflineBase::drop(tx, change.number);
     clReplaySender::settle(tx, readKeys);
     return dropRows(tx, change.rows, change.rows.size());
+}
+
+// A save queued before the reservation's cancellation goes first, as an
+// online save then the cancellation would have gone: what this station
+// saved against its base, with the hold, onto what the server holds now. A
+// field another station changed too keeps the server's value and is listed;
+// what the server stored of it is the base the cancellation goes against.
+// Without the version saved (a queue of an earlier version) only its
+// payments go, and the group it joined here, so that the server holds it
+// cancelled where this station left it (a head made here has the server's
+// number by then).
+bool clOfflineReplay::sendBeforeCancellation(int number)
+{
+    const clReservationDict base = clOfflineBase::of(m_db, number);
+    if (base.isEmpty())
+        return true;
+    const clReservationDict saved = savedBeforeCancellation(number);
+    if (saved.isEmpty())
+        return sendMyPayments(number, base, base, m_db.GetReservation(number), true, true);
+    return !clReservationMerge(base, base, saved).changedHere() || sendSavedBeforeCancellation(number, base, saved);
+}
+
+// The reservation as this station saved it before cancelling it here: the
+// replica's record, whose payments and group the replay names by the
+// server's numbers, with the state, remark and persons the cancellation
+// replaced.
+clReservationDict clOfflineReplay::savedBeforeCancellation(int number)
+{
+    const clReservationDict saved = clOfflineBase::savedBeforeCancellation(m_db, number);
+    clReservationDict record = m_db.GetReservation(number);
+    if (saved.isEmpty() || !record.contains(QStringLiteral("res_nr")))
+        return clReservationDict();
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+        if (it.key() == QLatin1String("status") || it.key() == QLatin1String("bemerkung") || isPersonEntry(it.key()))
+            record.insert(it.key(), it.value());
+    }
+    record.insert(QStringLiteral("allowKonflikt"), 1);
+    record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+    return record;
+}
+
+// Refused, the save is listed with its reason, and its payments go all the
+// same. Cancelled at another station meanwhile, only its payments are left
+// to go; paid there since the base, its payments wait in the list with it
+// and the rest goes.
+bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservationDict &base,
+                                                  const clReservationDict &mine)
+{
+    Merging merging;
+    merging.request = [this, number](const clDict &record, const QString &key, const QString &stamp) {
+        return reservationRequest(record, number, key, stamp);
+    };
+    merging.send = [this](clReplayRequest &request) { return send(request); };
+    merging.early = [](const clReplayRequest &, const clDict &, const QString &) -> std::optional<bool> {
+        return std::nullopt;
+    };
+    merging.refused = [this, number, &base, &mine](const clDict &reply, const QString &readKey) {
+        clLocalTransaction tx(m_db);
+        refusalNotice(number, mine, reply).keep(tx);
+        clReplaySender::settle(tx, readKey);
+        return tx.commit() && sendMyPayments(number, base, base, mine, false, true);
+    };
+    merging.stored = [this, number](const clDict &, const clReplayRequest &request, const clDict &reply,
+                                    const QString &readKey) { return storedAhead(number, request, reply, readKey); };
+    merging.held = [this, number, &base, &mine](const clDict &reply, clDict &record,
+                                                QString &stamp) -> std::optional<bool> {
+        const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
+        const clReservationMerge merge(base, theirs, mine);
+        const bool paidThere = paidThereSince(base, theirs, mine);
+        if (!merge.conflicts().isEmpty() || paidThere) {
+            logLine(QStringLiteral("save of %1 before its cancellation kept aside: changed at another station")
+                        .arg(number));
+            const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
+            clLocalTransaction tx(m_db);
+            conflictOf(cancelledThere ? clOfflineConflict::CancelledThere : clOfflineConflict::Change, number, base,
+                       mine, reply, serverPrefix)
+                .keep(tx);
+            if (!tx.commit())
+                return false;
+        }
+        if (merge.cancellationMet())
+            return paidThere || sendMyPayments(number, theirs, base, mine);
+        const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyPayments(), theirs, mine);
+        const clReservationMerge &going = paidThere ? unpaid : merge;
+        if (!going.changedHere())
+            return true;
+        record = going.merged();
+        clExtraQuantities::lowerAsTheirs(base, theirs, mine, record);
+        record.insert(QStringLiteral("allowKonflikt"), 1);
+        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+        stamp = stampOf(theirs);
+        return std::nullopt;
+    };
+    return mergeOnto(QString(), mine, stampOf(base), merging);
 }
 
 // The keys a cancellation of number to endpoint goes under, in turn: first
