@@ -160,6 +160,7 @@ private:
     bool sendCancellation(Change &change);
     bool sendBeforeCancellation(int number);
     clReservationDict savedBeforeCancellation(int number);
+    clReservationDict withRemarkSaved(const Change &change, clReservationDict record);
     bool sendSavedBeforeCancellation(int number, const clReservationDict &base, const clReservationDict &mine);
     QStringList keysOf(int number, const QString &endpoint, const QString &own);
     QList<clOfflineConflict> refusalNotices(const QList<int> &members, const clDict &reply);

@@ -1,7 +1,6 @@
 #include "clOfflineReplay.h"
 
 #include "clDB.h"
-#include "clExtraQuantities.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
 #include "clReservationMerge.h"
@@ -83,13 +82,14 @@ bool clOfflineReplay::sendCancellation(Change &change)
 
 // A save queued before the reservation's cancellation goes first, as an
 // online save then the cancellation would have gone: what this station
-// saved against its base, with the hold, onto what the server holds now. A
-// field another station changed too keeps the server's value and is listed;
-// what the server stored of it is the base the cancellation goes against.
-// Without the version saved (a queue of an earlier version) only its
-// payments go, and the group it joined here, so that the server holds it
-// cancelled where this station left it (a head made here has the server's
-// number by then).
+// saved, onto its base with the hold; what the server stored of it is the
+// base the cancellation goes against. Met by another station's change,
+// only its payments go, and the group it joined here, as they do without
+// the version saved (a queue of an earlier version): the cancellation then
+// meets that change too and is listed with it for the user, so nothing of
+// the other station's is overwritten and the user's version is not stored
+// over a change no one has seen (a head made here has the server's number
+// by then).
 bool clOfflineReplay::sendBeforeCancellation(int number)
 {
     const clReservationDict base = clOfflineBase::of(m_db, number);
@@ -121,9 +121,8 @@ clReservationDict clOfflineReplay::savedBeforeCancellation(int number)
 }
 
 // Refused, the save is listed with its reason, and its payments go all the
-// same. Cancelled at another station meanwhile, only its payments are left
-// to go; paid there since the base, its payments wait in the list with it
-// and the rest goes.
+// same; held, its payments go onto the server's version, unless they may be
+// the money booked there since (then they wait in the list).
 bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservationDict &base,
                                                   const clReservationDict &mine)
 {
@@ -143,36 +142,25 @@ bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservatio
     };
     merging.stored = [this, number](const clDict &, const clReplayRequest &request, const clDict &reply,
                                     const QString &readKey) { return storedAhead(number, request, reply, readKey); };
-    merging.held = [this, number, &base, &mine](const clDict &reply, clDict &record,
-                                                QString &stamp) -> std::optional<bool> {
+    merging.held = [this, number, &base, &mine](const clDict &reply, clDict &, QString &) -> std::optional<bool> {
         const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
-        const clReservationMerge merge(base, theirs, mine);
-        const bool paidThere = paidThereSince(base, theirs, mine);
-        if (!merge.conflicts().isEmpty() || paidThere) {
-            logLine(QStringLiteral("save of %1 before its cancellation kept aside: changed at another station")
-                        .arg(number));
-            const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
-            clLocalTransaction tx(m_db);
-            conflictOf(cancelledThere ? clOfflineConflict::CancelledThere : clOfflineConflict::Change, number, base,
-                       mine, reply, serverPrefix)
-                .keep(tx);
-            if (!tx.commit())
-                return false;
-        }
-        if (merge.cancellationMet())
-            return paidThere || sendMyPayments(number, theirs, base, mine);
-        const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyPayments(), theirs, mine);
-        const clReservationMerge &going = paidThere ? unpaid : merge;
-        if (!going.changedHere())
-            return true;
-        record = going.merged();
-        clExtraQuantities::lowerAsTheirs(base, theirs, mine, record);
-        record.insert(QStringLiteral("allowKonflikt"), 1);
-        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
-        stamp = stampOf(theirs);
-        return std::nullopt;
+        if (paidThereSince(base, theirs, mine))
+            return listPaymentsOnly(number, base, mine, reply);
+        return sendMyPayments(number, theirs, base, mine, true, true);
     };
     return mergeOnto(QString(), mine, stampOf(base), merging);
+}
+
+// A reservation made here and cancelled here goes in its cancelled state,
+// its remark as an online cancellation leaves it: the note in front of the
+// remark it was saved with, which the local cancellation replaced.
+clReservationDict clOfflineReplay::withRemarkSaved(const Change &change, clReservationDict record)
+{
+    const QString saved =
+        clOfflineBase::savedBeforeCancellation(m_db, change.number).value(QStringLiteral("bemerkung")).toString();
+    if (!saved.isEmpty() && record.contains(QStringLiteral("res_nr")))
+        record.insert(QStringLiteral("bemerkung"), cancellationComment(change) + QLatin1Char('\n') + saved);
+    return record;
 }
 
 // The keys a cancellation of number to endpoint goes under, in turn: first

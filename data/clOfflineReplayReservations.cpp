@@ -140,7 +140,9 @@ bool clOfflineReplay::namesHeadNotStored(const clReservationDict &record)
 bool clOfflineReplay::sendReservation(Change &change)
 {
     while (!change.rows.isEmpty()) {
-        const clReservationDict record = reservationToSend(change.number);
+        const clReservationDict record = change.code == QLatin1String("RS")
+            ? withRemarkSaved(change, reservationToSend(change.number))
+            : reservationToSend(change.number);
         if (!record.contains(QStringLiteral("res_nr")))
             return done(change);
         const clReservationDict base = clOfflineBase::of(m_db, change.number);
