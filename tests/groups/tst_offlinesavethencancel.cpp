@@ -6,6 +6,7 @@
 #include "clEditorTestCase.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "RequestJournal.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +33,7 @@ private:
     // its whole group; true once the editor closed.
     bool cancelInEditor(DlgEditReservation *editor, bool wholeGroup);
     int bookCharge(int resNr, const QString &remark);
+    void checkBaseAndHold(int resNr, const QString &baseStamp);
 };
 
 void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives_data()
@@ -167,6 +169,8 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
     m_station->applyServerChanges();
     m_station->goOffline("internet down");
     int saved = group ? stays.at(1) : stays.first();
+    const QString baseStamp = db()->GetReservation(saved).value("last_update").toString();
+    m_station->journal().clear();
     if (path == "made here") {
         clReservationDict made = m_station->newRecord(
             2, 1, dayOffset + 4, 2, m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
@@ -220,6 +224,36 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
                  1);
     m_station->applyServerChanges();
     QCOMPARE(db()->GetReservation(onServer).value("bemerkung").toString(), stored);
+    if (path != "made here")
+        checkBaseAndHold(saved, baseStamp);
+}
+
+// The save went from the version the desk started with, asking the server
+// to store nothing over another desk's change; the cancellation went from
+// what the save stored, asking the same.
+void tst_offlinesavethencancel::checkBaseAndHold(int resNr, const QString &baseStamp)
+{
+    const QString number = QString::number(resNr);
+    QStringList saves;
+    for (const auto &entry : m_station->journal().entries("updatereservation.php")) {
+        if (entry.fields.value("res_nr") == number)
+            saves << entry.fields.value("last_update") + ' ' + entry.fields.value("crosschange_hold");
+    }
+    QCOMPARE(saves, QStringList{baseStamp + " 1"});
+    QStringList cancellations;
+    for (const auto &entry : m_station->journal().entries()) {
+        const QMap<QString, QString> &fields = entry.fields;
+        if (entry.endpoint == "stornoreservation.php" && fields.value("res_nr") == number)
+            cancellations << fields.value("last_update") + ' ' + fields.value("crosschange_hold");
+        for (int k = 0; entry.endpoint == "stornogroupreservation.php" && fields.contains(QString("member%1").arg(k));
+             ++k) {
+            if (fields.value(QString("member%1").arg(k)) == number)
+                cancellations << fields.value(QString("member_update%1").arg(k)) + ' ' + fields.value("crosschange_hold");
+        }
+    }
+    QCOMPARE(cancellations.size(), 1);
+    QVERIFY2(!cancellations.first().startsWith(baseStamp) && cancellations.first().endsWith(" 1"),
+             qPrintable(cancellations.first()));
 }
 
 // Another desk changed the remark while this one was offline, saved its own
