@@ -172,6 +172,32 @@ QString clOfflineBase::savedKey(const QString &key)
     return QStringLiteral("saved:") + key;
 }
 
+void clOfflineBase::keepSavedBeforeCancellation(clDB &db, clLocalTransaction &tx, int resNr)
+{
+    const QString key = tx.value(QStringLiteral("SELECT request_key FROM ltqueue WHERE action='RU' AND id_element=?"
+                                                " ORDER BY queue_id DESC LIMIT 1"),
+                                 {resNr})
+                            .toString();
+    if (!key.isEmpty())
+        tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltsent (request_key, record) VALUES (?, ?)"),
+                {savedKey(key), pack(db.GetReservation(resNr))});
+}
+
+// From the latest save that kept one: a save made after the cancellation
+// keeps none.
+clReservationDict clOfflineBase::savedBeforeCancellation(clDB &db, int resNr)
+{
+    QSqlQuery keys = db.OpenQuery(QStringLiteral("SELECT request_key FROM ltqueue WHERE action='RU' AND id_element=?"
+                                                 " ORDER BY queue_id DESC"),
+                                  {resNr});
+    while (keys.next()) {
+        const clReservationDict saved = sent(db, savedKey(keys.value(0).toString()));
+        if (!saved.isEmpty())
+            return saved;
+    }
+    return clReservationDict();
+}
+
 void clOfflineBase::keepSent(clDB &db, const QString &key, const clReservationDict &record)
 {
     db.ExecSQL(QStringLiteral("INSERT OR REPLACE INTO ltsent (request_key, record) VALUES (?, ?)"),

@@ -53,6 +53,14 @@ public:
     // Empty when none was kept under the key.
     static clGuestDict savedBeforeDeletion(clDB &db, const QString &key);
     static QString savedKey(const QString &key);
+    // The reservation as this station saved it offline, kept under the key
+    // of its last queued save when an offline cancellation replaces its
+    // remark and persons: the replay sends that save before the
+    // cancellation, as an online save then a cancellation would have gone.
+    // Nothing is kept without a queued save.
+    static void keepSavedBeforeCancellation(clDB &db, clLocalTransaction &tx, int resNr);
+    // Empty when none was kept (or a queue of an earlier version).
+    static clReservationDict savedBeforeCancellation(clDB &db, int resNr);
 
     // What a send of the reservation carried under its request key, kept
     // before the send: when its answer was lost and comes back from the

@@ -131,7 +131,7 @@ private:
     bool sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                         const clReservationDict &mine, bool listRefusal = true, bool withGroup = false);
     bool sendPaymentsOntoBase(int number, bool listRefusal = true);
-    bool sendBeforeCancellation(int number);
+    bool storedAhead(int number, const clReplayRequest &request, const clDict &reply, const QString &readKey);
     static bool joinedHere(const clReservationDict &base, const clReservationDict &mine);
     static bool paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
                                const clReservationDict &mine);
@@ -158,6 +158,10 @@ private:
 
     // Cancellations.
     bool sendCancellation(Change &change);
+    bool sendBeforeCancellation(int number);
+    clReservationDict savedBeforeCancellation(int number);
+    clReservationDict withRemarkSaved(const Change &change, clReservationDict record);
+    bool sendSavedBeforeCancellation(int number, const clReservationDict &base, const clReservationDict &mine);
     QStringList keysOf(int number, const QString &endpoint, const QString &own);
     QList<clOfflineConflict> refusalNotices(const QList<int> &members, const clDict &reply);
     QString cancellationComment(const Change &change);

@@ -3,8 +3,26 @@
 #include "clDB.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
+#include "clReservationMerge.h"
 
 #include <QSqlQuery>
+
+namespace {
+
+// An entry of one of the record's persons ("id_bett0", "pricePerNight2").
+bool isPersonEntry(const QString &key)
+{
+    for (const QString &field : clDB::personKeys()) {
+        bool indexed = false;
+        if (key.startsWith(field) && key.size() > field.size())
+            key.mid(field.size()).toInt(&indexed);
+        if (indexed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 // A cancellation of a reservation the server knows goes with the stamp of
 // its base (without one, a queue of an earlier version, with the stamp of
@@ -60,6 +78,89 @@ bool clOfflineReplay::sendCancellation(Change &change)
     clOfflineBase::drop(tx, change.number);
     clReplaySender::settle(tx, readKeys);
     return dropRows(tx, change.rows, change.rows.size());
+}
+
+// A save queued before the reservation's cancellation goes first, as an
+// online save then the cancellation would have gone: what this station
+// saved, onto its base with the hold; what the server stored of it is the
+// base the cancellation goes against. Met by another station's change,
+// only its payments go, and the group it joined here, as they do without
+// the version saved (a queue of an earlier version): the cancellation then
+// meets that change too and is listed with it for the user, so nothing of
+// the other station's is overwritten and the user's version is not stored
+// over a change no one has seen (a head made here has the server's number
+// by then).
+bool clOfflineReplay::sendBeforeCancellation(int number)
+{
+    const clReservationDict base = clOfflineBase::of(m_db, number);
+    if (base.isEmpty())
+        return true;
+    const clReservationDict saved = savedBeforeCancellation(number);
+    if (saved.isEmpty())
+        return sendMyPayments(number, base, base, m_db.GetReservation(number), true, true);
+    return !clReservationMerge(base, base, saved).changedHere() || sendSavedBeforeCancellation(number, base, saved);
+}
+
+// The reservation as this station saved it before cancelling it here: the
+// replica's record, whose payments and group the replay names by the
+// server's numbers, with the state, remark and persons the cancellation
+// replaced.
+clReservationDict clOfflineReplay::savedBeforeCancellation(int number)
+{
+    const clReservationDict saved = clOfflineBase::savedBeforeCancellation(m_db, number);
+    clReservationDict record = m_db.GetReservation(number);
+    if (saved.isEmpty() || !record.contains(QStringLiteral("res_nr")))
+        return clReservationDict();
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+        if (it.key() == QLatin1String("status") || it.key() == QLatin1String("bemerkung") || isPersonEntry(it.key()))
+            record.insert(it.key(), it.value());
+    }
+    record.insert(QStringLiteral("allowKonflikt"), 1);
+    record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+    return record;
+}
+
+// Refused, the save is listed with its reason, and its payments go all the
+// same; held, its payments go onto the server's version, unless they may be
+// the money booked there since (then they wait in the list).
+bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservationDict &base,
+                                                  const clReservationDict &mine)
+{
+    Merging merging;
+    merging.request = [this, number](const clDict &record, const QString &key, const QString &stamp) {
+        return reservationRequest(record, number, key, stamp);
+    };
+    merging.send = [this](clReplayRequest &request) { return send(request); };
+    merging.early = [](const clReplayRequest &, const clDict &, const QString &) -> std::optional<bool> {
+        return std::nullopt;
+    };
+    merging.refused = [this, number, &base, &mine](const clDict &reply, const QString &readKey) {
+        clLocalTransaction tx(m_db);
+        refusalNotice(number, mine, reply).keep(tx);
+        clReplaySender::settle(tx, readKey);
+        return tx.commit() && sendMyPayments(number, base, base, mine, false, true);
+    };
+    merging.stored = [this, number](const clDict &, const clReplayRequest &request, const clDict &reply,
+                                    const QString &readKey) { return storedAhead(number, request, reply, readKey); };
+    merging.held = [this, number, &base, &mine](const clDict &reply, clDict &, QString &) -> std::optional<bool> {
+        const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
+        if (paidThereSince(base, theirs, mine))
+            return listPaymentsOnly(number, base, mine, reply);
+        return sendMyPayments(number, theirs, base, mine, true, true);
+    };
+    return mergeOnto(QString(), mine, stampOf(base), merging);
+}
+
+// A reservation made here and cancelled here goes in its cancelled state,
+// its remark as an online cancellation leaves it: the note in front of the
+// remark it was saved with, which the local cancellation replaced.
+clReservationDict clOfflineReplay::withRemarkSaved(const Change &change, clReservationDict record)
+{
+    const QString saved =
+        clOfflineBase::savedBeforeCancellation(m_db, change.number).value(QStringLiteral("bemerkung")).toString();
+    if (!saved.isEmpty() && record.contains(QStringLiteral("res_nr")))
+        record.insert(QStringLiteral("bemerkung"), cancellationComment(change) + QLatin1Char('\n') + saved);
+    return record;
 }
 
 // The keys a cancellation of number to endpoint goes under, in turn: first

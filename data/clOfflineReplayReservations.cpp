@@ -141,7 +141,9 @@ bool clOfflineReplay::namesHeadNotStored(const clReservationDict &record)
 bool clOfflineReplay::sendReservation(Change &change)
 {
     while (!change.rows.isEmpty()) {
-        const clReservationDict record = reservationToSend(change.number);
+        const clReservationDict record = change.code == QLatin1String("RS")
+            ? withRemarkSaved(change, reservationToSend(change.number))
+            : reservationToSend(change.number);
         if (!record.contains(QStringLiteral("res_nr")))
             return done(change);
         const clReservationDict base = clOfflineBase::of(m_db, change.number);
@@ -368,13 +370,7 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         return tx.commit();
     };
     merging.stored = [this, number](const clDict &, const clReplayRequest &request, const clDict &reply,
-                                    const QString &readKey) {
-        clLocalTransaction tx(m_db);
-        writeBackNumbers(tx, number, reply);
-        moveBase(tx, request, number, reply);
-        clReplaySender::settle(tx, readKey);
-        return tx.commit();
-    };
+                                    const QString &readKey) { return storedAhead(number, request, reply, readKey); };
     merging.held = [this, number, &withMyPayments, &onto, &base, &mine](const clDict &reply, clDict &record,
                                                                          QString &stamp) -> std::optional<bool> {
         onto = clOfflineConflict::serverVersion(reply, serverPrefix);
@@ -423,14 +419,17 @@ bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal)
     return base.isEmpty() || sendMyPayments(number, base, base, m_db.GetReservation(number), listRefusal);
 }
 
-// A save queued before the reservation's cancellation goes only as far as
-// the cancellation leaves it standing: its payments, and the group it
-// joined here, so that the server holds it cancelled where this station
-// left it (a head made here has the server's number by then).
-bool clOfflineReplay::sendBeforeCancellation(int number)
+// What a send ahead of a change stored: the replica names its persons and
+// payments by the server's numbers, and a send onto the base is the base of
+// what follows.
+bool clOfflineReplay::storedAhead(int number, const clReplayRequest &request, const clDict &reply,
+                                  const QString &readKey)
 {
-    const clReservationDict base = clOfflineBase::of(m_db, number);
-    return base.isEmpty() || sendMyPayments(number, base, base, m_db.GetReservation(number), true, true);
+    clLocalTransaction tx(m_db);
+    writeBackNumbers(tx, number, reply);
+    moveBase(tx, request, number, reply);
+    clReplaySender::settle(tx, readKey);
+    return tx.commit();
 }
 
 // The reservation joined or left a group here, one the server knows: a head

@@ -129,6 +129,9 @@ QString clReplaySender::renewQueueKey(clLocalTransaction &tx, const QString &key
     const QString renewed = clRequestKey::create();
     tx.exec(QStringLiteral("UPDATE ltqueue SET request_key=? WHERE request_key=? AND action<>?"),
             {renewed, key, kFollowUp});
+    // The version saved before a cancellation stays beside its row.
+    tx.exec(QStringLiteral("UPDATE ltsent SET request_key=? WHERE request_key=?"),
+            {clOfflineBase::savedKey(renewed), clOfflineBase::savedKey(key)});
     return renewed;
 }
 

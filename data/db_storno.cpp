@@ -16,7 +16,8 @@
 // is changed here and the cancellation queued. The note of an offline
 // cancellation replaces a single reservation's remark and goes in front of
 // each group member's own remark: the queue replay sends the text before the
-// first "|" as the cancellation comment.
+// first "|" as the cancellation comment. A save queued before it is kept as
+// it was saved, for the replay to send first.
 
 namespace {
 
@@ -178,6 +179,7 @@ bool clDB::cancelReservation(int resNr, const QString &comment, const QString &l
         tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr})
             .toInt();
     keepBase(*this, tx, resNr, base);
+    clOfflineBase::keepSavedBeforeCancellation(*this, tx, resNr);
     cancelLocally(tx, reservationId, localNote(fullComment), false);
     tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("RS"), key));
     return commitLocalCancellation(*this, tx);
@@ -238,6 +240,7 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<
         const int member =
             tx.value(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"), {reservationId}).toInt();
         keepBase(*this, tx, member, bases.value(member));
+        clOfflineBase::keepSavedBeforeCancellation(*this, tx, member);
         cancelLocally(tx, reservationId, note, true);
     }
     tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("MS"), key));

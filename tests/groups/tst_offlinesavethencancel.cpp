@@ -4,7 +4,9 @@
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "RequestJournal.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,6 +24,16 @@ class tst_offlinesavethencancel : public clEditorTestCase
 private slots:
     void remarkSavedBeforeTheCancellationArrives_data();
     void remarkSavedBeforeTheCancellationArrives();
+    void savedChangeGoesBeforeTheCancellation_data();
+    void savedChangeGoesBeforeTheCancellation();
+    void remarkOfAnotherDeskIsListedNotOverwritten();
+
+private:
+    // The reason typed and the cancellation confirmed, in the editor or for
+    // its whole group; true once the editor closed.
+    bool cancelInEditor(DlgEditReservation *editor, bool wholeGroup);
+    int bookCharge(int resNr, const QString &remark);
+    void checkBaseAndHold(int resNr, const QString &baseStamp);
 };
 
 void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives_data()
@@ -95,6 +107,181 @@ void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives()
     }
     const QString stored = serverColumn(known, "bemerkung").toString();
     QVERIFY2(stored.startsWith("guest ill") && stored.contains(remark), qPrintable(stored));
+}
+
+bool tst_offlinesavethencancel::cancelInEditor(DlgEditReservation *editor, bool wholeGroup)
+{
+    clEditorDriver::whenModal(this, "DlgInput", [](QWidget *input) {
+        QTest::keyClicks(input->findChild<QTextEdit *>(), "guest ill");
+        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCancelPaid"), QMessageBox::Yes);
+    QWidget *window = editor;
+    if (wholeGroup)
+        window = editor->groupingDialog();
+    if (!window)
+        return false;
+    QTest::mouseClick(window->findChild<QPushButton *>(wholeGroup ? "pushButtonStornoWholeGroup" : "pushButtonStorno"),
+                      Qt::LeftButton);
+    return QTest::qWaitFor([editor] { return !editor->isVisible(); });
+}
+
+// The hostel's cancellation charge booked once and paid, with the remark,
+// saved here: the reservation's number.
+int tst_offlinesavethencancel::bookCharge(int resNr, const QString &remark)
+{
+    clReservationDict record = m_station->withPayment(db()->GetReservation(resNr), "12.00", "charge");
+    int extra = 0;
+    while (record.contains(QStringLiteral("z_anzahl%1").arg(extra)))
+        ++extra;
+    record.insert(QStringLiteral("zusatzleistung_id%1").arg(extra),
+                  m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='LI'"));
+    record.insert(QStringLiteral("z_anzahl%1").arg(extra), 1);
+    record.insert("bemerkung", remark);
+    return db()->UpdateReservation(record, 0);
+}
+
+void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("a payment typed with the remark, in its editor") << "payment" << 330 << "15.00";
+    QTest::newRow("the cancellation charge booked and paid, cancelled in its editor") << "charge" << 340 << "12.00";
+    QTest::newRow("a member's remark, the group cancelled from another member") << "group" << 350 << "0.00";
+    QTest::newRow("a stay made here, its remark saved in its editor") << "made here" << 360 << "0.00";
+}
+
+// Offline, the desk saves a change and then cancels the reservation: the
+// server holds what it saved (the remark behind the cancellation's note,
+// the money and the charge once) and then the cancellation, and the local
+// copy shows the same once it took the server's version.
+void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
+{
+    QFETCH(QString, path);
+    QFETCH(int, dayOffset);
+    QFETCH(QString, paid);
+    const QString remark = "refund 20.00 promised by phone";
+    const bool group = path == "group";
+    const QList<int> stays = group ? makeGroupOfThree(dayOffset) : QList<int>{makeStay(1, dayOffset)};
+    QVERIFY(!stays.isEmpty() && stays.first() > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    int saved = group ? stays.at(1) : stays.first();
+    const QString baseStamp = db()->GetReservation(saved).value("last_update").toString();
+    m_station->journal().clear();
+    if (path == "made here") {
+        clReservationDict made = m_station->newRecord(
+            2, 1, dayOffset + 4, 2, m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+        saved = db()->UpdateReservation(made, 0);
+        QVERIFY(saved < -1);
+    }
+    if (path == "charge")
+        QCOMPARE(bookCharge(saved, remark), saved);
+    if (group) {
+        DlgEditReservation *member = m_editors->open(saved);
+        QVERIFY(member);
+        clEditorDriver::typeRemark(member, remark);
+        QTest::mouseClick(member->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        QTRY_VERIFY(!member->isVisible());
+    }
+    DlgEditReservation *editor = m_editors->open(group ? stays.first() : saved);
+    QVERIFY(editor);
+    if (path == "payment" || path == "made here")
+        clEditorDriver::typeRemark(editor, remark);
+    if (path == "payment")
+        clEditorDriver::typePayment(editor, paid);
+    QVERIFY(cancelInEditor(editor, group));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+
+    const int onServer = path == "made here"
+        ? m_station
+              ->serverValue("SELECT res_nr FROM treservation WHERE ankunft=?",
+                            {m_station->firstDay().addDays(dayOffset + 4).toString("yyyyMMdd")})
+              .toInt()
+        : saved;
+    QVERIFY(onServer > 0);
+    QCOMPARE(serverColumn(onServer, "status").toInt(), 5);
+    const QString stored = serverColumn(onServer, "bemerkung").toString();
+    QVERIFY2(stored.startsWith("guest ill") && stored.contains(remark), qPrintable(stored));
+    QCOMPARE(serverPaid(onServer), paid);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=?",
+                               {onServer})
+                 .toInt(),
+             paid == "0.00" ? 0 : 1);
+    if (path == "charge")
+        QCOMPARE(m_station
+                     ->serverValue("SELECT SUM(anzahl) FROM tzusatz_x_reservation x JOIN tzusatzleistung z"
+                                   " ON z.zusatzleistung_id=x.id_zusatzleistung JOIN treservation r"
+                                   " ON r.reservation_id=x.id_reservation WHERE r.res_nr=? AND z.kuerzel='LI'",
+                                   {onServer})
+                     .toInt(),
+                 1);
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetReservation(onServer).value("bemerkung").toString(), stored);
+    if (path != "made here")
+        checkBaseAndHold(saved, baseStamp);
+}
+
+// The save went from the version the desk started with, asking the server
+// to store nothing over another desk's change; the cancellation went from
+// what the save stored, asking the same.
+void tst_offlinesavethencancel::checkBaseAndHold(int resNr, const QString &baseStamp)
+{
+    const QString number = QString::number(resNr);
+    QStringList saves;
+    for (const auto &entry : m_station->journal().entries("updatereservation.php")) {
+        if (entry.fields.value("res_nr") == number)
+            saves << entry.fields.value("last_update") + ' ' + entry.fields.value("crosschange_hold");
+    }
+    QCOMPARE(saves, QStringList{baseStamp + " 1"});
+    QStringList cancellations;
+    for (const auto &entry : m_station->journal().entries()) {
+        const QMap<QString, QString> &fields = entry.fields;
+        if (entry.endpoint == "stornoreservation.php" && fields.value("res_nr") == number)
+            cancellations << fields.value("last_update") + ' ' + fields.value("crosschange_hold");
+        for (int k = 0; entry.endpoint == "stornogroupreservation.php" && fields.contains(QString("member%1").arg(k));
+             ++k) {
+            if (fields.value(QString("member%1").arg(k)) == number)
+                cancellations << fields.value(QString("member_update%1").arg(k)) + ' ' + fields.value("crosschange_hold");
+        }
+    }
+    QCOMPARE(cancellations.size(), 1);
+    QVERIFY2(!cancellations.first().startsWith(baseStamp) && cancellations.first().endsWith(" 1"),
+             qPrintable(cancellations.first()));
+}
+
+// Another desk changed the remark while this one was offline, saved its own
+// remark and cancelled: the other desk's remark stays, and the cancellation
+// waits in the list for the user's word.
+void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten()
+{
+    const QString theirs = "desk2: arrives late, keep the bed";
+    const int known = makeStay(1, 370);
+    QVERIFY(known > 0);
+    m_station->applyServerChanges();
+    clReservationDict other = db()->GetReservation(known);
+    other.insert("bemerkung", theirs);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other)));
+    m_station->goOffline("internet down");
+    DlgEditReservation *editor = m_editors->open(known);
+    QVERIFY(editor);
+    clEditorDriver::typeRemark(editor, "refund 20.00 promised by phone");
+    QVERIFY(cancelInEditor(editor, false));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverColumn(known, "bemerkung").toString(), theirs);
+    QVERIFY(serverColumn(known, "status").toInt() != 5);
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [known](const clOfflineConflict &conflict) {
+        return conflict.number == known && conflict.kind == clOfflineConflict::Cancellation;
+    }));
 }
 
 QTEST_MAIN(tst_offlinesavethencancel)

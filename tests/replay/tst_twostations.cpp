@@ -4202,7 +4202,8 @@ qint64 cents(const QString &amount)
 struct tst_twostations::Touch
 {
     bool cancelled = false;
-    // The note the cancellation puts in front of the remark.
+    // The note the cancellation puts in front of the remark, with the
+    // remark saved before it.
     QString note;
     bool changed = false;
     bool paid = false;
@@ -4224,9 +4225,14 @@ tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int re
         if (head != resNr && !(what == "cancel group" && head == day.group.first() && day.group.contains(resNr)))
             continue;
         if (what == "cancel" || what == "cancel group") {
+            // A remark saved before the cancellation reaches the server
+            // first, and the cancellation's note goes in front of it.
+            const QString saved = touch.remark;
             touch = Touch();
             touch.cancelled = true;
             touch.note = what == "cancel" ? "guest called\n" + userLine : QString("group cancelled");
+            if (!saved.isEmpty())
+                touch.note += '\n' + saved;
             continue;
         }
         for (const QString &part : what.split(", ")) {
