@@ -475,7 +475,7 @@ void ReservationModel::selectReservationAt(const QModelIndex &index)
         selectMark(*mark);
         readSelectionRooms();
         barCellsChanged({Qt::DecorationRole, Qt::BackgroundRole, Qt::ForegroundRole});
-    } else if (!mark && m_selectedKey > 0) {
+    } else if (!mark && m_selectedKey != 0) {
         clearSelectedReservation();
     }
 }
@@ -498,7 +498,7 @@ void ReservationModel::selectMark(const clResMarkBase &mark)
 // it follows only while the place holds the selected reservation alone.
 void ReservationModel::followSelection()
 {
-    if (m_selectedKey <= 0)
+    if (m_selectedKey == 0)
         return;
     const clResMarkBase *selected = m_marks.find(m_selectedKey);
     if (m_view.roomView) {
@@ -534,7 +534,7 @@ bool ReservationModel::isSelectedReservation(const clResMarkBase &mark) const
 
 void ReservationModel::clearSelectedReservation()
 {
-    if (m_selectedKey <= 0)
+    if (m_selectedKey == 0)
         return;
     m_selectedKey = 0;
     m_selectedResNr = 0;
@@ -900,7 +900,7 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
 
 QIcon ReservationModel::decorationIcon(const QModelIndex &index) const
 {
-    if (m_selectedKey <= 0)
+    if (m_selectedKey == 0)
         return QIcon();
     const clResMarkBase *mark = markAt(index);
     const int rooms = mark ? selectionRooms(*mark) : -1;
@@ -921,7 +921,7 @@ int ReservationModel::selectionRooms(const clResMarkBase &mark) const
 
 void ReservationModel::readSelectionRooms()
 {
-    if (m_selectedKey <= 0)
+    if (m_selectedKey == 0)
         return;
     for (const clMarkKey key : m_cellKeys)
         if (const clResMarkBase *mark = key == 0 ? nullptr : m_marks.find(key))
@@ -959,12 +959,12 @@ QColor ReservationModel::textColor(const QModelIndex &index) const
 
 bool ReservationModel::isGreyed(const clResMarkBase &mark) const
 {
-    if (!moCommon::instance()->notSelectedResGray() || m_selectedKey <= 0
+    if (!moCommon::instance()->notSelectedResGray() || m_selectedKey == 0
         || mark.key() == m_selectedKey)
         return false;
     if (mark.reservationCount() != 1)
         return true;
-    const bool sameReservation = m_selectedResNr >= 1 && m_selectedResNr == mark.resNr(0);
+    const bool sameReservation = m_selectedResNr != 0 && m_selectedResNr == mark.resNr(0);
     const bool sameGroup = m_selectedParent > 0 && m_selectedParent == mark.parentId();
     return !sameReservation && !sameGroup;
 }

@@ -205,6 +205,8 @@ private:
     // The pressed bar's reservation and person, as they were at the press.
     int m_dragResNr = 0;
     int m_dragPersonId = 0;
+    // 0 while nothing is selected: the persons and reservations booked
+    // offline are numbered below zero until the replay.
     clMarkKey m_selectedKey = 0;
     int m_selectedResNr = 0;
     int m_selectedParent = 0;
