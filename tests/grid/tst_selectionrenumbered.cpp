@@ -51,7 +51,7 @@ QModelIndexList colouredBars(const ReservationModel &grid, const QColor &grey)
 }
 
 // The grid over the fixture's view, reservation 31004 selected: in bed view
-// the bar of person 7104, in room view its first bar that holds it alone.
+// its bar in bed 202, in room view its first bar that holds it alone.
 void showAndSelect(ReservationModel &grid, bool roomView)
 {
     clViewInfo view;
@@ -63,8 +63,8 @@ void showAndSelect(ReservationModel &grid, bool roomView)
     for (int row = 0; row < grid.rowCount(); ++row)
         for (int column = 1; column < grid.columnCount(); ++column) {
             const clResMarkBase *bar = grid.markAt(grid.index(row, column));
-            if (bar && bar->reservationCount() == 1 && bar->resNr(0) == 31004
-                && (roomView || bar->personId() == 7104)) {
+            if (bar && bar->reservationCount() == 1 && bar->reservationId() == 5104
+                && (roomView || grid.bedIdOfRow(row) == 202)) {
                 grid.selectReservationAt(grid.index(row, column));
                 return;
             }
@@ -130,33 +130,50 @@ void tst_selectionrenumbered::selectedBarStaysSelected()
 
 // Another station's change, brought by a refresh, gives the selected person
 // (a reopening) or her and her reservation (a replay of what was booked
-// here) other numbers: the same bars stay in colour, in bed and room view.
+// here, numbered below zero until then) other numbers: the same bars stay
+// in colour, in bed and room view.
 void tst_selectionrenumbered::selectionFollowsItsPerson_data()
 {
     QTest::addColumn<bool>("roomView");
+    QTest::addColumn<QString>("booked");
     QTest::addColumn<QString>("renumbering");
     QTest::addColumn<int>("resNr");
-    const QString reopened = "UPDATE tperson SET person_id=7110 WHERE person_id=7104;"
-                             "UPDATE tbelegung SET id_person=7110 WHERE id_person=7104;"
-                             "UPDATE tperson SET person_id=7111 WHERE person_id=7107;"
-                             "UPDATE tbelegung SET id_person=7111 WHERE id_person=7107";
-    const QString replayed = reopened + ";UPDATE treservation SET res_nr=31099 WHERE reservation_id=5104";
-    QTest::newRow("bed view, reopened") << false << reopened << 31004;
-    QTest::newRow("bed view, replayed") << false << replayed << 31099;
-    QTest::newRow("room view, reopened") << true << reopened << 31004;
-    QTest::newRow("room view, replayed") << true << replayed << 31099;
+    const auto persons = [](int first, int second, int firstTo, int secondTo) {
+        return QString("UPDATE tperson SET person_id=%3 WHERE person_id=%1;"
+                       "UPDATE tbelegung SET id_person=%3 WHERE id_person=%1;"
+                       "UPDATE tperson SET person_id=%4 WHERE person_id=%2;"
+                       "UPDATE tbelegung SET id_person=%4 WHERE id_person=%2;")
+            .arg(first)
+            .arg(second)
+            .arg(firstTo)
+            .arg(secondTo);
+    };
+    const QString stored;
+    const QString offline = persons(7104, 7107, -1, -2) + "UPDATE treservation SET res_nr=-2 WHERE reservation_id=5104";
+    const QString reopened = persons(7104, 7107, 7110, 7111);
+    const QString serverNumber = "UPDATE treservation SET res_nr=31099 WHERE reservation_id=5104";
+    const QString replayed = persons(-1, -2, 7110, 7111) + serverNumber;
+    for (const bool roomView : {false, true}) {
+        const QString view = roomView ? "room view, " : "bed view, ";
+        QTest::newRow(qPrintable(view + "reopened")) << roomView << stored << reopened << 31004;
+        QTest::newRow(qPrintable(view + "renumbered with its reservation"))
+            << roomView << stored << reopened + serverNumber << 31099;
+        QTest::newRow(qPrintable(view + "booked offline, replayed")) << roomView << offline << replayed << 31099;
+    }
 }
 
 void tst_selectionrenumbered::selectionFollowsItsPerson()
 {
     QFETCH(bool, roomView);
+    QFETCH(QString, booked);
     QFETCH(QString, renumbering);
     QFETCH(int, resNr);
     clTestDB test(clTestDB::WithReplica);
     QVERIFY(withSecondPerson(test));
+    QVERIFY(run(test.db(), booked));
     ReservationModel grid;
     showAndSelect(grid, roomView);
-    QVERIFY(grid.selectedKey() > 0);
+    QVERIFY(grid.selectedKey() != 0);
     const QModelIndexList before = colouredBars(grid, Grey);
     QVERIFY(before.size() >= 2);
 
