@@ -278,19 +278,11 @@ void ReservationModel::loadMarks(bool withDayInfo)
                      m_view.zimmerlist, m_view.roomView, m_view.showMatratzen);
     else
         m_marks.clear();
-    // The selected person's reservation may have another number now (a
-    // replay gives it the server's) or another group: the selection follows
-    // the person. A room view's key is a place, whose bar may hold others.
-    const clResMarkBase *selected
-        = m_selectedKey > 0 && !m_view.roomView ? m_marks.find(m_selectedKey) : nullptr;
-    if (selected) {
-        m_selectedResNr = selected->resNr(0);
-        m_selectedParent = selected->parentId();
-    }
     // New day columns are read after the bars, whose persons they count.
     if (withDayInfo)
         readDayInfo();
     buildCellMap();
+    followSelection();
     readSelectionRooms();
     collectAgents();
     // Prices follow the shown nights and the server's changes.
@@ -480,19 +472,69 @@ void ReservationModel::selectReservationAt(const QModelIndex &index)
 {
     const clResMarkBase *mark = markAt(index);
     if (mark && mark->key() != m_selectedKey) {
-        m_selectedKey = mark->key();
-        m_selectedResNr = mark->resNr(0);
-        m_selectedParent = mark->parentId();
+        selectMark(*mark);
         readSelectionRooms();
         barCellsChanged({Qt::DecorationRole, Qt::BackgroundRole, Qt::ForegroundRole});
-    } else if (!mark && m_selectedKey > 0) {
+    } else if (!mark && m_selectedKey != 0) {
         clearSelectedReservation();
     }
 }
 
+void ReservationModel::selectMark(const clResMarkBase &mark)
+{
+    m_selectedKey = mark.key();
+    m_selectedResNr = mark.resNr(0);
+    m_selectedParent = mark.parentId();
+    m_selectedReservationId = mark.reservationCount() == 1 ? mark.reservationId() : 0;
+    m_selectedBedId = mark.row() ? mark.row()->bedId() : 0;
+    const QDate first = m_days.empty() ? QDate() : m_days.front()->date;
+    m_selectedNight = qMax(mark.arrivalDate(), first);
+}
+
+// The selected person's reservation may have another number now (a replay
+// gives it the server's) or another group, and the person herself another
+// number (the same replay, or a reopening): the selection follows the
+// person. A room view's key is a place, whose bar may hold others since:
+// it follows only while the place holds the selected reservation alone.
+void ReservationModel::followSelection()
+{
+    if (m_selectedKey == 0)
+        return;
+    const clResMarkBase *selected = m_marks.find(m_selectedKey);
+    if (m_view.roomView) {
+        if (!selected || !isSelectedReservation(*selected))
+            return;
+    } else if (!selected) {
+        selected = renumberedSelection();
+    }
+    if (selected)
+        selectMark(*selected);
+}
+
+const clResMarkBase *ReservationModel::renumberedSelection() const
+{
+    const int row = m_rowOfBed.value(m_selectedBedId, -1);
+    const int column = m_days.empty() || !m_selectedNight.isValid()
+                           ? 0
+                           : 1 + int(m_days.front()->date.daysTo(m_selectedNight));
+    if (row < 0 || column < 1 || size_t(column) > m_days.size())
+        return nullptr;
+    const clMarkKey key = coveringKeyAt(row, column);
+    const clResMarkBase *mark = key == 0 ? nullptr : m_marks.find(key);
+    return mark && isSelectedReservation(*mark) ? mark : nullptr;
+}
+
+bool ReservationModel::isSelectedReservation(const clResMarkBase &mark) const
+{
+    if (mark.reservationCount() != 1)
+        return false;
+    return (m_selectedReservationId != 0 && mark.reservationId() == m_selectedReservationId)
+           || (m_selectedResNr != 0 && mark.resNr(0) == m_selectedResNr);
+}
+
 void ReservationModel::clearSelectedReservation()
 {
-    if (m_selectedKey <= 0)
+    if (m_selectedKey == 0)
         return;
     m_selectedKey = 0;
     m_selectedResNr = 0;
@@ -858,7 +900,7 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
 
 QIcon ReservationModel::decorationIcon(const QModelIndex &index) const
 {
-    if (m_selectedKey <= 0)
+    if (m_selectedKey == 0)
         return QIcon();
     const clResMarkBase *mark = markAt(index);
     const int rooms = mark ? selectionRooms(*mark) : -1;
@@ -879,7 +921,7 @@ int ReservationModel::selectionRooms(const clResMarkBase &mark) const
 
 void ReservationModel::readSelectionRooms()
 {
-    if (m_selectedKey <= 0)
+    if (m_selectedKey == 0)
         return;
     for (const clMarkKey key : m_cellKeys)
         if (const clResMarkBase *mark = key == 0 ? nullptr : m_marks.find(key))
@@ -917,12 +959,12 @@ QColor ReservationModel::textColor(const QModelIndex &index) const
 
 bool ReservationModel::isGreyed(const clResMarkBase &mark) const
 {
-    if (!moCommon::instance()->notSelectedResGray() || m_selectedKey <= 0
+    if (!moCommon::instance()->notSelectedResGray() || m_selectedKey == 0
         || mark.key() == m_selectedKey)
         return false;
     if (mark.reservationCount() != 1)
         return true;
-    const bool sameReservation = m_selectedResNr >= 1 && m_selectedResNr == mark.resNr(0);
+    const bool sameReservation = m_selectedResNr != 0 && m_selectedResNr == mark.resNr(0);
     const bool sameGroup = m_selectedParent > 0 && m_selectedParent == mark.parentId();
     return !sameReservation && !sameGroup;
 }

@@ -183,6 +183,16 @@ private:
     // does not go to the database.
     void readSelectionRooms();
     void barCellsChanged(const QVector<int> &roles);
+    // The selection is the bar's: its key, reservation, group and the bed
+    // and night it starts on in the shown nights.
+    void selectMark(const clResMarkBase &mark);
+    // After a load: the selection's numbers as the selected bar holds them
+    // now, or the bar that took its place.
+    void followSelection();
+    // The bar of the selected reservation on the selected bar's bed and
+    // night: the same person under another number.
+    const clResMarkBase *renumberedSelection() const;
+    bool isSelectedReservation(const clResMarkBase &mark) const;
     bool isOccupied(int row, int column) const { return keyAt(row, column) != 0; }
 
     clResMarkList m_marks;
@@ -195,9 +205,19 @@ private:
     // The pressed bar's reservation and person, as they were at the press.
     int m_dragResNr = 0;
     int m_dragPersonId = 0;
+    // 0 while nothing is selected: the persons and reservations booked
+    // offline are numbered below zero until the replay.
     clMarkKey m_selectedKey = 0;
     int m_selectedResNr = 0;
     int m_selectedParent = 0;
+    // The replica's row of the selected reservation, which keeps it when a
+    // replay gives the reservation the server's number.
+    int m_selectedReservationId = 0;
+    // Where the selected bar starts to show: a replay or a reopening gives its
+    // person another number, and so the bar another key, but not another
+    // bed or night.
+    int m_selectedBedId = 0;
+    QDate m_selectedNight;
     Rows m_rows;
     Rows m_allBeds;
     Days m_days;

@@ -105,6 +105,8 @@ private slots:
     void extendFromMenuAddsNights();
     void overriddenLockStaysTheOtherStations();
     void offlineBookedBarMoves();
+    void selectionFollowsRenumberedPersons_data();
+    void selectionFollowsRenumberedPersons();
     void rightPressStartsANewSelection();
     void selectionOfSeveralBedsAsksFirst_data();
     void selectionOfSeveralBedsAsksFirst();
@@ -1260,6 +1262,61 @@ void tst_griddrag::offlineBookedBarMoves()
                              .toInt();
     QVERIFY(serverNr > 0);
     QCOMPARE(serverBeds(serverNr), QList<int>{beds.at(3)});
+}
+
+void tst_griddrag::selectionFollowsRenumberedPersons_data()
+{
+    QTest::addColumn<bool>("bookedOffline");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("booked offline, replayed") << true << 80;
+    QTest::newRow("cancelled here, reopened at another desk") << false << 84;
+}
+
+// A clicked reservation's persons get other numbers from the server while it
+// is selected (a replay of what was booked offline, another desk's
+// reopening): after the refresh its two bars keep their colours, and only
+// the other reservation's is grey.
+void tst_griddrag::selectionFollowsRenumberedPersons()
+{
+    QFETCH(bool, bookedOffline);
+    QFETCH(int, dayOffset);
+    moCommon *common = moCommon::instance();
+    common->SetNotSelectedResGray(true);
+    const auto restore = qScopeGuard([this, common, bookedOffline] {
+        common->SetNotSelectedResGray(false);
+        if (bookedOffline)
+            m_station->reconnect();
+    });
+    const QList<int> beds = m_station->beds();
+    const int other = book(3, 1, dayOffset, 2);
+    QVERIFY(other > 0);
+    if (bookedOffline)
+        m_station->goOffline(QStringLiteral("test"));
+    const int booked = book(0, 2, dayOffset, 2);
+    QVERIFY(booked != 0);
+    const QVariant reservationId =
+        db()->QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {booked});
+    const QString personsSql = QStringLiteral("SELECT group_concat(person_id) FROM tperson WHERE id_reservation=?");
+    const QVariant personsBefore = db()->QueryValue(personsSql, {reservationId});
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    showDay(arrival);
+    const QModelIndex clicked = cellOfBed(beds.at(0), arrival);
+    m_view->scrollTo(clicked);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, m_view->visualRect(clicked).center());
+    QVERIFY(m_model->selectedKey() != 0);
+    const QColor grey(160, 160, 164);
+    QVERIFY(m_model->backgroundColor(cellOfBed(beds.at(1), arrival)) != grey);
+    QCOMPARE(m_model->backgroundColor(barOf(other)), grey);
+
+    if (bookedOffline)
+        QVERIFY(m_station->reconnect());
+    else
+        QVERIFY(!m_station->cancelHereReopenAtDesk2(booked, QString()).isEmpty());
+    m_view->RefreshData(false);
+    QVERIFY(db()->QueryValue(personsSql, {reservationId}) != personsBefore);
+    QVERIFY(m_model->backgroundColor(cellOfBed(beds.at(0), arrival)) != grey);
+    QVERIFY(m_model->backgroundColor(cellOfBed(beds.at(1), arrival)) != grey);
+    QCOMPARE(m_model->backgroundColor(barOf(other)), grey);
 }
 
 // A right press on a free cell outside the selection starts a new one there,
