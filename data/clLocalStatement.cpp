@@ -103,6 +103,15 @@ void clLocalStatement::fail(const char *driverText, bool fromDatabase)
 
 bool clLocalStatement::next()
 {
+    if (m_aheadRows == 0)
+        return step();
+    if (++m_row < m_rowsRead)
+        return true;
+    return readRows();
+}
+
+bool clLocalStatement::step()
+{
     if (!m_prepared)
         return false;
     const int stepped = m_first ? m_firstStep : sqlite3_step(m_prepared);
@@ -114,6 +123,95 @@ bool clLocalStatement::next()
     sqlite3_finalize(m_prepared);
     m_prepared = nullptr;
     return false;
+}
+
+void clLocalStatement::readAhead(int rows)
+{
+    m_aheadRows = qMax(rows, 0);
+    m_columns = m_prepared ? sqlite3_column_count(m_prepared) : 0;
+    m_row = 0;
+    m_rowsRead = 0;
+    m_cells.reserve(size_t(m_aheadRows) * size_t(m_columns));
+    m_bytes.reserve(4096);
+}
+
+bool clLocalStatement::readRows()
+{
+    m_cells.clear();
+    m_bytes.clear();
+    m_converted.clear();
+    m_row = 0;
+    m_rowsRead = 0;
+    while (m_rowsRead < m_aheadRows && step()) {
+        for (int column = 0; column < m_columns; ++column) {
+            Cell cell = cellOf(sqlite3_column_value(m_prepared, column));
+            if (cell.type == SQLITE_TEXT) {
+                cell.kind = kindOf(cell);
+                // SQLite's conversion replaces the stored bytes, which
+                // such a text no longer needs.
+                if (cell.kind == Cell::Other) {
+                    cell.integer = qint64(m_converted.size());
+                    cell.bytes = nullptr;
+                    cell.size = 0;
+                    m_converted.push_back(convertedText(column));
+                }
+            }
+            if (cell.bytes) {
+                // Kept as where they lie among the rows' bytes, which may
+                // still move as more come, counted from 1: no bytes (an
+                // empty blob) stay none.
+                m_bytes.insert(m_bytes.end(), cell.bytes, cell.bytes + cell.size);
+                cell.bytes = reinterpret_cast<const char *>(m_bytes.size() - size_t(cell.size) + 1);
+            }
+            m_cells.push_back(cell);
+        }
+        ++m_rowsRead;
+    }
+    // The bytes have their places now; reserved, so that an empty text
+    // reads as empty, not as NULL.
+    for (Cell &cell : m_cells)
+        if (cell.bytes)
+            cell.bytes = m_bytes.data() + (reinterpret_cast<size_t>(cell.bytes) - 1);
+    return m_rowsRead > 0;
+}
+
+inline clLocalStatement::Cell clLocalStatement::cellOf(sqlite3_value *value)
+{
+    Cell cell;
+    cell.type = qint8(sqlite3_value_type(value));
+    if (cell.type == SQLITE_INTEGER) {
+        cell.integer = sqlite3_value_int64(value);
+    } else if (cell.type == SQLITE_TEXT) {
+        cell.bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        cell.size = sqlite3_value_bytes(value);
+        cell.integer = -1;
+    } else if (cell.type == SQLITE_FLOAT) {
+        cell.real = sqlite3_value_double(value);
+    } else if (cell.type == SQLITE_BLOB) {
+        cell.bytes = static_cast<const char *>(sqlite3_value_blob(value));
+        cell.size = sqlite3_value_bytes(value);
+    }
+    return cell;
+}
+
+clLocalStatement::Cell::TextKind clLocalStatement::kindOf(const Cell &cell)
+{
+    if (cell.kind != Cell::Unknown)
+        return cell.kind;
+    // Names, prices and codes are mostly ASCII, which Latin-1's widening
+    // takes over unchanged and much faster than the UTF-8 decoder; UTF-8
+    // that both conversions carry over alike is read as it is stored,
+    // without SQLite's UTF-16 copy.
+    if (clUtf8Text::isAscii(cell.bytes, cell.size))
+        return Cell::Ascii;
+    return clUtf8Text::isPlain(cell.bytes, cell.size) ? Cell::Plain : Cell::Other;
+}
+
+inline clLocalStatement::Cell clLocalStatement::cellAt(int column) const
+{
+    if (m_aheadRows == 0)
+        return cellOf(sqlite3_column_value(m_prepared, column));
+    return m_cells[size_t(m_row) * size_t(m_columns) + size_t(column)];
 }
 
 int clLocalStatement::column(const QString &name) const
@@ -134,76 +232,86 @@ int clLocalStatement::column(const QString &name) const
 
 QVariant clLocalStatement::value(int column) const
 {
-    switch (sqlite3_column_type(m_prepared, column)) {
+    return valueOf(cellAt(column), column);
+}
+
+QVariant clLocalStatement::valueOf(const Cell &cell, int column) const
+{
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(m_prepared, column));
+        return qlonglong(cell.integer);
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_prepared, column);
+        return cell.real;
     case SQLITE_NULL:
         return QVariant(QVariant::String);
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_prepared, column)),
-                          sqlite3_column_bytes(m_prepared, column));
+        return QByteArray(cell.bytes, cell.size);
     default:
-        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_prepared, column)),
-                       sqlite3_column_bytes16(m_prepared, column) / int(sizeof(QChar)));
+        return textOf(cell, column);
     }
+}
+
+QString clLocalStatement::textOf(const Cell &cell, int column) const
+{
+    switch (kindOf(cell)) {
+    case Cell::Ascii:
+        return QString::fromLatin1(cell.bytes, cell.size);
+    case Cell::Plain:
+        return QString::fromUtf8(cell.bytes, cell.size);
+    default:
+        return cell.integer >= 0 ? m_converted[size_t(cell.integer)] : convertedText(column);
+    }
+}
+
+QString clLocalStatement::convertedText(int column) const
+{
+    return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_prepared, column)),
+                   sqlite3_column_bytes16(m_prepared, column) / int(sizeof(QChar)));
 }
 
 int clLocalStatement::number(int column) const
 {
-    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
-    switch (sqlite3_value_type(cell)) {
+    const Cell cell = cellAt(column);
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        return int(sqlite3_value_int64(cell));
+        return int(cell.integer);
     case SQLITE_NULL:
         // The driver's null text reads as 0; a load meets a NULL in most
         // rows' optional columns (agent, reminder).
         return 0;
     default:
-        return value(column).toInt();
+        return valueOf(cell, column).toInt();
     }
 }
 
 QString clLocalStatement::text(int column) const
 {
-    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
-    switch (sqlite3_value_type(cell)) {
+    const Cell cell = cellAt(column);
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        return QString::number(sqlite3_value_int64(cell));
+        return QString::number(cell.integer);
     case SQLITE_NULL:
         return QString();
-    case SQLITE_TEXT: {
-        // UTF-8 that both conversions carry over alike is read as it is
-        // stored, without SQLite's UTF-16 copy.
-        const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(cell));
-        const int size = sqlite3_value_bytes(cell);
-        // Names, prices and codes are mostly ASCII, which Latin-1's widening
-        // takes over unchanged and much faster than the UTF-8 decoder.
-        if (clUtf8Text::isAscii(bytes, size))
-            return QString::fromLatin1(bytes, size);
-        if (clUtf8Text::isPlain(bytes, size))
-            return QString::fromUtf8(bytes, size);
-        return value(column).toString();
-    }
+    case SQLITE_TEXT:
+        return textOf(cell, column);
     default:
-        return value(column).toString();
+        return valueOf(cell, column).toString();
     }
 }
 
 bool clLocalStatement::isNull(int column) const
 {
-    return sqlite3_value_type(sqlite3_column_value(m_prepared, column)) == SQLITE_NULL;
+    return cellAt(column).type == SQLITE_NULL;
 }
 
 bool clLocalStatement::isNumberBelow(int column, int bound) const
 {
-    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
-    switch (sqlite3_value_type(cell)) {
+    const Cell cell = cellAt(column);
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        return sqlite3_value_int64(cell) < bound;
+        return cell.integer < bound;
     case SQLITE_FLOAT:
-        return sqlite3_value_double(cell) < bound;
+        return cell.real < bound;
     default:
         return false;
     }
@@ -211,19 +319,10 @@ bool clLocalStatement::isNumberBelow(int column, int bound) const
 
 bool clLocalStatement::asciiBytes(int column, const char *&bytes, int &size) const
 {
-    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
-    switch (sqlite3_value_type(cell)) {
-    case SQLITE_NULL:
-        bytes = nullptr;
-        size = 0;
-        return true;
-    case SQLITE_TEXT:
-        bytes = reinterpret_cast<const char *>(sqlite3_value_text(cell));
-        size = sqlite3_value_bytes(cell);
-        return clUtf8Text::isAscii(bytes, size);
-    default:
-        return false;
-    }
+    const Cell cell = cellAt(column);
+    bytes = cell.bytes;
+    size = cell.size;
+    return cell.type == SQLITE_NULL || (cell.type == SQLITE_TEXT && kindOf(cell) == Cell::Ascii);
 }
 
 QString clLocalStatement::sharedText(int column) const

@@ -12,6 +12,7 @@
 
 class clDB;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 // One statement on the calling thread's connection to the local file, run
 // through SQLite's own interface and read forward, row by row. Qt's driver
@@ -35,8 +36,16 @@ public:
 
     // Steps to the next row; false after the last one or on a failure.
     bool next();
+    // From the next row on, steps through up to `rows` rows at once and keeps
+    // their values, which read as the row's own: SQLite's stepping and the
+    // caller's work on each row then run in turns of many rows, each with
+    // its code in the processor's cache, instead of pushing each other's
+    // code out at every row. A failure is reported when it is met, and
+    // next() gives the rows before it first.
+    void readAhead(int rows);
     // The index of the column of that name, -1 when there is none; the name
-    // is matched as QSqlRecord::indexOf matches it.
+    // is matched as QSqlRecord::indexOf matches it. Asked before the first
+    // next().
     int column(const QString &name) const;
     // The column's value as Qt's driver gives it: a whole number as
     // qlonglong, a decimal as double, a text as QString, NULL as a null
@@ -66,6 +75,38 @@ public:
     QString joinedText(int first, QChar separator, int second, const QString &earlier) const;
 
 private:
+    // A column's value of the current row: its SQLite type, its number, or
+    // its stored bytes and how they read as a text.
+    struct Cell
+    {
+        // Unknown until asked for, where the row is read as it stands.
+        enum TextKind : qint8 { Unknown, Ascii, Plain, Other };
+        // A number's value; for a text of kind Other read ahead, the index
+        // of SQLite's own conversion of it in m_converted, -1 where it is
+        // not read ahead.
+        union {
+            qint64 integer = 0;
+            double real;
+        };
+        const char *bytes = nullptr;
+        int size = 0;
+        qint8 type = 0;
+        TextKind kind = Unknown;
+    };
+
+    Cell cellAt(int column) const;
+    static Cell cellOf(sqlite3_value *value);
+    static Cell::TextKind kindOf(const Cell &cell);
+    // What value() and text() give for the cell.
+    QVariant valueOf(const Cell &cell, int column) const;
+    QString textOf(const Cell &cell, int column) const;
+    // The current row's text as SQLite converts it, as the driver reads it.
+    QString convertedText(int column) const;
+    // The statement's next row itself; false after the last one or on a
+    // failure, which it reports.
+    bool step();
+    // Steps through the next rows read ahead and keeps their values.
+    bool readRows();
     // The column's stored bytes where it holds an ASCII text (or NULL, as no
     // bytes), which widen to its text unchanged; false otherwise.
     bool asciiBytes(int column, const char *&bytes, int &size) const;
@@ -86,4 +127,14 @@ private:
     // allocated once a row.
     mutable std::vector<std::unordered_map<std::string_view, QString>> m_shared;
     mutable std::vector<QByteArray> m_sharedBytes;
+    // Rows read ahead: their cells row after row, the bytes of their texts
+    // and blobs, and the texts SQLite converted; kept from one turn to the
+    // next, so that reading ahead allocates only while they grow.
+    int m_aheadRows = 0;
+    int m_columns = 0;
+    int m_rowsRead = 0;
+    int m_row = 0;
+    std::vector<Cell> m_cells;
+    std::vector<char> m_bytes;
+    std::vector<QString> m_converted;
 };

@@ -42,6 +42,9 @@ struct RowLookup
     QHash<int, int> byBed;
     QHash<int, int> byRoom;
 };
+// Rows read ahead at a time: enough to take each side's code into the cache
+// once for many rows, few enough that their values stay in the data cache.
+const int readAheadRows = 32;
 } // namespace
 
 clResMarkList::~clResMarkList()
@@ -176,6 +179,11 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
     clLocalStatement query(*db, statement, values);
     const RowLookup lookup(rows);
     const clMarkRow columns(query);
+    // SQLite's stepping and the making of a bar each bring more code than
+    // the processor's first cache holds: read a row at a time, each pushed
+    // the other's code out (the load's instruction cache misses three times
+    // the bare statement's).
+    query.readAhead(readAheadRows);
     clResMarkBase *previous = nullptr;
     // A bed view's bar is keyed by its person.
     const bool withEarlier = earlier && earlier->count() > 0 && !roomView;

@@ -74,6 +74,8 @@ private slots:
     void ownStatementFindsColumnsAsTheRecord();
     void ownStatementFailsAsTheDriver_data();
     void ownStatementFailsAsTheDriver();
+    void rowsReadAheadReadAsTheDriver_data();
+    void rowsReadAheadReadAsTheDriver();
     void boundValuesKeepQuotes();
     void withoutLocalDatabaseNothingRuns();
     void unopenableFileAsksToQuit();
@@ -497,19 +499,23 @@ void tst_localdb::ownStatementReadsAsTheDriver()
     QSqlQuery driver = db->OpenQuery(statement, values, true);
     QVERIFY(driver.next());
     const QVariant expected = driver.value(0);
-    clLocalStatement own(*db, statement, values);
-    QVERIFY(own.next());
-    const QVariant value = own.value(0);
-    QCOMPARE(value.userType(), expected.userType());
-    QCOMPARE(value.isNull(), expected.isNull());
-    QCOMPARE(value, expected);
-    QCOMPARE(own.number(0), expected.toInt());
-    QCOMPARE(own.text(0), expected.toString());
-    QCOMPARE(own.text(0).isNull(), expected.toString().isNull());
-    QCOMPARE(own.sharedText(0), expected.toString());
-    QCOMPARE(own.sharedText(0).isNull(), expected.toString().isNull());
-    QCOMPARE(own.isNull(0), expected.isNull());
-    QVERIFY(!own.next());
+    // Row by row, and read ahead.
+    for (int ahead : {0, 4}) {
+        clLocalStatement own(*db, statement, values);
+        own.readAhead(ahead);
+        QVERIFY(own.next());
+        const QVariant value = own.value(0);
+        QCOMPARE(value.userType(), expected.userType());
+        QCOMPARE(value.isNull(), expected.isNull());
+        QCOMPARE(value, expected);
+        QCOMPARE(own.number(0), expected.toInt());
+        QCOMPARE(own.text(0), expected.toString());
+        QCOMPARE(own.text(0).isNull(), expected.toString().isNull());
+        QCOMPARE(own.sharedText(0), expected.toString());
+        QCOMPARE(own.sharedText(0).isNull(), expected.toString().isNull());
+        QCOMPARE(own.isNull(0), expected.isNull());
+        QVERIFY(!own.next());
+    }
     QCOMPARE(reportCount(test.logLines()), 0);
 }
 
@@ -637,10 +643,13 @@ void tst_localdb::ownStatementComparesAsSQLite()
 {
     QFETCH(QString, value);
     clTestDB test;
-    clLocalStatement own(*test.db(), QStringLiteral("SELECT v, IFNULL(v < 3, 0) FROM (SELECT ")
-                                         + value + QStringLiteral(" AS v)"));
-    QVERIFY(own.next());
-    QCOMPARE(own.isNumberBelow(0, 3), own.number(1) == 1);
+    for (int ahead : {0, 4}) {
+        clLocalStatement own(*test.db(), QStringLiteral("SELECT v, IFNULL(v < 3, 0) FROM (SELECT ")
+                                             + value + QStringLiteral(" AS v)"));
+        own.readAhead(ahead);
+        QVERIFY(own.next());
+        QCOMPARE(own.isNumberBelow(0, 3), own.number(1) == 1);
+    }
 }
 
 void tst_localdb::ownStatementFindsColumnsAsTheRecord()
@@ -696,16 +705,78 @@ void tst_localdb::ownStatementFailsAsTheDriver()
     const QStringList expected = report(before);
     QVERIFY(!expected.isEmpty());
 
-    before = test.logLines().size();
-    {
-        clLocalStatement own(*db, statement, values);
-        int rows = 0;
-        while (own.next())
-            ++rows;
-        QVERIFY(rows <= 1);
+    // Row by row, and read ahead: the rows before the failure still come.
+    for (int ahead : {0, 4}) {
+        before = test.logLines().size();
+        {
+            clLocalStatement own(*db, statement, values);
+            own.readAhead(ahead);
+            int rows = 0;
+            while (own.next())
+                ++rows;
+            QVERIFY(rows <= 1);
+            QCOMPARE(rows, statement.contains(QLatin1String("UNION")) ? 1 : 0);
+        }
+        QCOMPARE(report(before), expected);
+        QCOMPARE(reportCount(test.logLines().mid(before)), 1);
     }
-    QCOMPARE(report(before), expected);
-    QCOMPARE(reportCount(test.logLines().mid(before)), 1);
+}
+
+void tst_localdb::rowsReadAheadReadAsTheDriver_data()
+{
+    QTest::addColumn<int>("ahead");
+    QTest::newRow("row by row") << 0;
+    QTest::newRow("one row at a time") << 1;
+    QTest::newRow("three at a time") << 3;
+    QTest::newRow("all at once") << 64;
+}
+
+// Rows read ahead keep each row's own values, whichever turn of reading
+// they fall in: texts of every kind beside numbers, NULL and blobs (an empty
+// one among them), a shared text and a name joined from two columns.
+void tst_localdb::rowsReadAheadReadAsTheDriver()
+{
+    QFETCH(int, ahead);
+    clTestDB test;
+    clDB *db = test.db();
+    const QStringList values
+        = {"'Zimmer 7'", "'Größe €'", "CAST(x'41c328' AS TEXT)", "x'00ff41'", "x''", "NULL", "''",
+           "42", "2.5", "'21.50'", "'a' || char(0) || 'b'", "CAST(x'efbbbf41' AS TEXT)",
+           "'Lee'", "5000000000", "'21.50'"};
+    QStringList rows;
+    for (int i = 0; i < values.size(); ++i)
+        rows << QStringLiteral("SELECT %1 AS v, %2 AS w, %3 AS n")
+                    .arg(values.at(i), values.at((i + 5) % values.size()))
+                    .arg(i);
+    const QString statement = rows.join(QStringLiteral(" UNION ALL "));
+    QSqlQuery driver = db->OpenQuery(statement, {}, true);
+    clLocalStatement own(*db, statement);
+    own.readAhead(ahead);
+    int count = 0;
+    while (own.next()) {
+        QVERIFY(driver.next());
+        for (int column = 0; column < 3; ++column) {
+            const QVariant expected = driver.value(column);
+            const QVariant value = own.value(column);
+            QCOMPARE(value.userType(), expected.userType());
+            QCOMPARE(value, expected);
+            // The driver gives NULL as a null text (and an empty blob as a
+            // null array).
+            QCOMPARE(own.isNull(column),
+                     expected.isNull() && expected.userType() == QMetaType::QString);
+            QCOMPARE(own.number(column), expected.toInt());
+            QCOMPARE(own.text(column), expected.toString());
+            QCOMPARE(own.text(column).isNull(), expected.toString().isNull());
+            QCOMPARE(own.sharedText(column), expected.toString());
+        }
+        QCOMPARE(own.joinedText(0, QLatin1Char(' '), 1),
+                 driver.value(0).toString() + QLatin1Char(' ') + driver.value(1).toString());
+        QCOMPARE(own.text(0, QStringLiteral("Lee")), driver.value(0).toString());
+        ++count;
+    }
+    QVERIFY(!driver.next());
+    QCOMPARE(count, values.size());
+    QCOMPARE(reportCount(test.logLines()), 0);
 }
 
 void tst_localdb::readers()
