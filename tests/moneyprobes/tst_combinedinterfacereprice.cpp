@@ -34,9 +34,6 @@ private slots:
 
 private:
     clDB *db() const { return m_station->db(); }
-    // Two persons from bed index `bed` on, 21.30 a night each, the 85.20
-    // booked and paid through the interface.
-    int paidStay(int bed, int day);
     // The stay repriced for its two nights as the group's "Recalculate all
     // prices" does, saved; its net as the server stored it.
     QString repricedNet(int resNr, const QDate &arrival);
@@ -73,7 +70,7 @@ void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing()
     QFETCH(bool, otherPaid);
     QFETCH(bool, paidInItsSplit);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int paidNr = paidStay(3, day);
+    const int paidNr = m_station->interfacePaidPair(3, day);
     QVERIFY(paidNr > 0);
     clDict tables = m_station->newRecord(5, 1, day, 2);
     db()->CalcReservationPrices(tables, 0);
@@ -119,7 +116,7 @@ void tst_combinedinterfacereprice::splitPartSharesOnlyItsOwnPayment()
     QFETCH(int, day);
     QFETCH(bool, takenBack);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int splitNr = paidStay(5, day);
+    const int splitNr = m_station->interfacePaidPair(5, day);
     QVERIFY(splitNr > 0);
     QList<clReservationDict> parts;
     QCOMPARE(clSplitParts::build(db()->GetReservation(splitNr), clSplitParts::ByPersons, QDate(), parts),
@@ -128,7 +125,7 @@ void tst_combinedinterfacereprice::splitPartSharesOnlyItsOwnPayment()
     QVERIFY(db()->UpdateReservation(parts[0], 0) > 0);
     const int partNr = db()->UpdateReservation(parts[1], 0);
     QVERIFY(partNr > 0);
-    const int keptNr = takenBack ? splitNr : paidStay(3, day);
+    const int keptNr = takenBack ? splitNr : m_station->interfacePaidPair(3, day);
     QVERIFY(keptNr > 0);
     QString expected = QStringLiteral("85.20");
     if (!takenBack) {
@@ -142,20 +139,6 @@ void tst_combinedinterfacereprice::splitPartSharesOnlyItsOwnPayment()
              clReservationCombine::Combined);
     QCOMPARE(combine.keptNumber(), keptNr);
     QCOMPARE(repricedNet(keptNr, arrival), clDecimalString::roundDefault(expected));
-}
-
-int tst_combinedinterfacereprice::paidStay(int bed, int day)
-{
-    clDict record = m_station->newRecord(bed, 2, day, 2);
-    for (const QString n : {"0", "1"}) {
-        record.insert("preis" + n, "21.30");
-        record.insert("pricePerNight" + n, "[21.30,21.30]");
-    }
-    const int resNr = db()->UpdateReservation(record, 0);
-    return resNr > 0 && m_station->bookedByInterface(resNr, "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\","
-                                                           "\"kommProzent\":15,\"kommBetrag\":\"12.78\"}")
-               ? resNr
-               : 0;
 }
 
 QString tst_combinedinterfacereprice::repricedNet(int resNr, const QDate &arrival)
