@@ -2,6 +2,7 @@
 
 #include "ReservationImportance.h"
 #include "clDB.h"
+#include "clInterfaceMark.h"
 #include "clKeyIndex.h"
 #include "clOfflineBase.h"
 #include "clRequestKey.h"
@@ -305,7 +306,7 @@ void clOfflineReservationSave::writeFieldValues()
         const QString paidFor = entry(QLatin1String("paidByInterface") + i.text());
         if (bed > 0 && !clDB::ParsePriceList(prices).isEmpty())
             m_tx.exec(insert, {11, m_reservationId, prices, bed});
-        if (bed > 0 && paidFor.toInt() > 0)
+        if (bed > 0 && clInterfaceMark::isMark(paidFor))
             m_tx.exec(insert, {clDB::interfacePaidField, m_reservationId, paidFor, bed});
     }
     for (const auto &field : {qMakePair(13, QStringLiteral("qexDiscount")),

@@ -6,7 +6,7 @@
 #include "clDecimalString.h"
 #include "clExtraQuantities.h"
 #include "clHeldSave.h"
-#include "clInterfacePayment.h"
+#include "clInterfaceMark.h"
 #include "clKeyIndex.h"
 #include "clNightPrices.h"
 #include "clQuantity.h"
@@ -232,20 +232,17 @@ int clReservationCombine::cancelledOf(const clReservationDict &a, const clReserv
 // Same dates: the other's persons join as new persons. Other dates: the stay
 // covers both, and the persons (bed, age category, gender: the first's) keep
 // the price of each night from the stay that had it. A person an interface
-// paid for keeps its mark, as when a split is taken back, unless the other
-// holds that interface's payment itself: the combined stay's payment then
-// did not pay for her.
+// paid for shares the combined stay's payment only when that payment is the
+// one she was marked for, as when a split is taken back; the other's own
+// payment, or that of the stay a split took her from, stays behind.
 void clReservationCombine::takePersonsOrStay(clReservationDict &first,
                                              const clReservationDict &second)
 {
     if (sameDates(first, second)) {
         const int count = nextIndex(first, QStringLiteral("person_id"));
-        const bool paidElsewhere =
-            !clInterfacePayment::storedText(second.value(QStringLiteral("reservation_id"))).isEmpty();
         for (clKeyIndex j; second.contains(QLatin1String("person_id") + j.text()); j++) {
             clNightPrices::takePerson(second, j.number(), first, count + j.number());
-            if (paidElsewhere)
-                first.remove(QStringLiteral("paidByInterface") + QString::number(count + j.number()));
+            clInterfaceMark::join(first, QString::number(count + j.number()));
         }
         clSplitParts::renumberNewPersons(first, count);
         return;

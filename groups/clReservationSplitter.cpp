@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clExtraQuantities.h"
 #include "clHeldSave.h"
+#include "clInterfaceMark.h"
 #include "clKeyIndex.h"
 #include "clMovedCredit.h"
 #include "clNightPrices.h"
@@ -369,6 +370,7 @@ void clReservationSplitter::addPerson(const clReservationDict &theirs, int entry
     while (part.contains(QStringLiteral("person_id") + QString::number(last)))
         ++last;
     clNightPrices::takePerson(theirs, entry, part, last);
+    clInterfaceMark::leave(part, QString::number(last), theirs.value(QStringLiteral("reservation_id")));
     clSplitParts::renumberNewPersons(part, last);
 }
 

@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clExtraQuantities.h"
+#include "clInterfaceMark.h"
 #include "clKeyIndex.h"
 #include "clNightPrices.h"
 #include "sqlText.h"
@@ -223,6 +224,8 @@ clReservationDict clSplitParts::newPart(const clReservationDict &record)
     part.insert(QStringLiteral("last_update"), QString());
     part.remove(QStringLiteral("reservation_id"));
     removePayments(part);
+    for (clKeyIndex i; part.contains(QLatin1String("person_id") + i.text()); i++)
+        clInterfaceMark::leave(part, i.text(), record.value(QStringLiteral("reservation_id")));
     renumberNewPersons(part, 0);
     return part;
 }

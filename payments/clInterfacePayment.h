@@ -29,17 +29,18 @@ public:
     // What `persons` persons pay together for a stay of `newNights`,
     // rounded once to the money decimals; empty when the payment gives no
     // price and the price tables decide. With a scaleNet the amount is
-    // scaled by scaleNet / net(), which must not be zero then. With
-    // `paidFor` the payment covers that many persons, of whom `persons` pay
-    // here; without, it covers just them. `persons` and `newNights` must be
-    // positive.
-    QString stayTotal(int newNights, int persons, const QString &scaleNet = QString(), int paidFor = 0) const;
+    // scaled by scaleNet / scaleBase, by default scaleNet / net(); the
+    // divisor must not be zero then. With `paidFor` the payment covers that
+    // many persons, of whom `persons` pay here; without, it covers just
+    // them. `persons` and `newNights` must be positive.
+    QString stayTotal(int newNights, int persons, const QString &scaleNet = QString(), int paidFor = 0,
+                      const QString &scaleBase = QString()) const;
 
 private:
     // The price of one person and night as numerator / divisor; false when
     // the payment gives none.
-    bool nightlyFraction(int newNights, int persons, const QString &scaleNet, QString &numerator,
-                         QString &divisor) const;
+    bool nightlyFraction(int newNights, int persons, const QString &scaleNet, const QString &scaleBase,
+                         QString &numerator, QString &divisor) const;
 
     QString m_text;
     QMap<QString, QString> m_values;

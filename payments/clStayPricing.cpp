@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clInterfaceMark.h"
 #include "clInterfacePayment.h"
 #include "clKeyIndex.h"
 #include "clNightPrices.h"
@@ -151,7 +152,7 @@ int clStayPricing::markedPersons(const clReservationDict &record, int &marked)
     int paidFor = 0;
     QSet<QString> persons;
     for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
-        const int mark = record.value(QStringLiteral("paidByInterface") + i.text()).toInt();
+        const int mark = clInterfaceMark::paidFor(record, i.text());
         if (mark <= 0 || !isPerson(record, i))
             continue;
         paidFor = qMax(paidFor, mark);
@@ -167,17 +168,16 @@ QList<QStringList> clStayPricing::takeUnmarkedPersons(const clReservationDict &r
     QList<QStringList> joined;
     QList<QStringList> booked;
     for (const QStringList &person : qAsConst(paying)) {
-        const bool marked = record.value(QStringLiteral("paidByInterface") + person.first()).toInt() > 0;
+        const bool marked = clInterfaceMark::paidFor(record, person.first()) > 0;
         (marked ? booked : joined).append(person);
     }
     paying = booked;
     return joined;
 }
 
-// A part of a split holds some of the persons the interface paid for and
-// their part of the payment; scaled, the hostel's own net for them is
-// already that part. Like the stay's net, it is what their stay was stored
-// at: a stay repriced again before it is saved keeps its scale.
+// Scaled, the persons the interface paid for cost its price for the nights
+// times the scale their stay was stored at (see storedScale). Without a
+// stored stay to read the scale from, the tables decide.
 clStayPricing::Result clStayPricing::markedStayTotal(const clReservationDict &record, const QString &paymentText,
                                                      int nights, const QList<QStringList> &paying, int marked,
                                                      int paidFor, QString &total)
@@ -194,24 +194,45 @@ clStayPricing::Result clStayPricing::markedStayTotal(const clReservationDict &re
         return Priced;
     if (clDecimalString::isZero(payment.net()))
         return NotPossible;
-    total = payment.stayTotal(nights, marked, storedNetOfMarked(record));
+    QString hostelNet;
+    QString interfaceNet;
+    if (storedScale(record, payment, paidFor, hostelNet, interfaceNet))
+        total = payment.stayTotal(nights, marked, hostelNet, paidFor, interfaceNet);
     return Priced;
 }
 
-QString clStayPricing::storedNetOfMarked(const clReservationDict &record)
+// The hostel's net against the interface's is the scale of the stay the
+// interface booked, and every stay priced from the payment since kept it:
+// the marked persons' stored prices against what the payment itself gives
+// them for the same nights tell it, whatever stay was stored last. They are
+// the stored nights, or, for a stay lengthened past the paid nights, the
+// paid ones: the lengthening priced only the nights it added from the
+// tables, and the first ones kept their prices. A part of a split compares
+// its own persons' prices with their share of the payment. False when the
+// stored stay has no such prices (not stored, or no per-night prices for
+// the paid nights of a longer stay).
+bool clStayPricing::storedScale(const clReservationDict &record, const clInterfacePayment &payment, int paidFor,
+                                QString &hostelNet, QString &interfaceNet)
 {
     const clReservationDict stored = clDB::instance()->GetReservation(record.value(QStringLiteral("res_nr")).toInt());
-    QString net = QStringLiteral("0");
-    QSet<int> counted;
+    const int nights = qMin(stored.value(QStringLiteral("dauer")).toInt(), payment.paidNights());
+    hostelNet = QStringLiteral("0");
+    QSet<QString> counted;
     for (clKeyIndex i; stored.contains(QStringLiteral("preis") + i.text()); i++) {
         const int personId = stored.value(QStringLiteral("person_id") + i.text()).toInt();
-        if (stored.value(QStringLiteral("paidByInterface") + i.text()).toInt() <= 0 || !isPerson(stored, i)
-            || counted.contains(personId))
+        const QString person = personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text();
+        if (clInterfaceMark::paidFor(stored, i.text()) <= 0 || !isPerson(stored, i) || counted.contains(person))
             continue;
-        counted << personId;
-        net = clDecimalString::add(net, clDB::PersonStayPrice(stored, i.text()));
+        counted << person;
+        const QString price = firstNightsPrice(stored, i.text(), nights);
+        if (price.isEmpty())
+            return false;
+        hostelNet = clDecimalString::add(hostelNet, price);
     }
-    return net;
+    if (counted.isEmpty() || nights <= 0)
+        return false;
+    interfaceNet = payment.stayTotal(nights, qMin(int(counted.size()), paidFor), QString(), paidFor);
+    return clDecimalString::isAmount(interfaceNet) && !clDecimalString::isZero(interfaceNet, true);
 }
 
 // For a stay stored before the persons the interface paid for were marked:

@@ -14,6 +14,7 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clExtraQuantities.h"
+#include "clInterfaceMark.h"
 #include "clKeyIndex.h"
 #include "clMovedCredit.h"
 #include "clMsgBox.h"
@@ -559,6 +560,7 @@ clReservationDict DlgEditReservation::splitOffPerson(int index, const QList<int>
         clDB::RemovePerson(part, 0);
     copyPersonAsStored(part, QStringLiteral("0"), intToText(index));
     part.insert(personIdKey + QStringLiteral("0"), 0);
+    clInterfaceMark::leave(part, QStringLiteral("0"), storedRecord.value(QStringLiteral("reservation_id")));
     clDB::RemovePerson(record, index);
     part.insert(QStringLiteral("res_nr"), 0);
     part.insert(QStringLiteral("last_update"), QString());

@@ -464,7 +464,8 @@ void ReservationSave::writePayments()
 
 // "NULL" is a station's word for no value. A person's agreed prices and its
 // mark of the persons an interface paid for are kept under the bed it holds
-// or asks for.
+// or asks for; the mark of a person split off from the reservation the
+// interface booked names that reservation after the number of persons.
 void ReservationSave::writeFieldValues()
 {
     m_sql.exec(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=?"
@@ -486,7 +487,7 @@ void ReservationSave::writeFieldValues()
         bare.remove(QRegExp(QStringLiteral("[\\[\\]{}\" ,]")));
         if (bed > 0 && !bare.isEmpty())
             m_sql.exec(insert, {m_result.reservationId, PersonFields::agreedPrices, bed, prices});
-        if (bed > 0 && paidFor.toInt() > 0)
+        if (bed > 0 && paidFor.section(QLatin1Char('@'), 0, 0).toInt() > 0)
             m_sql.exec(insert, {m_result.reservationId, PersonFields::paidByInterface, bed, paidFor});
     }
     for (const auto &value : {qMakePair(13, QStringLiteral("qexDiscount")),

@@ -11,12 +11,14 @@
 #include <QtTest>
 
 // Two persons booked through the booking interface for two nights, which
-// paid 85.20 for them (21.30 a person and night, 15 percent commission,
-// 12.78); a third person joined the stay later and pays the tables' prices.
-// The hostel scales the interface's prices by its own net for the stay
-// against the interface's: the net of the persons the interface paid for,
-// not hers. Shortened to one night and saved, then back on the two nights
-// the interface paid for, the two persons cost its payment again.
+// paid 85.20 for them (15 percent commission, 12.78); the hostel's own net
+// for them is 85.20 (21.30 a person and night) or 93.72 (23.43). A third
+// person joined the stay later and pays the tables' prices. The hostel
+// scales the interface's prices by its own net for the stay against the
+// interface's: the net of the persons the interface paid for, not hers.
+// Shortened to one night and saved, or lengthened past the paid nights and
+// saved, then back on the two nights the interface paid for, the two
+// persons cost the hostel's own net for them again.
 class tst_interfacescaledreprice : public clEditorTestCase
 {
     Q_OBJECT
@@ -29,23 +31,31 @@ private slots:
 void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables_data()
 {
     QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("booked");         // the hostel's price of a paid person's night
     QTest::addColumn<QList<int>>("nightsSaved"); // typed and saved by Ok in turn, each in the editor opened anew
     QTest::addColumn<QString>("paidPersons");    // what the two persons cost together at last
     // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night,
-    // scaled by their own 85.20 against the interface's 85.20.
-    QTest::newRow("one night") << 340 << QList<int>{1} << "48.99";
+    // scaled by their own 85.20 against the interface's 85.20; by 93.72
+    // against it, 53.889.
+    QTest::newRow("one night") << 340 << "21.30" << QList<int>{1} << "48.99";
+    QTest::newRow("hostel's own prices, one night") << 350 << "23.43" << QList<int>{1} << "53.89";
 #ifdef SHORTENED_AND_BACK_PROBE
-    QTest::newRow("one night, saved, two again") << 345 << QList<int>{1, 2} << "85.20";
+    QTest::newRow("one night, saved, two again") << 345 << "21.30" << QList<int>{1, 2} << "85.20";
+    QTest::newRow("hostel's own prices, one night, saved, two again")
+        << 355 << "23.43" << QList<int>{1, 2} << "93.72";
+    QTest::newRow("hostel's own prices, three nights, saved, two again")
+        << 360 << "23.43" << QList<int>{3, 2} << "93.72";
 #endif
 }
 
 void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables()
 {
     QFETCH(int, day);
+    QFETCH(QString, booked);
     QFETCH(QList<int>, nightsSaved);
     QFETCH(QString, paidPersons);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", QString()});
+    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {booked, booked, QString()});
     QVERIFY(resNr > 0);
     const int joinedBed = db()->GetReservation(resNr).value("id_bett2").toInt();
     QVERIFY(joinedBed > 0);

@@ -9,6 +9,8 @@
 #include "clEditorTestCase.h"
 #include "clGroupMenu.h"
 #include "clReplayStation.h"
+#include "clReservationCombine.h"
+#include "ReservationPersonenView.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
 
@@ -24,6 +26,9 @@
 // nights, the part that keeps the interface's record keeps the first night
 // of all three persons, one of whom joined later: the two the interface
 // paid for share what it gives for that night, and she pays the tables.
+// A person split off into a reservation of her own in the persons table
+// shares the payment again when her part is combined back, and pays the
+// tables when it is combined into another stay the interface paid.
 class tst_splitinterfacereprice : public clEditorTestCase
 {
     Q_OBJECT
@@ -35,6 +40,8 @@ private slots:
     void partKeepsItsShare();
     void joinerOfTheFirstNightPaysTheTables_data();
     void joinerOfTheFirstNightPaysTheTables();
+    void splitOffPersonSharesOnlyHerPayment_data();
+    void splitOffPersonSharesOnlyHerPayment();
 
 private:
     // The first of two beds side by side in two rooms.
@@ -44,6 +51,8 @@ private:
     // The reservation split in its editor's group dialog by the mode's
     // radio button (by date: at `at`); the dialog, none when not shown.
     DlgGroupingReservationBase *split(int resNr, const QString &mode, const QDate &at = QDate());
+    // The group dialog of the reservation's editor, opened.
+    DlgGroupingReservationBase *groupDialog(int resNr);
     // "Recalculate all prices" of the group dialog, answered Yes.
     void recalculate(DlgGroupingReservationBase *dialog, int resNr);
 };
@@ -69,15 +78,8 @@ void tst_splitinterfacereprice::partKeepsItsShare()
     const int first = bedsInTwoRooms();
     QVERIFY(first >= 0);
     const int offset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
-    clDict record = m_station->newRecord(first, 2, offset, 2);
-    for (const QString n : {"0", "1"}) {
-        record.insert("preis" + n, "21.30");
-        record.insert("pricePerNight" + n, "[21.30,21.30]");
-    }
-    const int resNr = db()->UpdateReservation(record, 0);
+    const int resNr = m_station->interfacePaidPair(first, offset);
     QVERIFY(resNr > 0);
-    QVERIFY(m_station->bookedByInterface(resNr, "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\","
-                                                "\"kommProzent\":15,\"kommBetrag\":\"12.78\"}"));
 
     DlgGroupingReservationBase *dialog = split(resNr, mode);
     QVERIFY(dialog);
@@ -117,14 +119,59 @@ void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables()
     QCOMPARE(storedNet(resNr), expected);
 }
 
-DlgGroupingReservationBase *tst_splitinterfacereprice::split(int resNr, const QString &mode, const QDate &at)
+void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("takenBack"); // else combined into another stay the interface paid
+    QTest::newRow("taken back") << 365 << true;
+    QTest::newRow("combined into another paid stay") << 370 << false;
+}
+
+void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
+{
+    QFETCH(int, day);
+    QFETCH(bool, takenBack);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int splitNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
+    QVERIFY(splitNr > 0);
+    const int herBed = db()->GetReservation(splitNr).value("id_bett1").toInt();
+    DlgEditReservation *editor = m_editors->open(splitNr);
+    QVERIFY(editor);
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, herBed), ReservationPersonenView::SplitBed);
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(partNr > before);
+    m_editors->closeAll();
+    const int keptNr = takenBack ? splitNr : m_station->interfacePaidPair(5, day);
+    QVERIFY(keptNr > 0);
+    QString expected = QStringLiteral("85.20");
+    if (!takenBack) {
+        for (int night = 0; night < 2; ++night)
+            expected = clDecimalString::add(expected, m_station->serverTablePrice(herBed, arrival.addDays(night)));
+    }
+
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(db()->GetReservation(keptNr), db()->GetReservation(partNr)),
+             clReservationCombine::Combined);
+    DlgGroupingReservationBase *dialog = groupDialog(keptNr);
+    QVERIFY(dialog);
+    recalculate(dialog, keptNr);
+    QCOMPARE(storedNet(keptNr), clDecimalString::roundDefault(expected));
+}
+
+DlgGroupingReservationBase *tst_splitinterfacereprice::groupDialog(int resNr)
 {
     DlgEditReservation *editor = m_editors->open(resNr);
     if (!editor)
         return nullptr;
     if (!editor->groupingDialog() || !editor->groupingDialog()->isVisible())
         QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
-    DlgGroupingReservationBase *dialog = editor->groupingDialog();
+    return editor->groupingDialog();
+}
+
+DlgGroupingReservationBase *tst_splitinterfacereprice::split(int resNr, const QString &mode, const QDate &at)
+{
+    DlgGroupingReservationBase *dialog = groupDialog(resNr);
     if (!dialog)
         return nullptr;
     whenShown<DlgSplitReservation>([mode, at](DlgSplitReservation *split) {

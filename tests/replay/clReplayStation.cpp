@@ -297,6 +297,19 @@ bool clReplayStation::bookedByInterface(int resNr, const QString &payment)
            && db()->ExecSQL(marks, marked);
 }
 
+int clReplayStation::interfacePaidPair(int bedIndex, int dayOffset)
+{
+    clDict record = newRecord(bedIndex, 2, dayOffset, 2);
+    for (const QString &n : {QStringLiteral("0"), QStringLiteral("1")}) {
+        record.insert(QStringLiteral("preis") + n, QStringLiteral("21.30"));
+        record.insert(QStringLiteral("pricePerNight") + n, QStringLiteral("[21.30,21.30]"));
+    }
+    const int resNr = db()->UpdateReservation(record, 0);
+    const QString payment = QStringLiteral("{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\","
+                                           "\"kommProzent\":15,\"kommBetrag\":\"12.78\"}");
+    return resNr > 0 && bookedByInterface(resNr, payment) ? resNr : 0;
+}
+
 bool clReplayStation::dropCalendarNight(const QDate &night)
 {
     const QVariant day = night.toString(QStringLiteral("yyyyMMdd")).toInt();

@@ -91,6 +91,10 @@ public:
     // reservation holds marked as one of those it paid for, on the server
     // and in the replica alike, as the server's interface writes them.
     bool bookedByInterface(int resNr, const QString &payment);
+    // Two persons from the bed index on for two nights at 21.30 a night
+    // each, stored and booked by the interface, which paid 85.20 (15
+    // percent commission, 12.78); the reservation's number, 0 on failure.
+    int interfacePaidPair(int bedIndex, int dayOffset);
     // The server's calendar without the night (a stay over it is refused),
     // and with it again; false when a step failed.
     bool dropCalendarNight(const QDate &night);
