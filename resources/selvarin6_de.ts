@@ -1168,6 +1168,10 @@ Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt i
         <translation>Geändert an der Station %1 am %2.</translation>
     </message>
     <message>
+        <source>StoredHereSinceRead %1 %2</source>
+        <translation>Keine andere Station: Diese Station (%1) selbst hat die Version auf dem Server am %2 gespeichert, nachdem dieses Fenster den Datensatz gelesen hatte (etwa bei einer Speicherung, deren Antwort des Servers verloren ging). Wo der Text unten von der anderen Station spricht, ist diese Version gemeint.</translation>
+    </message>
+    <message>
         <source>ReservationChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderung wird verworfen, Zahlungen bleiben) oder kehren Sie zurück.</translation>
     </message>

@@ -1168,6 +1168,10 @@ No changes nothing: the reservation stays cancelled and your version stays in th
         <translation>Changed at station %1 on %2.</translation>
     </message>
     <message>
+        <source>StoredHereSinceRead %1 %2</source>
+        <translation>Not another station: this station (%1) itself stored the version on the server on %2, after this window had read the record (for example by a save whose answer from the server was lost). Where the text below speaks of the other station, it means that version.</translation>
+    </message>
+    <message>
         <source>ReservationChangedAtOtherStation %1</source>
         <translation>Another station changed reservation %1 since this station read it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your change is dropped, payments are kept), or go back.</translation>
     </message>
