@@ -4818,6 +4818,14 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
         <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
         <translation>Die Zahlungen dieser Station von %1 (%4) sind auf diese Reservierung gebucht, die Station %2 storniert hat (%3). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
     </message>
+    <message>
+        <source>OfflineConflictUngrouped %1</source>
+        <translation>Reservierung %1: in keiner Gruppe gespeichert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictUngroupedText %1 %2</source>
+        <translation>Der Kopf der Gruppe, Reservierung %1, wurde an dieser Station (%2) offline angelegt, und der Server hat keine Nummer von ihm genannt, unter der diese Reservierung ihm beitreten könnte: Er hat den Kopf abgelehnt, oder er ist von älterer Art und nennt sie nicht. Diese Reservierung wurde für sich gespeichert, in keiner Gruppe. Bitte fügen Sie sie im Gruppendialog wieder der Gruppe hinzu.</translation>
+    </message>
 </context>
 <context>
     <name>clGuestMerge</name>

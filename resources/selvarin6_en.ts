@@ -4811,6 +4811,14 @@ Your remark, stored by station %4 on %5, was:
         <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
         <translation>This station&apos;s payments of %1 (%4) are booked on this reservation, which station %2 cancelled (%3). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
     </message>
+    <message>
+        <source>OfflineConflictUngrouped %1</source>
+        <translation>Reservation %1: stored in no group</translation>
+    </message>
+    <message>
+        <source>OfflineConflictUngroupedText %1 %2</source>
+        <translation>The group's head, reservation %1, was made at this station (%2) offline, and the server named no number of it that this reservation could join: it refused the head, or it is of an older kind that does not tell it. This reservation was stored on its own, in no group. Please join it to the group again in the group dialog.</translation>
+    </message>
 </context>
 <context>
     <name>clGuestMerge</name>
