@@ -25,20 +25,30 @@ const QString kChosenOver = QStringLiteral("chosen_over");
 
 } // namespace
 
+// The version the server holds may be this station's own: a save whose
+// answer was lost, read back since, that the window asking never saw. It is
+// then named as this station's, never as another station's.
 DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &explanation,
                                             const QList<clRecordChange> &changes, const clDict &held,
                                             const QString &stampKey, const QString &overwriteText,
                                             const QString &takeTheirsText)
 {
     QString station = clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString());
+    const bool storedHere = !station.isEmpty() && station == thisStation();
     if (station.isEmpty())
         station = tr("AnotherStation");
     const QString time = clOfflineConflict::timeText(held.value(kServerPrefix + stampKey).toString());
-    return DlgRecordChanges::execChoose(parent,
-                                        explanation + QLatin1Char('\n')
-                                            + tr("ChangedAtStation %1 %2").arg(station, time),
-                                        changes, station + QLatin1String(", ") + time, QString(), overwriteText,
-                                        takeTheirsText);
+    const QString text = storedHere ? tr("StoredHereSinceRead %1 %2").arg(station, time) + QLatin1Char('\n')
+                                          + explanation
+                                    : explanation + QLatin1Char('\n')
+                                          + tr("ChangedAtStation %1 %2").arg(station, time);
+    return DlgRecordChanges::execChoose(parent, text, changes, station + QLatin1String(", ") + time, QString(),
+                                        overwriteText, takeTheirsText, storedHere);
+}
+
+QString clCrossChange::thisStation()
+{
+    return clDB::stationBaseName(clDB::instance()->GetValue(QStringLiteral("station_name")));
 }
 
 int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
@@ -176,11 +186,10 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
 bool clCrossChange::reopenAsked(const clDict &held, const clReservationDict &theirs,
                                 const QList<clRecordChange> &changes)
 {
-    const QString here = clDB::stationBaseName(clDB::instance()->GetValue(QStringLiteral("station_name")));
     return confirmChange(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(), theirs,
                                         held.value(kServerPrefix + QStringLiteral("station")).toString(),
                                         theirs.value(kReservationStamp).toString(), changes,
-                                        tr("ReopenUnsavedVersion %1").arg(here)),
+                                        tr("ReopenUnsavedVersion %1").arg(thisStation())),
                          QString(), QMessageBox::Yes, QMessageBox::No);
 }
 

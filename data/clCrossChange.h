@@ -115,6 +115,7 @@ public:
 
 private:
     static QString stationNamed(const QString &station);
+    static QString thisStation();
     // choice is Overwrite when the record was stored without a question.
     static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
                      const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,

@@ -109,6 +109,7 @@ const QString kRefusedTheirs = QStringLiteral("refused_theirs");
 // In the version of a credit on a stay cancelled there: the amount of this
 // station's payments booked on it.
 const QString kCredit = QStringLiteral("credit");
+const QString kHead = QStringLiteral("head");
 // In the same version: the desk was told of that credit. Kept with the
 // notice, not by its place in the list, so that going back from another
 // entry or coming online again does not tell it once more.
@@ -247,6 +248,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictDeletion %1").arg(reservation);
     case CreditOnCancelled:
         return tr("OfflineConflictCreditOnCancelled %1 %2").arg(reservation, theirs.value(kCredit).toString());
+    case Ungrouped:
+        return tr("OfflineConflictUngrouped %1").arg(reservation);
     case Change:
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefused %1").arg(reservation);
@@ -381,6 +384,8 @@ QString clOfflineConflict::whatHappened() const
     case CreditOnCancelled:
         return tr("OfflineConflictCreditOnCancelledText %1 %2 %3 %4")
             .arg(theirs.value(kCredit).toString(), knownStation(theirStation), timeText(theirTime), myStation);
+    case Ungrouped:
+        return tr("OfflineConflictUngroupedText %1 %2").arg(theirs.value(kHead).toString(), myStation);
     case Change:
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefusedText %1").arg(replayRefusedText()) + QLatin1Char('\n')
@@ -1888,6 +1893,24 @@ clOfflineConflict clOfflineConflict::listCredit(clDB &db, int number, const clDi
                                   {int(CreditOnCancelled), number})
                         .toInt();
     return credit;
+}
+
+void clOfflineConflict::listUngrouped(clDB &db, int member, int head)
+{
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.kind == Ungrouped && listed.number == member)
+            return;
+    }
+    clOfflineConflict notice;
+    notice.kind = Ungrouped;
+    notice.number = member;
+    notice.mine = db.GetReservation(member);
+    notice.theirs = {{kHead, clRecordNames::reservation(db, head, db.GetReservation(head))}};
+    notice.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+    clLocalTransaction tx(db);
+    notice.keep(tx);
+    tx.commit();
+    db.CountConflicts();
 }
 
 // This station's payments since the base that the server holds: those

@@ -46,7 +46,8 @@ public:
         ReplacedThere,     // another station kept its remark over the one this station had stored
         GuestReplacedThere, // the same for a guest's remark
         Deletion,           // this station's deletion of a reservation met another station's change
-        CreditOnCancelled   // this station's payments booked on a stay another station cancelled
+        CreditOnCancelled,  // this station's payments booked on a stay another station cancelled
+        Ungrouped           // a member stored in no group: the server named no number of its head
     };
 
     int id = 0;
@@ -90,7 +91,8 @@ public:
     bool isNotice() const
     {
         return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept
-            || kind == GuestMissing || kind == Refused || kind == GuestRefused || kind == CreditOnCancelled;
+            || kind == GuestMissing || kind == Refused || kind == GuestRefused || kind == CreditOnCancelled
+            || kind == Ungrouped;
     }
     // A notice that holds the only copy of this station's change, which the
     // server did not store: it stays listed until the user drops it.
@@ -148,6 +150,10 @@ public:
     // when none was listed).
     static clOfflineConflict listCredit(clDB &db, int number, const clDict &cancelled, const QString &station,
                                         const QString &amount);
+    // The reservation member went to the server in no group: its head,
+    // made here (head: its number here), has no number there to name.
+    // Listed once, for the desk to join it to the group again.
+    static void listUngrouped(clDB &db, int member, int head);
     // The fields the choice shows, with the base, the other version as
     // taking it stores it and this station's as keeping it stores it.
     QList<clRecordChange> choiceChanges() const;

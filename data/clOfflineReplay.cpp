@@ -474,6 +474,9 @@ void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary,
     tx.exec(QStringLiteral("UPDATE ltqueue SET id_element=? WHERE id_element=?"
                            " AND action IN ('RU', 'RS', 'MS', 'RD')"),
             numbers);
+    // A member made here that went in no group is listed by its number.
+    tx.exec(QStringLiteral("UPDATE ltconflict SET element=? WHERE element=? AND kind=?"),
+            {serverNumber, temporary, int(clOfflineConflict::Ungrouped)});
 }
 
 // Members of a group whose head was made here name it by the replica's

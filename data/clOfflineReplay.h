@@ -153,6 +153,7 @@ private:
     bool storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey = QString());
     clReservationDict reservationToSend(int number);
     bool namesHeadNotStored(const clReservationDict &record);
+    int headHere(const clReservationDict &member);
     bool sendConflicts();
     bool sendConflict(qlonglong row, int number, const QString &key);
 

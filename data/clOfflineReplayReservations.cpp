@@ -112,8 +112,10 @@ clReservationDict clOfflineReplay::reservationToSend(int number)
         return record;
     if (number < -1)
         record.insert(QStringLiteral("res_nr"), 0);
-    if (namesHeadNotStored(record))
+    if (namesHeadNotStored(record)) {
+        clOfflineConflict::listUngrouped(m_db, number, headHere(record));
         record.insert(QStringLiteral("id_parent"), 0);
+    }
     record.insert(QStringLiteral("allowKonflikt"), 1);
     record.insert(QStringLiteral("id_db_benutzer"), m_userId);
     return record;
@@ -131,6 +133,15 @@ bool clOfflineReplay::namesHeadNotStored(const clReservationDict &record)
     const int parent = record.value(QStringLiteral("id_parent")).toInt();
     return parent >= clOfflineReservationSave::firstIdHere
         && parent != record.value(QStringLiteral("reservation_id")).toInt();
+}
+
+// The head's number here: the server's once it stored the head.
+int clOfflineReplay::headHere(const clReservationDict &member)
+{
+    return m_db
+        .QueryValue(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"),
+                    {member.value(QStringLiteral("id_parent"))})
+        .toInt();
 }
 
 // A reservation made offline is created with its oldest row's key; a

@@ -1168,6 +1168,10 @@ Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt i
         <translation>Geändert an der Station %1 am %2.</translation>
     </message>
     <message>
+        <source>StoredHereSinceRead %1 %2</source>
+        <translation>Keine andere Station: Diese Station (%1) selbst hat die Version auf dem Server am %2 gespeichert, nachdem dieses Fenster den Datensatz gelesen hatte (etwa bei einer Speicherung, deren Antwort des Servers verloren ging). Wo der Text unten von der anderen Station spricht, ist diese Version gemeint.</translation>
+    </message>
+    <message>
         <source>ReservationChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderung wird verworfen, Zahlungen bleiben) oder kehren Sie zurück.</translation>
     </message>
@@ -4817,6 +4821,14 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
         <translation>Die Zahlungen dieser Station von %1 (%4) sind auf diese Reservierung gebucht, die Station %2 storniert hat (%3). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictUngrouped %1</source>
+        <translation>Reservierung %1: in keiner Gruppe gespeichert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictUngroupedText %1 %2</source>
+        <translation>Der Kopf der Gruppe, Reservierung %1, wurde an dieser Station (%2) offline angelegt, und der Server hat keine Nummer von ihm genannt, unter der diese Reservierung ihm beitreten könnte: Er hat den Kopf abgelehnt, oder er ist von älterer Art und nennt sie nicht. Diese Reservierung wurde für sich gespeichert, in keiner Gruppe. Bitte fügen Sie sie im Gruppendialog wieder der Gruppe hinzu.</translation>
     </message>
 </context>
 <context>

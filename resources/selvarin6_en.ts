@@ -1168,6 +1168,10 @@ No changes nothing: the reservation stays cancelled and your version stays in th
         <translation>Changed at station %1 on %2.</translation>
     </message>
     <message>
+        <source>StoredHereSinceRead %1 %2</source>
+        <translation>Not another station: this station (%1) itself stored the version on the server on %2, after this window had read the record (for example by a save whose answer from the server was lost). Where the text below speaks of the other station, it means that version.</translation>
+    </message>
+    <message>
         <source>ReservationChangedAtOtherStation %1</source>
         <translation>Another station changed reservation %1 since this station read it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your change is dropped, payments are kept), or go back.</translation>
     </message>
@@ -4810,6 +4814,14 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
         <translation>This station&apos;s payments of %1 (%4) are booked on this reservation, which station %2 cancelled (%3). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictUngrouped %1</source>
+        <translation>Reservation %1: stored in no group</translation>
+    </message>
+    <message>
+        <source>OfflineConflictUngroupedText %1 %2</source>
+        <translation>The group's head, reservation %1, was made at this station (%2) offline, and the server named no number of it that this reservation could join: it refused the head, or it is of an older kind that does not tell it. This reservation was stored on its own, in no group. Please join it to the group again in the group dialog.</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "clDB.h"
+#include "clOfflineConflict.h"
 #include "clReplayStation.h"
 
 #include "FaultInjector.h"
@@ -11,7 +12,8 @@
 // only, not its reservation_id. A group whose head was made offline is
 // replayed to it: its members must never name a number the server gave no
 // reservation of theirs (every station's first head made offline has the
-// same local number), so no two groups meet in one on the server.
+// same local number), so no two groups meet in one on the server, and a
+// member that goes in no group is listed for the desk.
 class tst_offlinegroupoldserver : public QObject
 {
     Q_OBJECT
@@ -96,6 +98,15 @@ void tst_offlinegroupoldserver::membersNameNoLocalNumber()
                              .toInt()
                          == 1,
                  qPrintable(QString("member %1 names %2").arg(member).arg(parent)));
+        // A member stored in no group is listed once for the desk, by its number.
+        QStringList told;
+        for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+            if (entry.kind == clOfflineConflict::Ungrouped && entry.number == member)
+                told << entry.explanation();
+        }
+        QCOMPARE(told.size(), parent == 0 ? 1 : 0);
+        if (parent == 0)
+            QVERIFY2(told.first().contains(QString::number(member)), qPrintable(told.first()));
     }
 }
 

@@ -293,7 +293,8 @@ private:
         // The data send of the choice the server refuses (0: none).
         int refused = 0;
     };
-    // Answers laid down for entries, by record (recordOf).
+    // Answers laid down for entries, by record (recordOf), or by entry
+    // (kind and number) for one entry of a record that has several.
     using Steps = QMap<QString, QList<Step>>;
     static Steps steeredAnswers(quint32 seed, const Day &day, bool aFirst);
     static Steps deletionAnswers(quint32 seed, const Day &day);
@@ -4099,9 +4100,9 @@ const QString dataSends = "updatereservation.php|stornoreservation.php|stornogro
 // lost answer and the next, and a guest change the server refuses with the
 // replay going on past it, its entry left and then dropped; after a lost
 // answer that only this station's send followed, a choice the server
-// refuses of a stay's fields, of a stay kept cancelled or opened again and of
-// a guest (a cancellation's, counted by kind, only by the draws), and a
-// choice of a stay's fields, of its state and of a guest that goes on.
+// refuses of a stay's fields, of a stay kept cancelled or opened again, of
+// a cancellation kept booked and of a guest, and a choice of a stay's
+// fields, of its state and of a guest that goes on.
 const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
@@ -4126,10 +4127,16 @@ const QStringList dayReachNeeded = {
     "answered after a refused choice",
     "refused choice after a lost answer, only this station's send since: Change",
     "refused choice after a lost answer, only this station's send since: CancelledThere",
+    "refused choice after a lost answer, only this station's send since: Cancellation",
     "refused choice after a lost answer, only this station's send since: GuestChange",
     "only this station's send since a lost answer, then a choice: stay",
     "only this station's send since a lost answer, then a choice: state",
     "only this station's send since a lost answer, then a choice: guest"};
+
+// The day's guests before the day: the fields the stations and the third
+// station change of the guest both stations change.
+const QMap<QString, QString> dayGuestBefore = {
+    {"vorname", "Ida"}, {"bemerkungen", "online"}, {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
 
 // The locked guest: the fields the station changes, the server's reason
 // for refusing it, and her values before the day.
@@ -4174,8 +4181,9 @@ QString kindName(int kind)
     static const QStringList names = {"Change", "Cancellation", "Overwritten", "Duplicate", "GuestChange",
                                       "GuestOverwritten", "CancelledThere", "ReopenedThere", "GuestDeletion",
                                       "GuestKept", "GuestDeletedThere", "GuestMissing", "Refused", "GuestRefused",
-                                      "ReplacedThere", "GuestReplacedThere", "Deletion"};
-    return names.value(kind, QString::number(kind));
+                                      "ReplacedThere", "GuestReplacedThere", "Deletion", "CreditOnCancelled",
+                                      "Ungrouped"};
+    return names.value(kind, QString("unnamed kind %1").arg(kind));
 }
 
 QString numbersText(const QList<int> &numbers)
@@ -4716,13 +4724,19 @@ bool tst_twostations::readsBackLostKeepMine(const clOfflineConflict &conflict, i
 // then kept cancelled over that reopening alone, which the server refuses
 // (the third send: the lost one read back, the one held, the cancellation),
 // and kept cancelled again (2); or the reopen question
-// is left with No, which changes nothing, and then it is kept cancelled (0).
+// is left with No, which changes nothing, and then it is kept cancelled (0),
+// and the later station's own stay, which it cancelled while the first
+// changed it, is cancelled anyway, the reply lost after the server stored
+// it (the second send: the first is held to read the server's version),
+// then kept booked, which the server refuses (the second send: the one
+// held, the restore), and kept booked again.
 tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &day, bool aFirst)
 {
     const Step refusedTheirs = {0, 0, false, false, 3};
     const QList<Step> twice = {{1, 2, false}, {0, 3, true}, {1, 3, false}, refusedTheirs, {0, 0, false}};
     const QString shared = QString("reservation %1").arg(day.stays.at(2));
     const QString cancelledThere = QString("reservation %1").arg(day.stays.at(aFirst ? 0 : 1));
+    const QString cancelledHere = QString("Cancellation %1").arg(day.stays.at(aFirst ? 1 : 0));
     switch (seed % 3) {
     case 1:
         return {{shared, twice}, {cancelledThere, {{2, 2, true}, {0, 0, false}}}};
@@ -4730,7 +4744,9 @@ tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &
         return {{shared, {{1, 2, false}, {0, 3, false}, {1, 0, false, false, 3}, {1, 0, false}}},
                 {cancelledThere, {{0, 1, false}, {2, 3, false}, {0, 0, false, false, 3}, {0, 0, false}}}};
     default:
-        return {{QString("guest %1").arg(day.guest), twice}, {cancelledThere, {{1, 0, false}, {0, 0, false}}}};
+        return {{QString("guest %1").arg(day.guest), twice},
+                {cancelledThere, {{1, 0, false}, {0, 0, false}}},
+                {cancelledHere, {{1, 2, false}, {0, 0, false, false, 2}, {0, 0, false}}}};
     }
 }
 
@@ -4816,8 +4832,10 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             const int lostTurn = lostTurns.value(record, {-1, QString()}).first;
             const QString lostName = lostTurns.value(record).second;
             const bool ownSince = onlyOwnSince.contains(entry) && goesOntoServerVersion(conflict);
-            const bool isSteered = !conflict.isNotice() && !steered.value(record).isEmpty();
-            Step step = isSteered ? steered[record].takeFirst() : Step();
+            // Steered by the entry where the record has entries of other kinds.
+            const QString steeredAs = steered.contains(entry) ? entry : record;
+            const bool isSteered = !conflict.isNotice() && !steered.value(steeredAs).isEmpty();
+            Step step = isSteered ? steered[steeredAs].takeFirst() : Step();
             if (!isSteered && !conflict.isNotice()) {
                 step.turn = drawTurn(random, seed, conflict, lostTurn, left.contains(record));
                 // The send that stores a choice: the first of a deletion or a
@@ -5407,16 +5425,26 @@ QString tst_twostations::guestEdit(const QStringList &edits, int guestNr, const 
 }
 
 // The guest changed at both stations with each station's field unless the
-// user chose against it (mine: kept the later station's).
+// user chose against it (mine: kept the later station's), every field the
+// day writes as it was before the day where no station changed it, and
+// the third station's first name where it wrote one. A guest the day's
+// script does not edit field by field (one entered at both stations) has
+// no such model.
 void tst_twostations::checkSharedGuest(int guestNr, const QStringList &theirEdits, const QStringList &ownEdits,
                                        bool mine)
 {
-    for (const QString &field : {QString("bemerkungen"), QString("detail1-1")}) {
-        const QString theirs = guestEdit(theirEdits, guestNr, field);
-        const QString own = guestEdit(ownEdits, guestNr, field);
-        const QString expected = own.isEmpty() ? theirs : (theirs.isEmpty() || mine ? own : theirs);
-        if (!expected.isEmpty())
-            QCOMPARE(serverGuestValue(guestNr, field), expected);
+    const QString edited = QString("guest %1 ").arg(guestNr);
+    const auto editsIt = [&](const QString &edit) { return edit.startsWith(edited); };
+    if (std::none_of(theirEdits.cbegin(), theirEdits.cend(), editsIt)
+        && std::none_of(ownEdits.cbegin(), ownEdits.cend(), editsIt))
+        return;
+    for (auto it = dayGuestBefore.cbegin(); it != dayGuestBefore.cend(); ++it) {
+        const QString theirs = guestEdit(theirEdits, guestNr, it.key());
+        const QString own = guestEdit(ownEdits, guestNr, it.key());
+        QString expected = own.isEmpty() ? theirs : (theirs.isEmpty() || mine ? own : theirs);
+        if (it.key() == "vorname" && m_thirdGuests.contains(guestNr))
+            expected = "Cleo";
+        QCOMPARE(serverGuestValue(guestNr, it.key()), expected.isEmpty() ? it.value() : expected);
     }
 }
 
@@ -5661,9 +5689,10 @@ void tst_twostations::randomDay()
     day.twinName = QString("Zufallsgast%1").arg(round);
     QList<int> guests;
     for (int k = 0; k < 8; ++k) {
-        clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1x%2").arg(round).arg(k)}, {"vorname", "Ida"},
-                        {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
-                        {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
+        clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1x%2").arg(round).arg(k)},
+                        {"geburtsdatum", "19800808"}, {"pass_nummer", ""}};
+        for (auto it = dayGuestBefore.cbegin(); it != dayGuestBefore.cend(); ++it)
+            guest.insert(it.key(), it.value());
         guests << db()->UpdateGast(guest);
         QVERIFY(guests.last() > 0);
     }
@@ -5963,6 +5992,9 @@ void tst_twostations::checkDayReach(quint32 seed)
     }
     for (auto it = dayReach().cbegin(); it != dayReach().cend(); ++it)
         qInfo("reached: %-32s %d", qPrintable(it.key()), it.value());
+    // A kind the table cannot name is counted apart from its kind's needs.
+    const QStringList unnamed = dayReach().keys().filter("unnamed kind");
+    QVERIFY2(unnamed.isEmpty(), qPrintable("kinds without a name: " + unnamed.join(", ")));
     QVERIFY2(missed.isEmpty(), qPrintable("the random days missed: " + missed.join(", ")));
 }
 
