@@ -71,6 +71,11 @@ bool clOfflineReplay::fold()
             absorb(change, conflictResend + number);
         } else if (action == QLatin1String("GD")) {
             absorb(change, guestSave + number);
+        } else if (action == QLatin1String("MS") && change.number < 0) {
+            // The group's cancellation creates its head made here: the
+            // head's saves are part of it, a create whose answer was lost
+            // among them.
+            absorb(change, reservationSave + number);
         } else if (action == reservationSave && isBookedAgain(change.number)) {
             absorb(change, QStringLiteral("RS") + number);
         }

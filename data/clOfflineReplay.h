@@ -162,6 +162,7 @@ private:
     QList<clOfflineConflict> refusalNotices(const QList<int> &members, const clDict &reply);
     QString cancellationComment(const Change &change);
     bool sendGroupCancellation(Change &change);
+    int takeLostCreate(clLocalTransaction &tx, int temporary, const clReplayRequest &sent, const clDict &reply);
     bool sendOwnCancellations(QList<int> &members);
     bool sendMemberPayments(int member);
     QList<clOfflineConflict> groupConflicts(const Change &change, const QList<int> &members, const clDict &reply);
