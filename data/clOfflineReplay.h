@@ -178,6 +178,7 @@ private:
     bool listGuestRefused(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply,
                           const QString &readKey = QString(), bool inEntry = false);
     bool sendGuestDeletion(Change &change);
+    bool readLostGuestCreate(Change &change);
     QMap<qlonglong, QString> savesBeforeDeletion(clLocalTransaction &tx, const Change &change, clGuestDict &saved);
     static void restoreGuest(clLocalTransaction &tx, const clGuestDict &server);
     void keepNamedGuest(clLocalTransaction &tx, int number, const clDict &reply);

@@ -1,4 +1,5 @@
 #include "clDB.h"
+#include "clOfflineConflict.h"
 #include "clReplayStation.h"
 
 #include <QtTest>
@@ -7,8 +8,7 @@
 
 // Offline, a guest is entered; the replay sends her and the server stores
 // her, but its answer is lost. Still offline, the desk deletes her again.
-// Back online the server must not keep the guest the desk deleted (nor
-// keep her unasked and unlisted).
+// Back online the server no longer holds her, and nothing is left to tell.
 class tst_deletedlostguest : public QObject
 {
     Q_OBJECT
@@ -50,6 +50,7 @@ void tst_deletedlostguest::deletionReachesTheStoredGuest()
 
     QCOMPARE(m_station->queueRows(), QStringList());
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name='Verworfen'").toInt(), 0);
+    QCOMPARE(clOfflineConflict::all(*db).size(), 0);
 }
 
 QTEST_MAIN(tst_deletedlostguest)
