@@ -471,14 +471,16 @@ bool clOfflineReplay::done(Change &change)
     return dropRows(tx, change.rows, change.rows.size());
 }
 
+// Its sends under keys of their own whose answers were lost (a group
+// cancellation a stopped replay sent) are read under the server's number.
 void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber)
 {
     m_db.DeleteReservationLocal(serverNumber);
     const QVariantList numbers = {serverNumber, temporary};
     tx.exec(QStringLiteral("UPDATE treservation SET res_nr=? WHERE res_nr=?"), numbers);
     tx.exec(QStringLiteral("UPDATE ltqueue SET id_element=? WHERE id_element=?"
-                           " AND action IN ('RU', 'RS', 'MS', 'RD')"),
-            numbers);
+                           " AND action IN ('RU', 'RS', 'MS', 'RD', ?)"),
+            {serverNumber, temporary, clReplaySender::followUpAction()});
 }
 
 // Members of a group whose head was made here name it by the replica's

@@ -32,6 +32,8 @@ private:
     clDB *db() const { return m_station->db(); }
     // The one entry listed, read in English; its number 0 when there is not one.
     clOfflineConflict onlyEntry();
+    int madeWithLostAnswer(const QString &then, int dayOffset);
+    bool changedAgain(const QString &then, int made);
     // Replays the queue as a program started again on the same replica does.
     bool replayAfterRestart();
 
@@ -77,11 +79,55 @@ void tst_refusedsecondsave::refusedChangeNamesTheStoredReservation_data()
     QTest::newRow("a group head with a member made with it") << "group head" << save << 380;
     QTest::newRow("a group head cancelled with its group") << "group cancelled" << "stornogroupreservation.php" << 385;
     QTest::newRow("a second guest joins, program started again") << "restart" << save << 390;
+    QTest::newRow("made online, a second guest joins") << "made online" << save << 400;
 }
 
-// The reservation has a deposit of 10.00; the server refuses the first
-// change sent for it after the lost answer (to refusedAt). It stands on the
-// server once, and the entry names it by the server's number.
+// Made with a deposit of 10.00 (a group head: with a member made with it),
+// sent, stored and its answer lost: online at once, or by the replay. The
+// number it has here; 0 when a step failed.
+int tst_refusedsecondsave::madeWithLostAnswer(const QString &then, int dayOffset)
+{
+    const bool online = then == "made online";
+    if (online)
+        m_station->loseAnswer("updatereservation.php");
+    else
+        m_station->goOffline("internet down");
+    clReservationDict record = m_station->withPayment(m_station->newRecord(0, 1, dayOffset, 2), "10.00", "deposit");
+    const int made = db()->UpdateReservation(record, 0);
+    if (then.startsWith("group")) {
+        record = db()->GetReservation(made);
+        record.insert("id_parent", record.value("reservation_id"));
+        clReservationDict joined = m_station->newRecord(2, 1, dayOffset, 2);
+        joined.insert("id_parent", record.value("reservation_id"));
+        if (db()->UpdateReservation(record, 0) != made || db()->UpdateReservation(joined, 0) >= -1)
+            return 0;
+    }
+    if (!online) {
+        m_station->loseAnswer("updatereservation.php");
+        if (m_station->reconnect())
+            return 0;
+        m_station->goOffline("internet down");
+    }
+    return made < -1 ? made : 0;
+}
+
+// Offline again, the desk changes it: cancels it, cancels its group, or a
+// second guest joins. False when a step failed.
+bool tst_refusedsecondsave::changedAgain(const QString &then, int made)
+{
+    if (then == "cancelled")
+        return db()->StornoReservation(made, "not coming", QString());
+    if (then == "group cancelled")
+        return db()->StornoGroupReservation(made, "group not coming");
+    clReservationDict record = db()->GetReservation(made);
+    db()->SetPersonBed(record, 1, m_station->beds().at(1), 0, -1, 1, 0);
+    record.insert("preis1", "20.00");
+    return db()->UpdateReservation(record, 0) == made;
+}
+
+// The server refuses the first change sent for the reservation after the
+// lost answer (to refusedAt). It stands on the server once, and the entry
+// names it by the server's number.
 void tst_refusedsecondsave::refusedChangeNamesTheStoredReservation()
 {
     QFETCH(QString, then);
@@ -89,36 +135,12 @@ void tst_refusedsecondsave::refusedChangeNamesTheStoredReservation()
     QFETCH(int, dayOffset);
     QVERIFY(m_station->prepareTest());
     db()->ExecSQL("DELETE FROM ltconflict");
-    m_station->goOffline("internet down");
-    clReservationDict record = m_station->withPayment(m_station->newRecord(0, 1, dayOffset, 2), "10.00", "deposit");
-    const int made = db()->UpdateReservation(record, 0);
-    QVERIFY(made < -1);
-    int member = 0;
-    if (then.startsWith("group")) {
-        record = db()->GetReservation(made);
-        record.insert("id_parent", record.value("reservation_id"));
-        QCOMPARE(db()->UpdateReservation(record, 0), made);
-        clReservationDict joined = m_station->newRecord(2, 1, dayOffset, 2);
-        joined.insert("id_parent", record.value("reservation_id"));
-        member = db()->UpdateReservation(joined, 0);
-        QVERIFY(member < -1);
-    }
-    m_station->loseAnswer("updatereservation.php");
-    QVERIFY(!m_station->reconnect());
-    m_station->goOffline("internet down");
-    const QString day = record.value("ankunft").toString();
+    const int made = madeWithLostAnswer(then, dayOffset);
+    QVERIFY(made != 0);
+    const QString day = db()->GetReservation(made).value("ankunft").toString();
     const int stored = m_station->serverValue("SELECT res_nr FROM treservation WHERE ankunft=?", {day}).toInt();
     QVERIFY(stored > 0);
-    if (then == "cancelled") {
-        QVERIFY(db()->StornoReservation(made, "not coming", QString()));
-    } else if (then == "group cancelled") {
-        QVERIFY(db()->StornoGroupReservation(made, "group not coming"));
-    } else {
-        record = db()->GetReservation(made);
-        db()->SetPersonBed(record, 1, m_station->beds().at(1), 0, -1, 1, 0);
-        record.insert("preis1", "20.00");
-        QCOMPARE(db()->UpdateReservation(record, 0), made);
-    }
+    QVERIFY(changedAgain(then, made));
     m_station->faults().refuseRecord("no such rate", refusedAt, "res_nr", QString::number(stored));
     if (then == "restart")
         QVERIFY(replayAfterRestart());
@@ -144,7 +166,7 @@ void tst_refusedsecondsave::refusedChangeNamesTheStoredReservation()
     // Neither the booking nor its deposit is to be typed again.
     QVERIFY2(!title.contains("not saved"), qPrintable(title));
     QVERIFY2(told.contains("no such rate") && !told.contains("please book"), qPrintable(told));
-    if (member != 0) {
+    if (then.startsWith("group")) {
         const int head = m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {stored}).toInt();
         QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=? AND id_parent=?", {day, head})
                      .toInt(),
