@@ -239,7 +239,7 @@ QString clOfflineConflict::title() const
             return tr("OfflineConflictGuestRefusedMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
         return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
     case Refused:
-        return tr("OfflineConflictRefused %1 %2").arg(reservation).arg(arrivalText());
+        return refusedTitle(reservation);
     case GuestRefused:
         return tr("OfflineConflictGuestRefused %1").arg(guestNamed());
     case ReplacedThere:
@@ -256,6 +256,24 @@ QString clOfflineConflict::title() const
         break;
     }
     return tr("OfflineConflictChange %1").arg(reservation);
+}
+
+// A refused change of a reservation the server holds leaves it standing
+// as the server had it: a booking never stored, or one deleted there, is
+// what is to be booked again.
+QString clOfflineConflict::refusedTitle(const QString &reservation) const
+{
+    if (!refusedOnStored())
+        return tr("OfflineConflictRefused %1 %2").arg(reservation).arg(arrivalText());
+    if (mine.value(QStringLiteral("status")).toInt() == 5)
+        return tr("OfflineConflictStoredCancellationRefused %1 %2").arg(reservation).arg(arrivalText());
+    return tr("OfflineConflictStoredRefused %1 %2").arg(reservation).arg(arrivalText());
+}
+
+bool clOfflineConflict::refusedOnStored() const
+{
+    return kind == Refused && number > 0
+        && theirs.value(QStringLiteral("error")).toString() != QLatin1String("unknown reservation");
 }
 
 // What happened, under the line that names the record.
@@ -361,6 +379,8 @@ QString clOfflineConflict::whatHappened() const
     case Refused:
         if (mine.value(QStringLiteral("status")).toInt() == 5)
             return tr("OfflineConflictCancellationRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
+        if (refusedOnStored())
+            return tr("OfflineConflictStoredRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
         return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case GuestRefused:
         return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString())

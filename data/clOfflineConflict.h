@@ -311,6 +311,9 @@ private:
     static QString fieldLines(const clGuestDict &from, const clGuestDict &to);
     QString documentsText() const;
     QString arrivalText() const;
+    QString refusedTitle(const QString &reservation) const;
+    // The server refused a change of a reservation it holds (and still holds).
+    bool refusedOnStored() const;
     QString whatHappened() const;
     QString choiceRefusedText() const;
     QString madeDeletionText() const;

@@ -71,6 +71,11 @@ bool clOfflineReplay::fold()
             absorb(change, conflictResend + number);
         } else if (action == QLatin1String("GD")) {
             absorb(change, guestSave + number);
+        } else if (action == QLatin1String("MS") && change.number < 0) {
+            // The group's cancellation creates its head made here: the
+            // head's saves are part of it, a create whose answer was lost
+            // among them.
+            absorb(change, reservationSave + number);
         } else if (action == reservationSave && isBookedAgain(change.number)) {
             absorb(change, QStringLiteral("RS") + number);
         }
@@ -466,14 +471,16 @@ bool clOfflineReplay::done(Change &change)
     return dropRows(tx, change.rows, change.rows.size());
 }
 
+// Its sends under keys of their own whose answers were lost (a group
+// cancellation a stopped replay sent) are read under the server's number.
 void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber)
 {
     m_db.DeleteReservationLocal(serverNumber);
     const QVariantList numbers = {serverNumber, temporary};
     tx.exec(QStringLiteral("UPDATE treservation SET res_nr=? WHERE res_nr=?"), numbers);
     tx.exec(QStringLiteral("UPDATE ltqueue SET id_element=? WHERE id_element=?"
-                           " AND action IN ('RU', 'RS', 'MS', 'RD')"),
-            numbers);
+                           " AND action IN ('RU', 'RS', 'MS', 'RD', ?)"),
+            {serverNumber, temporary, clReplaySender::followUpAction()});
     // A member made here that went in no group is listed by its number.
     tx.exec(QStringLiteral("UPDATE ltconflict SET element=? WHERE element=? AND kind=?"),
             {serverNumber, temporary, int(clOfflineConflict::Ungrouped)});

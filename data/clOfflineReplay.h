@@ -167,6 +167,7 @@ private:
     QList<clOfflineConflict> refusalNotices(const QList<int> &members, const clDict &reply);
     QString cancellationComment(const Change &change);
     bool sendGroupCancellation(Change &change);
+    int takeLostCreate(clLocalTransaction &tx, int temporary, const clReplayRequest &sent, const clDict &reply);
     bool sendOwnCancellations(QList<int> &members);
     bool sendMemberPayments(int member);
     QList<clOfflineConflict> groupConflicts(const Change &change, const QList<int> &members, const clDict &reply);
@@ -182,6 +183,7 @@ private:
     bool listGuestRefused(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply,
                           const QString &readKey = QString(), bool inEntry = false);
     bool sendGuestDeletion(Change &change);
+    bool readLostGuestCreate(Change &change);
     QMap<qlonglong, QString> savesBeforeDeletion(clLocalTransaction &tx, const Change &change, clGuestDict &saved);
     static void restoreGuest(clLocalTransaction &tx, const clGuestDict &server);
     void keepNamedGuest(clLocalTransaction &tx, int number, const clDict &reply);

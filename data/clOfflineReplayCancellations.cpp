@@ -223,7 +223,12 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         // Its members name it by the server's number before their saves go.
         clLocalTransaction tx(m_db);
         takeHeadNumber(tx, change.number, created);
+        const int stored = takeLostCreate(tx, change.number, request, created);
         if (!tx.commit())
+            return false;
+        if (stored > 0)
+            change.number = stored;
+        if (stored > 0 && !sendBeforeCancellation(stored))
             return false;
     }
     QList<int> members = knownMembers(change.number);
@@ -303,6 +308,23 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         m_cancelled.insert(member);
     }
     return true;
+}
+
+// The head's create went under the key of one whose answer was lost, and
+// that create was read instead: the server holds the head open, as it was
+// first sent. From here it is a reservation the server knows, its base what
+// that create carried, cancelled with its group (what was saved of it since
+// goes first). Its number; 0 when the create went as it is now.
+int clOfflineReplay::takeLostCreate(clLocalTransaction &tx, int temporary, const clReplayRequest &sent,
+                                    const clDict &reply)
+{
+    const int serverNumber = reply.value(QStringLiteral("res_nr")).toInt();
+    if (!sent.lostReplyRead || clReplaySender::isRefused(reply) || serverNumber <= 0)
+        return 0;
+    renumberReservation(tx, temporary, serverNumber);
+    writeBackNumbers(tx, serverNumber, reply);
+    takeSentAsBase(tx, sent.key, serverNumber, reply);
+    return serverNumber;
 }
 
 // The server refused the group's cancellation: each member named is listed

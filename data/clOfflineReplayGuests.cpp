@@ -269,6 +269,12 @@ bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, 
 // first.
 bool clOfflineReplay::sendGuestDeletion(Change &change)
 {
+    if (change.number < 0) {
+        if (!readLostGuestCreate(change))
+            return false;
+        if (change.number < 0)
+            return done(change);
+    }
     if (!readLostSends(change.number, QStringLiteral("deletegast.php")))
         return false;
     const clGuestDict base = clOfflineBase::ofGuest(m_db, change.number);
@@ -343,6 +349,38 @@ bool clOfflineReplay::sendGuestDeletion(Change &change)
     change.code = guestSave;
     change.rows = saves;
     return sendGuest(change);
+}
+
+// A guest made here was deleted here after her create went with its
+// answer lost: that create goes again under its key and its answer is read,
+// so that the deletion goes to the guest the server stored, against what
+// the create carried. Her saves go with her; only the deletion's own row
+// (the last) stays. A create the server never stored leaves nothing to
+// delete there.
+bool clOfflineReplay::readLostGuestCreate(Change &change)
+{
+    for (const QString &key : change.rows) {
+        clReplayRequest lost = m_sender.kept(key);
+        if (lost.endpoint != QLatin1String("updategast.php"))
+            continue;
+        const clDict reply = send(lost);
+        if (!clReplaySender::isAnswer(reply))
+            return false;
+        const int serverNumber = clReplaySender::isRefused(reply) ? 0 : reply.value(QStringLiteral("gast_id")).toInt();
+        clLocalTransaction tx(m_db);
+        clReplaySender::settle(tx, lost.key);
+        clOfflineBase::dropGuest(tx, change.number);
+        if (serverNumber > 0) {
+            renumberGuest(tx, change.number, serverNumber);
+            takeCreatedAsGuestBase(tx, serverNumber, lost.params);
+        }
+        if (!dropRows(tx, change.rows, change.rows.size() - 1))
+            return false;
+        if (serverNumber > 0)
+            change.number = serverNumber;
+        return true;
+    }
+    return true;
 }
 
 // The rows of the offline saves of the guest that its deletion folded in,

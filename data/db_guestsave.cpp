@@ -29,11 +29,23 @@ bool isEnciphered(const QString &value)
     return value.startsWith(QLatin1String("$@2$")) || value.startsWith(QLatin1String("$@$"));
 }
 
+// A guest made here whose create went to the server with its answer never
+// read: the server may hold her.
+bool createSent(clLocalTransaction &tx, int gastId)
+{
+    return tx.value(QStringLiteral("SELECT COUNT(*) FROM ltqueue q JOIN ltsent s ON s.request_key=q.request_key"
+                                   " WHERE q.action='GU' AND q.id_element=?"),
+                    {gastId})
+               .toInt()
+        > 0;
+}
+
 // Removes the guest from the replica; a guest the server never saw leaves
-// nothing to replay, a server guest leaves a "GD" row and the version the
-// deletion started from, which the replay sends as its base. A guest saved
-// offline before leaves that save too: should the server keep the guest,
-// the replay sends it after all.
+// nothing to replay, a server guest (or one made here whose create may have
+// reached it) leaves a "GD" row and the version the deletion started from,
+// which the replay sends as its base. A guest saved offline before leaves
+// that save too: should the server keep the guest, the replay sends it
+// after all.
 bool deleteGuestLocally(clDB &db, int gastId, const QString &key, const clGuestDict &base)
 {
     clLocalTransaction tx(db);
@@ -48,7 +60,7 @@ bool deleteGuestLocally(clDB &db, int gastId, const QString &key, const clGuestD
         clOfflineBase::keepSavedBeforeDeletion(db, tx, key, gastId);
     tx.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=?"), {gastId});
     tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {gastId});
-    if (gastId < 0)
+    if (gastId < 0 && !createSent(tx, gastId))
         tx.exec(QStringLiteral("DELETE FROM ltqueue WHERE action LIKE 'G%' AND id_element=?"),
                 {gastId});
     else

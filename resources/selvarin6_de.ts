@@ -4599,6 +4599,18 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Der Server hat die offline gespeicherte Reservierung nicht gespeichert. Grund des Servers: %1. Die Reservierung ist hier so aufgeführt, wie sie offline gespeichert wurde; bitte buchen Sie sie neu.</translation>
     </message>
     <message>
+        <source>OfflineConflictStoredRefused %1 %2</source>
+        <translation>Reservierung %1, Anreise %2: Änderung vom Server abgelehnt; die Reservierung bleibt gespeichert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictStoredCancellationRefused %1 %2</source>
+        <translation>Reservierung %1, Anreise %2: Stornierung vom Server abgelehnt; die Reservierung bleibt gebucht</translation>
+    </message>
+    <message>
+        <source>OfflineConflictStoredRefusedText %1</source>
+        <translation>Der Server hat diese offline gespeicherte Änderung der Reservierung nicht gespeichert. Grund des Servers: %1. Die Reservierung selbst bleibt auf dem Server gespeichert; buchen Sie sie nicht neu. Die Änderung ist hier so aufgeführt, wie sie offline gespeichert wurde; bitte geben Sie sie in der Reservierung erneut ein, wenn sie noch gewünscht ist.</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancellationRefusedText %1</source>
         <translation>Der Server hat die offline stornierte Reservierung nicht storniert. Grund des Servers: %1. Die Reservierung ist hier so aufgeführt, wie sie offline storniert wurde; bitte stornieren Sie sie erneut, falls sie noch storniert werden soll.</translation>
     </message>

@@ -4592,6 +4592,18 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>The server did not save the reservation saved offline. The server's reason: %1. The reservation is listed here as it was saved offline; please book it again.</translation>
     </message>
     <message>
+        <source>OfflineConflictStoredRefused %1 %2</source>
+        <translation>Reservation %1, arrival %2: change refused by the server; the reservation stays stored</translation>
+    </message>
+    <message>
+        <source>OfflineConflictStoredCancellationRefused %1 %2</source>
+        <translation>Reservation %1, arrival %2: cancellation refused by the server; the reservation stays booked</translation>
+    </message>
+    <message>
+        <source>OfflineConflictStoredRefusedText %1</source>
+        <translation>The server did not store this change of the reservation saved offline. The server&apos;s reason: %1. The reservation itself stays stored on the server; do not book it again. The change is listed here as it was saved offline; please enter it again in the reservation if it is still wanted.</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancellationRefusedText %1</source>
         <translation>The server did not cancel the reservation cancelled offline. The server&apos;s reason: %1. The reservation is listed here as it was cancelled offline; please cancel it again if it is still to be cancelled.</translation>
     </message>
