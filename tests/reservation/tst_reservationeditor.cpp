@@ -1428,6 +1428,8 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
     const QString stamp =
         m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString();
     m_station->answers().answers.insert("ChangedAtStation", answer);
+    // The save after the choice meets the version that choice stored here.
+    m_station->answers().answers.insert("StoredHereSinceRead", answer);
 
     if (!typed.isEmpty())
         typeRemark(editor, typed);
@@ -1468,10 +1470,14 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
     if (QTest::currentTestFailed())
         return;
     // The save after the choice overwrites nothing unasked: with nothing
-    // typed it asks nothing more; the typed remark is asked about and, kept,
-    // stored.
+    // typed it asks nothing more; the typed remark is asked about, over the
+    // version this station's choice stored, and, kept, stored.
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QCOMPARE(m_station->questionsAboutChangeAt("Desk B", stamp).size(), typed.isEmpty() ? 1 : 2);
+    QCOMPARE(m_station->questionsAboutChangeAt("Desk B", stamp).size(), 1);
+    int askedOverOwnChoice = 0;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        askedOverOwnChoice += question.text.contains(QLatin1String("StoredHereSinceRead"));
+    QCOMPARE(askedOverOwnChoice, typed.isEmpty() ? 0 : 1);
     checkStored(typed.isEmpty() ? remark : original + typed);
     // The closed editor goes with its worker, before the replica does.
     const QPointer<DlgEditReservation> closed(editor);
