@@ -132,7 +132,7 @@ private:
                    TakingsMatch, PaymentRefunded, PaymentsKeptAtEscape, PaymentsDroppedAtEscape,
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
-                   InterfacePaidPartly, OutcomeCount };
+                   InterfacePaidPartly, SplitOverAddedPerson, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -153,6 +153,7 @@ private:
     void pressMinus(ReservationPersonenView *view);
     bool splitPerson(bool overOtherChange = false);
     bool secondStationRaisesExtra(int resNr);
+    bool secondStationAddsPerson(int resNr);
     void checkSplitExtras(int resNr, int persons, const QList<int> &membersBefore, const QMap<int, qint64> &held);
     void typePrice();
     void typePriceOf(int row, const QString &typed);
@@ -1022,6 +1023,55 @@ bool tst_receptionistwalk::secondStationRaisesExtra(int resNr)
         return true;
     m_failures << QStringLiteral("another station's quantity of extra %1 not stored on %2").arg(extra).arg(resNr);
     return false;
+}
+
+// Another desk adds a person for the whole stay of the member on a free
+// bed, at a price of its own for each night, with the net and the paid mark
+// the model gives them; this station does not learn of it.
+bool tst_receptionistwalk::secondStationAddsPerson(int resNr)
+{
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    QList<int> before;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr))
+        before << person.id;
+    const QList<int> free = m_beds->freeBeds(stay.arrival, stay.nights);
+    if (before.size() >= 4 || free.isEmpty())
+        return false;
+    const int bed = free.at(int(m_random.bounded(free.size())));
+    clMoneyOracle::Nights nights;
+    QStringList texts;
+    for (int night = 0; night < stay.nights; ++night) {
+        nights << 2000 + 100 * m_random.bounded(50) + 137 * night;
+        texts << clMoneyOracle::text(nights.last());
+    }
+    m_station->applyServerChanges();
+    clReservationDict record = db()->GetReservation(resNr);
+    int entry = 0;
+    while (record.contains("person_id" + QString::number(entry)))
+        ++entry;
+    db()->SetPersonBed(record, entry, bed, record.value("id_gast").toInt(), -1, 1, 0);
+    record.insert("preis" + QString::number(entry), clMoneyOracle::text(clMoneyOracle::mean(nights)));
+    record.insert("pricePerNight" + QString::number(entry), "[" + texts.join(',') + "]");
+    const qint64 net = m_nets.value(resNr) + clMoneyOracle::sum(nights);
+    record.insert("netto", clMoneyOracle::text(net));
+    record.insert("bezahlt", net + m_oracle->extrasTotal(m_quantities.value(resNr), stay.arrival, stay.nights)
+                                     <= m_oracle->payments(resNr)
+                                 ? 1
+                                 : 0);
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record))) {
+        m_failures << QStringLiteral("another station's person on bed %1 not stored on %2").arg(bed).arg(resNr);
+        return false;
+    }
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+        if (before.contains(person.id))
+            continue;
+        m_agreed[keyOf(person)] = {nights};
+        m_agreedStay[keyOf(person)] = {stay.arrival, stay.nights};
+    }
+    m_nets[resNr] = net;
+    // The other desk keeps the extras as they were.
+    m_following[resNr].clear();
+    return true;
 }
 
 void tst_receptionistwalk::pressMinus(ReservationPersonenView *view)
@@ -2210,10 +2260,22 @@ bool tst_receptionistwalk::groupSplit()
         const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
         if (resNr == shown || (mode == 2 ? serverPersons(resNr) < 2 : stay.nights < 2))
             continue;
+        // Every other split by date or nights is kept over a person another
+        // desk added meanwhile at prices of her own for each night.
+        const bool added = mode < 2 && !m_interfaceMembers.contains(resNr)
+                           && 2 * m_ran.value(SplitOverAddedPerson)
+                                  <= m_ran.value(SplitByDate) + m_ran.value(SplitByNights)
+                           && secondStationAddsPerson(resNr);
+        if (added)
+            m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
         const QDate date = stay.arrival.addDays(1 + int(m_random.bounded(qMax(1, stay.nights - 1))));
-        if (splitInGroup(resNr, modes[mode], mode == 0 ? date : QDate()).size() < 2)
+        const int parts = splitInGroup(resNr, modes[mode], mode == 0 ? date : QDate()).size();
+        m_station->answers().answers.remove("ChangedAtStation");
+        if (parts < 2)
             return true;
         ++m_ran[outcomes[mode]];
+        if (added)
+            ++m_ran[SplitOverAddedPerson];
         return true;
     }
     return false;
@@ -2837,7 +2899,8 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
 
 // The payments dialog of the prices panel: one or two amounts typed with
 // texts of their own, now and then a refund (a negative amount) and now and
-// then with the decimal comma; of two, the first is listed with "Store". The
+// then with the decimal comma (the last of every second typing a run met
+// without one a refund); of two, the first is listed with "Store". The
 // dialog offers what the model says is open. In turn over the walks of a
 // run, Ok takes them into the editor, or Escape after listing them all asks,
 // and its Yes takes them, its No drops them.
@@ -2850,8 +2913,10 @@ bool tst_receptionistwalk::typePayments()
     QStringList texts;
     qint64 typed = 0;
     bool refund = false;
+    const bool owed = m_ran.value(TypePayments) >= 2 * m_ran.value(PaymentRefunded) + 1;
     for (int k = 1 + int(m_random.bounded(2)); k > 0; --k) {
-        QString entered = m_random.bounded(3) == 0 ? "-" + amount(1, 25) : amount(1, 60);
+        const bool drawn = m_random.bounded(3) == 0;
+        QString entered = drawn || (owed && k == 1 && !refund) ? "-" + amount(1, 25) : amount(1, 60);
         refund = refund || entered.startsWith('-');
         typed += clMoneyOracle::cents(entered);
         if (m_random.bounded(2) == 0)
