@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -132,7 +133,7 @@ private:
                    TakingsMatch, PaymentRefunded, PaymentsKeptAtEscape, PaymentsDroppedAtEscape,
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
-                   InterfacePaidPartly, SplitOverAddedPerson, OutcomeCount };
+                   InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -159,6 +160,7 @@ private:
     void typePriceOf(int row, const QString &typed);
     void typeQuantity();
     bool changeStay();
+    bool typeNights(int typed);
     void typeRemark();
     void confirmPending(int resNr);
     void dropPending();
@@ -176,8 +178,9 @@ private:
     bool moveAndPay();
     void secondStationPays();
     void secondStationPaysGroup();
-    void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true);
-    clDict otherDeskPayment(int resNr, const QString &amount);
+    void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true,
+                            const QDateTime &taken = QDateTime::currentDateTime());
+    clDict otherDeskPayment(int resNr, const QString &amount, const QDateTime &taken = QDateTime::currentDateTime());
     // False when the save asked first was refused: nothing is repriced.
     bool groupReprice();
     bool cancelMemberAndPay();
@@ -220,6 +223,7 @@ private:
     // A member booked and paid through the booking interface, then opened
     // and "Bezahlt" pressed; false when every member already was.
     bool interfacePaid();
+    void shortenPaidStay();
     // The prices the interface's record gives each of the persons it paid
     // for, for the nights: equal shares, the first persons a cent more. The
     // persons it paid for are those it booked; when some of them left by a
@@ -367,9 +371,10 @@ private:
     QMap<int, QString> m_passports;
     QMap<QString, QList<int>> m_namesakes;
     // The members of this walk the interface booked, with the persons it
-    // booked them with.
+    // booked them with and the stay it paid.
     QSet<int> m_interfaceMembers;
     QHash<int, QSet<int>> m_interfacePersons;
+    QHash<int, QPair<QDate, int>> m_interfaceStays;
     int m_groupPayments = 0;
     // Since the last "-": the view takes a "-" within its key repeat's
     // cool-down for a repeat and drops it; a user's second press comes later,
@@ -636,6 +641,7 @@ void tst_receptionistwalk::walk()
     m_cancelled.clear();
     m_interfaceMembers.clear();
     m_interfacePersons.clear();
+    m_interfaceStays.clear();
     m_failures.clear();
     m_staleDuesMet = false;
     for (int resNr : members()) {
@@ -1049,7 +1055,9 @@ bool tst_receptionistwalk::secondStationAddsPerson(int resNr)
     int entry = 0;
     while (record.contains("person_id" + QString::number(entry)))
         ++entry;
-    db()->SetPersonBed(record, entry, bed, record.value("id_gast").toInt(), -1, 1, 0);
+    // In the age group of the person listed before her, which the tables price.
+    const int ageGroup = record.value("id_alterskat" + QString::number(entry - 1)).toInt();
+    db()->SetPersonBed(record, entry, bed, record.value("id_gast").toInt(), -1, ageGroup, 0);
     record.insert("preis" + QString::number(entry), clMoneyOracle::text(clMoneyOracle::mean(nights)));
     record.insert("pricePerNight" + QString::number(entry), "[" + texts.join(',') + "]");
     const qint64 net = m_nets.value(resNr) + clMoneyOracle::sum(nights);
@@ -1169,6 +1177,16 @@ bool tst_receptionistwalk::changeStay()
     others.removeAll(nights->value());
     const int typed = others.at(int(m_random.bounded(others.size())));
     const Outcome kind = typed < nights->value() ? NightsShortened : NightsLengthened;
+    if (!typeNights(typed))
+        return false;
+    ++m_ran[kind];
+    return true;
+}
+
+// False when the editor did not take the nights typed.
+bool tst_receptionistwalk::typeNights(int typed)
+{
+    auto *nights = m_editor->findChild<QSpinBox *>("spinBoxDuration");
     QApplication::setActiveWindow(m_editor);
     if (!QTest::qWaitForWindowActive(m_editor))
         return false;
@@ -1179,7 +1197,6 @@ bool tst_receptionistwalk::changeStay()
     if (nights->value() != typed)
         return false;
     stayTyped(shownArrival(), typed);
-    ++m_ran[kind];
     return true;
 }
 
@@ -1984,11 +2001,11 @@ void tst_receptionistwalk::secondStationPaysGroup()
 }
 
 // With the mark as the model gives it.
-void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow)
+void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow, const QDateTime &taken)
 {
     m_station->applyServerChanges();
     const qint64 open = modelOpen(resNr);
-    clDict record = otherDeskPayment(resNr, amount);
+    clDict record = otherDeskPayment(resNr, amount, taken);
     record.insert("bezahlt", open - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
     if (learnNow)
@@ -1998,14 +2015,14 @@ void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, 
 
 // The member's record with a payment the other desk takes now: it is
 // listed in the day's takings with this desk's.
-clDict tst_receptionistwalk::otherDeskPayment(int resNr, const QString &amount)
+clDict tst_receptionistwalk::otherDeskPayment(int resNr, const QString &amount, const QDateTime &taken)
 {
     clDict record = m_station->withPayment(db()->GetReservation(resNr), amount,
                                            QStringLiteral("desk2 %1").arg(++m_payments));
     int last = 0;
     while (record.contains(QStringLiteral("p_datum%1").arg(last + 1)))
         ++last;
-    record.insert(QStringLiteral("p_datum%1").arg(last), QString::number(QDateTime::currentSecsSinceEpoch()));
+    record.insert(QStringLiteral("p_datum%1").arg(last), QString::number(taken.toSecsSinceEpoch()));
     return record;
 }
 
@@ -2421,6 +2438,11 @@ bool tst_receptionistwalk::combinePair(int first, int second)
 {
     const QMap<int, Candidates> earlier = nightsByBed(first);
     const QMap<int, Candidates> later = nightsByBed(second);
+    // A deposit the other desk took on the later stay the day before stays
+    // in that day's takings.
+    const QDateTime dayBefore = QDateTime::currentDateTime().addDays(-1);
+    payAsSecondStation(second, clMoneyOracle::text(500 + (137 * m_payments) % 2500), true, dayBefore);
+    m_walkDay = qMin(m_walkDay, dayBefore.date());
     const clMoneyOracle::Stay before = m_oracle->stay(first);
     const clMoneyOracle::Stay after = m_oracle->stay(second);
     const QString paymentsSql = "SELECT group_concat(zahlung_id || ' ' || datum || ' ' || IFNULL(id_zahlungsart, 0)"
@@ -2864,6 +2886,7 @@ bool tst_receptionistwalk::interfacePaid()
     m_interfaceMembers << resNr;
     for (const clMoneyOracle::Person &person : persons)
         m_interfacePersons[resNr] << person.id;
+    m_interfaceStays[resNr] = {m_oracle->stay(resNr).arrival, m_oracle->stay(resNr).nights};
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
     // The editor showing the member read it before the portal's booking.
     if (m_editor->reservationNumber() == resNr)
@@ -2874,7 +2897,21 @@ bool tst_receptionistwalk::interfacePaid()
         m_failures << QStringLiteral("member %1 not shown after the portal's booking").arg(resNr);
     else
         bezahlt();
+    if (m_editor->reservationNumber() == resNr && !fully)
+        shortenPaidStay();
     return true;
+}
+
+// A member the interface paid for in part is shortened by a night and
+// saved with Ok: its persons then hold their shares of what the interface's
+// record asks for the shorter stay, not the tables' prices.
+void tst_receptionistwalk::shortenPaidStay()
+{
+    const int nights = m_editor->findChild<QSpinBox *>("spinBoxDuration")->value();
+    if (nights < 2 || !typeNights(nights - 1))
+        return;
+    close(true, QMessageBox::Yes);
+    ++m_ran[InterfacePaidShortened];
 }
 
 tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
@@ -3249,6 +3286,11 @@ void tst_receptionistwalk::checkReservation(int resNr)
         if (m_agreedStay.contains(keyOf(person)) && m_agreedStay.value(keyOf(person)) != stored
             && !candidates.contains(clMoneyOracle::Nights()))
             candidates << clMoneyOracle::Nights();
+        // A person the interface paid for, her stay priced again within the
+        // nights it paid, holds her share of its payment, not the tables'.
+        if (!interfaceShares.isEmpty() && m_interfacePersons.value(resNr).contains(person.id)
+            && m_interfaceStays.value(resNr) != stored)
+            candidates.removeAll(clMoneyOracle::Nights());
         Candidates matching;
         QStringList means;
         QList<qint64> next;
