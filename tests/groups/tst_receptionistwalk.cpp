@@ -133,7 +133,8 @@ private:
                    TakingsMatch, PaymentRefunded, PaymentsKeptAtEscape, PaymentsDroppedAtEscape,
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
-                   InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened, OutcomeCount };
+                   InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened,
+                   CancelledPrinted, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -244,6 +245,9 @@ private:
     // reservation has one.
     void storeCard(int resNr);
     bool printConfirmation();
+    QStringList confirmationLines(DlgEditReservation *editor);
+    void checkConfirmation(int resNr, const QStringList &lines, qint64 total, qint64 paid);
+    void printCancelled(int resNr);
     void changeBedPrices();
     // The editor's changes saved with Ok, so that a group action meets none.
     void saveShown();
@@ -375,6 +379,8 @@ private:
     QSet<int> m_interfaceMembers;
     QHash<int, QSet<int>> m_interfacePersons;
     QHash<int, QPair<QDate, int>> m_interfaceStays;
+    // Persons whose age group the desk changed: the tables price them.
+    QSet<int> m_agedPersons;
     int m_groupPayments = 0;
     // Since the last "-": the view takes a "-" within its key repeat's
     // cool-down for a repeat and drops it; a user's second press comes later,
@@ -642,6 +648,7 @@ void tst_receptionistwalk::walk()
     m_interfaceMembers.clear();
     m_interfacePersons.clear();
     m_interfaceStays.clear();
+    m_agedPersons.clear();
     m_failures.clear();
     m_staleDuesMet = false;
     for (int resNr : members()) {
@@ -1931,6 +1938,7 @@ bool tst_receptionistwalk::changeAgeGroup()
     }
     m_shownAges[personId] = target;
     m_shownAgreed[personId] = {clMoneyOracle::Nights()};
+    m_agedPersons.insert(personId);
     m_typedPrices.remove(personId);
     const QString defaults = QCoreApplication::translate("DlgSetZusatzStandard", "ZusatzStandardText");
     m_station->answers().answers.insert(defaults, QMessageBox::Save);
@@ -3151,21 +3159,37 @@ bool tst_receptionistwalk::printConfirmation()
 {
     const int shown = m_editor->reservationNumber();
     const bool modified = m_editor->isModified();
-    clRecordingDesk desk;
-    clDocumentDesk::install(&desk);
-    QTest::mouseClick(m_editor->findChild<QToolButton *>("toolButtonPdf"), Qt::LeftButton);
-    clDocumentDesk::install(nullptr);
+    const QStringList lines = confirmationLines(m_editor);
     if (modified && !m_editor->isModified())
         confirmPending(shown);
-    if (desk.opened.size() != 1)
+    if (lines.isEmpty())
         return false;
-    QFile file(desk.opened.first());
-    const QStringList lines = file.open(QIODevice::ReadOnly) ? clPdfReader(file.readAll()).textLines(0) : QStringList();
     refreshModel();
     const clMoneyOracle::Stay stay = m_oracle->stay(shown);
     const qint64 total =
         m_nets.value(shown) + m_oracle->extrasTotal(m_quantities.value(shown), stay.arrival, stay.nights);
-    const qint64 paid = m_oracle->payments(shown);
+    checkConfirmation(shown, lines, total, m_oracle->payments(shown));
+    if (!m_cancelled.isEmpty())
+        printCancelled(m_cancelled.lastKey());
+    return true;
+}
+
+// The lines of the confirmation the editor's PDF button opens; none when
+// it opened none.
+QStringList tst_receptionistwalk::confirmationLines(DlgEditReservation *editor)
+{
+    clRecordingDesk desk;
+    clDocumentDesk::install(&desk);
+    QTest::mouseClick(editor->findChild<QToolButton *>("toolButtonPdf"), Qt::LeftButton);
+    clDocumentDesk::install(nullptr);
+    if (desk.opened.size() != 1)
+        return {};
+    QFile file(desk.opened.first());
+    return file.open(QIODevice::ReadOnly) ? clPdfReader(file.readAll()).textLines(0) : QStringList();
+}
+
+void tst_receptionistwalk::checkConfirmation(int resNr, const QStringList &lines, qint64 total, qint64 paid)
+{
     const QList<QPair<QStringList, qint64>> figures = {
         {{"Total: "}, total}, {{"Paid: ", "Bezahlt: "}, paid}, {{"Due: ", "Offen: "}, total - paid}};
     for (const auto &figure : figures) {
@@ -3174,10 +3198,38 @@ bool tst_receptionistwalk::printConfirmation()
             found = found || lines.contains(label + clMoneyOracle::text(figure.second));
         if (!found)
             m_failures << QStringLiteral("confirmation of %1 without %2%3: %4")
-                              .arg(shown)
+                              .arg(resNr)
                               .arg(figure.first.first(), clMoneyOracle::text(figure.second), lines.join(" / "));
     }
-    return true;
+}
+
+// A cancelled member, shown with "Show all" from the group's table: its
+// confirmation owes only its cancellation charge (the extra the hostel
+// names for it, as the model booked it) and lists its deposit as paid.
+// The walk goes on with the member shown before.
+void tst_receptionistwalk::printCancelled(int resNr)
+{
+    const int shown = m_editor->reservationNumber();
+    QCheckBox *all = m_editor->groupingDialog()->checkBoxShowAll();
+    if (!all->isChecked())
+        QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
+    switchTo(resNr);
+    if (m_editor->reservationNumber() != resNr) {
+        m_failures << QStringLiteral("cancelled member %1 not shown").arg(resNr);
+        return;
+    }
+    const int chargeExtra = m_station
+                                ->serverValue("SELECT IFNULL((SELECT value FROM thostelsetting"
+                                              " WHERE key='CancellationChargeExtra'), 0)")
+                                .toInt();
+    QMap<int, qint64> charged;
+    if (m_quantities.value(resNr).contains(chargeExtra))
+        charged.insert(chargeExtra, m_quantities.value(resNr).value(chargeExtra));
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    checkConfirmation(resNr, confirmationLines(m_editor), m_oracle->extrasTotal(charged, stay.arrival, stay.nights),
+                      m_cancelled.value(resNr));
+    switchTo(shown);
+    ++m_ran[CancelledPrinted];
 }
 
 void tst_receptionistwalk::checkPaymentTexts()
@@ -3289,7 +3341,7 @@ void tst_receptionistwalk::checkReservation(int resNr)
         // A person the interface paid for, her stay priced again within the
         // nights it paid, holds her share of its payment, not the tables'.
         if (!interfaceShares.isEmpty() && m_interfacePersons.value(resNr).contains(person.id)
-            && m_interfaceStays.value(resNr) != stored)
+            && !m_agedPersons.contains(person.id) && m_interfaceStays.value(resNr) != stored)
             candidates.removeAll(clMoneyOracle::Nights());
         Candidates matching;
         QStringList means;
