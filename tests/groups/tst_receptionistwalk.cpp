@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -132,7 +133,8 @@ private:
                    TakingsMatch, PaymentRefunded, PaymentsKeptAtEscape, PaymentsDroppedAtEscape,
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
-                   InterfacePaidPartly, OutcomeCount };
+                   InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened,
+                   CancelledPrinted, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -153,11 +155,13 @@ private:
     void pressMinus(ReservationPersonenView *view);
     bool splitPerson(bool overOtherChange = false);
     bool secondStationRaisesExtra(int resNr);
+    bool secondStationAddsPerson(int resNr);
     void checkSplitExtras(int resNr, int persons, const QList<int> &membersBefore, const QMap<int, qint64> &held);
     void typePrice();
     void typePriceOf(int row, const QString &typed);
     void typeQuantity();
     bool changeStay();
+    bool typeNights(int typed);
     void typeRemark();
     void confirmPending(int resNr);
     void dropPending();
@@ -175,8 +179,9 @@ private:
     bool moveAndPay();
     void secondStationPays();
     void secondStationPaysGroup();
-    void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true);
-    clDict otherDeskPayment(int resNr, const QString &amount);
+    void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true,
+                            const QDateTime &taken = QDateTime::currentDateTime());
+    clDict otherDeskPayment(int resNr, const QString &amount, const QDateTime &taken = QDateTime::currentDateTime());
     // False when the save asked first was refused: nothing is repriced.
     bool groupReprice();
     bool cancelMemberAndPay();
@@ -219,6 +224,7 @@ private:
     // A member booked and paid through the booking interface, then opened
     // and "Bezahlt" pressed; false when every member already was.
     bool interfacePaid();
+    void shortenPaidStay();
     // The prices the interface's record gives each of the persons it paid
     // for, for the nights: equal shares, the first persons a cent more. The
     // persons it paid for are those it booked; when some of them left by a
@@ -239,6 +245,9 @@ private:
     // reservation has one.
     void storeCard(int resNr);
     bool printConfirmation();
+    QStringList confirmationLines(DlgEditReservation *editor);
+    void checkConfirmation(int resNr, const QStringList &lines, qint64 total, qint64 paid);
+    void printCancelled(int resNr);
     void changeBedPrices();
     // The editor's changes saved with Ok, so that a group action meets none.
     void saveShown();
@@ -366,9 +375,12 @@ private:
     QMap<int, QString> m_passports;
     QMap<QString, QList<int>> m_namesakes;
     // The members of this walk the interface booked, with the persons it
-    // booked them with.
+    // booked them with and the stay it paid.
     QSet<int> m_interfaceMembers;
     QHash<int, QSet<int>> m_interfacePersons;
+    QHash<int, QPair<QDate, int>> m_interfaceStays;
+    // Persons whose age group the desk changed: the tables price them.
+    QSet<int> m_agedPersons;
     int m_groupPayments = 0;
     // Since the last "-": the view takes a "-" within its key repeat's
     // cool-down for a repeat and drops it; a user's second press comes later,
@@ -635,6 +647,8 @@ void tst_receptionistwalk::walk()
     m_cancelled.clear();
     m_interfaceMembers.clear();
     m_interfacePersons.clear();
+    m_interfaceStays.clear();
+    m_agedPersons.clear();
     m_failures.clear();
     m_staleDuesMet = false;
     for (int resNr : members()) {
@@ -1024,6 +1038,57 @@ bool tst_receptionistwalk::secondStationRaisesExtra(int resNr)
     return false;
 }
 
+// Another desk adds a person for the whole stay of the member on a free
+// bed, at a price of its own for each night, with the net and the paid mark
+// the model gives them; this station does not learn of it.
+bool tst_receptionistwalk::secondStationAddsPerson(int resNr)
+{
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    QList<int> before;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr))
+        before << person.id;
+    const QList<int> free = m_beds->freeBeds(stay.arrival, stay.nights);
+    if (before.size() >= 4 || free.isEmpty())
+        return false;
+    const int bed = free.at(int(m_random.bounded(free.size())));
+    clMoneyOracle::Nights nights;
+    QStringList texts;
+    for (int night = 0; night < stay.nights; ++night) {
+        nights << 2000 + 100 * m_random.bounded(50) + 137 * night;
+        texts << clMoneyOracle::text(nights.last());
+    }
+    m_station->applyServerChanges();
+    clReservationDict record = db()->GetReservation(resNr);
+    int entry = 0;
+    while (record.contains("person_id" + QString::number(entry)))
+        ++entry;
+    // In the age group of the person listed before her, which the tables price.
+    const int ageGroup = record.value("id_alterskat" + QString::number(entry - 1)).toInt();
+    db()->SetPersonBed(record, entry, bed, record.value("id_gast").toInt(), -1, ageGroup, 0);
+    record.insert("preis" + QString::number(entry), clMoneyOracle::text(clMoneyOracle::mean(nights)));
+    record.insert("pricePerNight" + QString::number(entry), "[" + texts.join(',') + "]");
+    const qint64 net = m_nets.value(resNr) + clMoneyOracle::sum(nights);
+    record.insert("netto", clMoneyOracle::text(net));
+    record.insert("bezahlt", net + m_oracle->extrasTotal(m_quantities.value(resNr), stay.arrival, stay.nights)
+                                     <= m_oracle->payments(resNr)
+                                 ? 1
+                                 : 0);
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record))) {
+        m_failures << QStringLiteral("another station's person on bed %1 not stored on %2").arg(bed).arg(resNr);
+        return false;
+    }
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+        if (before.contains(person.id))
+            continue;
+        m_agreed[keyOf(person)] = {nights};
+        m_agreedStay[keyOf(person)] = {stay.arrival, stay.nights};
+    }
+    m_nets[resNr] = net;
+    // The other desk keeps the extras as they were.
+    m_following[resNr].clear();
+    return true;
+}
+
 void tst_receptionistwalk::pressMinus(ReservationPersonenView *view)
 {
     if (m_sinceMinus.isValid())
@@ -1119,6 +1184,16 @@ bool tst_receptionistwalk::changeStay()
     others.removeAll(nights->value());
     const int typed = others.at(int(m_random.bounded(others.size())));
     const Outcome kind = typed < nights->value() ? NightsShortened : NightsLengthened;
+    if (!typeNights(typed))
+        return false;
+    ++m_ran[kind];
+    return true;
+}
+
+// False when the editor did not take the nights typed.
+bool tst_receptionistwalk::typeNights(int typed)
+{
+    auto *nights = m_editor->findChild<QSpinBox *>("spinBoxDuration");
     QApplication::setActiveWindow(m_editor);
     if (!QTest::qWaitForWindowActive(m_editor))
         return false;
@@ -1129,7 +1204,6 @@ bool tst_receptionistwalk::changeStay()
     if (nights->value() != typed)
         return false;
     stayTyped(shownArrival(), typed);
-    ++m_ran[kind];
     return true;
 }
 
@@ -1864,6 +1938,7 @@ bool tst_receptionistwalk::changeAgeGroup()
     }
     m_shownAges[personId] = target;
     m_shownAgreed[personId] = {clMoneyOracle::Nights()};
+    m_agedPersons.insert(personId);
     m_typedPrices.remove(personId);
     const QString defaults = QCoreApplication::translate("DlgSetZusatzStandard", "ZusatzStandardText");
     m_station->answers().answers.insert(defaults, QMessageBox::Save);
@@ -1934,11 +2009,11 @@ void tst_receptionistwalk::secondStationPaysGroup()
 }
 
 // With the mark as the model gives it.
-void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow)
+void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow, const QDateTime &taken)
 {
     m_station->applyServerChanges();
     const qint64 open = modelOpen(resNr);
-    clDict record = otherDeskPayment(resNr, amount);
+    clDict record = otherDeskPayment(resNr, amount, taken);
     record.insert("bezahlt", open - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
     if (learnNow)
@@ -1948,14 +2023,14 @@ void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, 
 
 // The member's record with a payment the other desk takes now: it is
 // listed in the day's takings with this desk's.
-clDict tst_receptionistwalk::otherDeskPayment(int resNr, const QString &amount)
+clDict tst_receptionistwalk::otherDeskPayment(int resNr, const QString &amount, const QDateTime &taken)
 {
     clDict record = m_station->withPayment(db()->GetReservation(resNr), amount,
                                            QStringLiteral("desk2 %1").arg(++m_payments));
     int last = 0;
     while (record.contains(QStringLiteral("p_datum%1").arg(last + 1)))
         ++last;
-    record.insert(QStringLiteral("p_datum%1").arg(last), QString::number(QDateTime::currentSecsSinceEpoch()));
+    record.insert(QStringLiteral("p_datum%1").arg(last), QString::number(taken.toSecsSinceEpoch()));
     return record;
 }
 
@@ -2210,10 +2285,22 @@ bool tst_receptionistwalk::groupSplit()
         const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
         if (resNr == shown || (mode == 2 ? serverPersons(resNr) < 2 : stay.nights < 2))
             continue;
+        // Every other split by date or nights is kept over a person another
+        // desk added meanwhile at prices of her own for each night.
+        const bool added = mode < 2 && !m_interfaceMembers.contains(resNr)
+                           && 2 * m_ran.value(SplitOverAddedPerson)
+                                  <= m_ran.value(SplitByDate) + m_ran.value(SplitByNights)
+                           && secondStationAddsPerson(resNr);
+        if (added)
+            m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
         const QDate date = stay.arrival.addDays(1 + int(m_random.bounded(qMax(1, stay.nights - 1))));
-        if (splitInGroup(resNr, modes[mode], mode == 0 ? date : QDate()).size() < 2)
+        const int parts = splitInGroup(resNr, modes[mode], mode == 0 ? date : QDate()).size();
+        m_station->answers().answers.remove("ChangedAtStation");
+        if (parts < 2)
             return true;
         ++m_ran[outcomes[mode]];
+        if (added)
+            ++m_ran[SplitOverAddedPerson];
         return true;
     }
     return false;
@@ -2359,6 +2446,11 @@ bool tst_receptionistwalk::combinePair(int first, int second)
 {
     const QMap<int, Candidates> earlier = nightsByBed(first);
     const QMap<int, Candidates> later = nightsByBed(second);
+    // A deposit the other desk took on the later stay the day before stays
+    // in that day's takings.
+    const QDateTime dayBefore = QDateTime::currentDateTime().addDays(-1);
+    payAsSecondStation(second, clMoneyOracle::text(500 + (137 * m_payments) % 2500), true, dayBefore);
+    m_walkDay = qMin(m_walkDay, dayBefore.date());
     const clMoneyOracle::Stay before = m_oracle->stay(first);
     const clMoneyOracle::Stay after = m_oracle->stay(second);
     const QString paymentsSql = "SELECT group_concat(zahlung_id || ' ' || datum || ' ' || IFNULL(id_zahlungsart, 0)"
@@ -2802,6 +2894,7 @@ bool tst_receptionistwalk::interfacePaid()
     m_interfaceMembers << resNr;
     for (const clMoneyOracle::Person &person : persons)
         m_interfacePersons[resNr] << person.id;
+    m_interfaceStays[resNr] = {m_oracle->stay(resNr).arrival, m_oracle->stay(resNr).nights};
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
     // The editor showing the member read it before the portal's booking.
     if (m_editor->reservationNumber() == resNr)
@@ -2812,7 +2905,21 @@ bool tst_receptionistwalk::interfacePaid()
         m_failures << QStringLiteral("member %1 not shown after the portal's booking").arg(resNr);
     else
         bezahlt();
+    if (m_editor->reservationNumber() == resNr && !fully)
+        shortenPaidStay();
     return true;
+}
+
+// A member the interface paid for in part is shortened by a night and
+// saved with Ok: its persons then hold their shares of what the interface's
+// record asks for the shorter stay, not the tables' prices.
+void tst_receptionistwalk::shortenPaidStay()
+{
+    const int nights = m_editor->findChild<QSpinBox *>("spinBoxDuration")->value();
+    if (nights < 2 || !typeNights(nights - 1))
+        return;
+    close(true, QMessageBox::Yes);
+    ++m_ran[InterfacePaidShortened];
 }
 
 tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
@@ -2837,7 +2944,8 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
 
 // The payments dialog of the prices panel: one or two amounts typed with
 // texts of their own, now and then a refund (a negative amount) and now and
-// then with the decimal comma; of two, the first is listed with "Store". The
+// then with the decimal comma (the last of every second typing a run met
+// without one a refund); of two, the first is listed with "Store". The
 // dialog offers what the model says is open. In turn over the walks of a
 // run, Ok takes them into the editor, or Escape after listing them all asks,
 // and its Yes takes them, its No drops them.
@@ -2850,8 +2958,10 @@ bool tst_receptionistwalk::typePayments()
     QStringList texts;
     qint64 typed = 0;
     bool refund = false;
+    const bool owed = m_ran.value(TypePayments) >= 2 * m_ran.value(PaymentRefunded) + 1;
     for (int k = 1 + int(m_random.bounded(2)); k > 0; --k) {
-        QString entered = m_random.bounded(3) == 0 ? "-" + amount(1, 25) : amount(1, 60);
+        const bool drawn = m_random.bounded(3) == 0;
+        QString entered = drawn || (owed && k == 1 && !refund) ? "-" + amount(1, 25) : amount(1, 60);
         refund = refund || entered.startsWith('-');
         typed += clMoneyOracle::cents(entered);
         if (m_random.bounded(2) == 0)
@@ -3049,21 +3159,37 @@ bool tst_receptionistwalk::printConfirmation()
 {
     const int shown = m_editor->reservationNumber();
     const bool modified = m_editor->isModified();
-    clRecordingDesk desk;
-    clDocumentDesk::install(&desk);
-    QTest::mouseClick(m_editor->findChild<QToolButton *>("toolButtonPdf"), Qt::LeftButton);
-    clDocumentDesk::install(nullptr);
+    const QStringList lines = confirmationLines(m_editor);
     if (modified && !m_editor->isModified())
         confirmPending(shown);
-    if (desk.opened.size() != 1)
+    if (lines.isEmpty())
         return false;
-    QFile file(desk.opened.first());
-    const QStringList lines = file.open(QIODevice::ReadOnly) ? clPdfReader(file.readAll()).textLines(0) : QStringList();
     refreshModel();
     const clMoneyOracle::Stay stay = m_oracle->stay(shown);
     const qint64 total =
         m_nets.value(shown) + m_oracle->extrasTotal(m_quantities.value(shown), stay.arrival, stay.nights);
-    const qint64 paid = m_oracle->payments(shown);
+    checkConfirmation(shown, lines, total, m_oracle->payments(shown));
+    if (!m_cancelled.isEmpty())
+        printCancelled(m_cancelled.lastKey());
+    return true;
+}
+
+// The lines of the confirmation the editor's PDF button opens; none when
+// it opened none.
+QStringList tst_receptionistwalk::confirmationLines(DlgEditReservation *editor)
+{
+    clRecordingDesk desk;
+    clDocumentDesk::install(&desk);
+    QTest::mouseClick(editor->findChild<QToolButton *>("toolButtonPdf"), Qt::LeftButton);
+    clDocumentDesk::install(nullptr);
+    if (desk.opened.size() != 1)
+        return {};
+    QFile file(desk.opened.first());
+    return file.open(QIODevice::ReadOnly) ? clPdfReader(file.readAll()).textLines(0) : QStringList();
+}
+
+void tst_receptionistwalk::checkConfirmation(int resNr, const QStringList &lines, qint64 total, qint64 paid)
+{
     const QList<QPair<QStringList, qint64>> figures = {
         {{"Total: "}, total}, {{"Paid: ", "Bezahlt: "}, paid}, {{"Due: ", "Offen: "}, total - paid}};
     for (const auto &figure : figures) {
@@ -3072,10 +3198,38 @@ bool tst_receptionistwalk::printConfirmation()
             found = found || lines.contains(label + clMoneyOracle::text(figure.second));
         if (!found)
             m_failures << QStringLiteral("confirmation of %1 without %2%3: %4")
-                              .arg(shown)
+                              .arg(resNr)
                               .arg(figure.first.first(), clMoneyOracle::text(figure.second), lines.join(" / "));
     }
-    return true;
+}
+
+// A cancelled member, shown with "Show all" from the group's table: its
+// confirmation owes only its cancellation charge (the extra the hostel
+// names for it, as the model booked it) and lists its deposit as paid.
+// The walk goes on with the member shown before.
+void tst_receptionistwalk::printCancelled(int resNr)
+{
+    const int shown = m_editor->reservationNumber();
+    QCheckBox *all = m_editor->groupingDialog()->checkBoxShowAll();
+    if (!all->isChecked())
+        QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
+    switchTo(resNr);
+    if (m_editor->reservationNumber() != resNr) {
+        m_failures << QStringLiteral("cancelled member %1 not shown").arg(resNr);
+        return;
+    }
+    const int chargeExtra = m_station
+                                ->serverValue("SELECT IFNULL((SELECT value FROM thostelsetting"
+                                              " WHERE key='CancellationChargeExtra'), 0)")
+                                .toInt();
+    QMap<int, qint64> charged;
+    if (m_quantities.value(resNr).contains(chargeExtra))
+        charged.insert(chargeExtra, m_quantities.value(resNr).value(chargeExtra));
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    checkConfirmation(resNr, confirmationLines(m_editor), m_oracle->extrasTotal(charged, stay.arrival, stay.nights),
+                      m_cancelled.value(resNr));
+    switchTo(shown);
+    ++m_ran[CancelledPrinted];
 }
 
 void tst_receptionistwalk::checkPaymentTexts()
@@ -3184,6 +3338,11 @@ void tst_receptionistwalk::checkReservation(int resNr)
         if (m_agreedStay.contains(keyOf(person)) && m_agreedStay.value(keyOf(person)) != stored
             && !candidates.contains(clMoneyOracle::Nights()))
             candidates << clMoneyOracle::Nights();
+        // A person the interface paid for, her stay priced again within the
+        // nights it paid, holds her share of its payment, not the tables'.
+        if (!interfaceShares.isEmpty() && m_interfacePersons.value(resNr).contains(person.id)
+            && !m_agedPersons.contains(person.id) && m_interfaceStays.value(resNr) != stored)
+            candidates.removeAll(clMoneyOracle::Nights());
         Candidates matching;
         QStringList means;
         QList<qint64> next;
