@@ -18,7 +18,7 @@
 // interface's: the net of the persons the interface paid for, not hers.
 // Shortened to one night and saved, or lengthened past the paid nights and
 // saved, then back on the two nights the interface paid for, the two
-// persons cost the hostel's own net for them again.
+// persons cost the hostel's own net for them again, to the cent.
 class tst_interfacescaledreprice : public clEditorTestCase
 {
     Q_OBJECT
@@ -45,6 +45,14 @@ void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables_data()
         << 355 << "23.43" << QList<int>{1, 2} << "93.72";
     QTest::newRow("hostel's own prices, three nights, saved, two again")
         << 360 << "23.43" << QList<int>{3, 2} << "93.72";
+#endif
+#ifdef ROUNDED_SCALE_PROBE
+    // 93.80 against 85.20 makes the night 53.935...: stored as 53.94, it
+    // must not carry its rounding into the two nights given back.
+    QTest::newRow("hostel's own prices of a rounded night, one night, saved, two again")
+        << 365 << "23.45" << QList<int>{1, 2} << "93.80";
+    QTest::newRow("hostel's own prices of another rounded night, one night, saved, two again")
+        << 370 << "23.48" << QList<int>{1, 2} << "93.92";
 #endif
 }
 

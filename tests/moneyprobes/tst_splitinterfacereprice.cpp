@@ -16,6 +16,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 // An interface paid 85.20 for two persons' two nights, the persons in two
@@ -25,7 +26,8 @@
 // the half of what was paid, not the whole. Split by date or into single
 // nights, the part that keeps the interface's record keeps the first night
 // of all three persons, one of whom joined later: the two the interface
-// paid for share what it gives for that night, and she pays the tables.
+// paid for share what it gives for that night, scaled as the whole stay
+// when the hostel scales, and she pays the tables.
 // A person split off into a reservation of her own in the persons table
 // shares the payment again when her part is combined back, and pays the
 // tables when it is combined into another stay the interface paid.
@@ -94,28 +96,43 @@ void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("day");
-    QTest::newRow("split by date") << "radioButtonAnkunft" << 330;
-    QTest::newRow("split into nights") << "radioButtonEveryNight" << 335;
+    QTest::addColumn<QString>("booked");    // the hostel's price of a paid person's night
+    QTest::addColumn<QString>("paidNight"); // what the two persons the interface paid for cost together
+    // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night.
+    QTest::newRow("split by date") << "radioButtonAnkunft" << 330 << "21.30" << "48.99";
+    QTest::newRow("split into nights") << "radioButtonEveryNight" << 335 << "21.30" << "48.99";
+#ifdef SCALED_SPLIT_PROBE
+    // The hostel scales the interface's prices by its own 93.72 against
+    // the interface's 85.20: 48.99 * 1.10 = 53.889.
+    QTest::newRow("hostel's own prices, split by date") << "radioButtonAnkunft" << 375 << "23.43" << "53.89";
+    QTest::newRow("hostel's own prices, split into nights") << "radioButtonEveryNight" << 380 << "23.43" << "53.89";
+#endif
 }
 
 void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables()
 {
     QFETCH(QString, mode);
     QFETCH(int, day);
+    QFETCH(QString, booked);
+    QFETCH(QString, paidNight);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", QString()});
+    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {booked, booked, QString()});
     QVERIFY(resNr > 0);
     const int joinedBed = db()->GetReservation(resNr).value("id_bett2").toInt();
     QVERIFY(joinedBed > 0);
+    const auto unscale = qScopeGuard([this] { db()->ExecSQL("DELETE FROM tkonfig WHERE id_feld=83"); });
+    if (booked != QLatin1String("21.30")) {
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tkonfig (id_hostel, id_feld, wert) VALUES (?, 83, '1')",
+                              {moCommon::instance()->hostelId()}));
+    }
 
     DlgGroupingReservationBase *dialog = split(resNr, mode, arrival.addDays(1));
     QVERIFY(dialog);
     QCOMPARE(serverColumn(resNr, "dauer").toInt(), 1);
 
     recalculate(dialog, resNr);
-    // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night.
     const QString expected =
-        clDecimalString::roundDefault(clDecimalString::add("48.99", m_station->serverTablePrice(joinedBed, arrival)));
+        clDecimalString::roundDefault(clDecimalString::add(paidNight, m_station->serverTablePrice(joinedBed, arrival)));
     QCOMPARE(storedNet(resNr), expected);
 }
 
