@@ -29,8 +29,9 @@
 // paid for share what it gives for that night, scaled as the whole stay
 // when the hostel scales, and she pays the tables.
 // A person split off into a reservation of her own in the persons table
-// shares the payment again when her part is combined back, and pays the
-// tables when it is combined into another stay the interface paid.
+// shares the payment again when her part is combined back, whichever of
+// the two is selected first, and pays the tables when it is combined into
+// another stay the interface paid.
 class tst_splitinterfacereprice : public clEditorTestCase
 {
     Q_OBJECT
@@ -140,14 +141,19 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment_data()
 {
     QTest::addColumn<int>("day");
     QTest::addColumn<bool>("takenBack"); // else combined into another stay the interface paid
-    QTest::newRow("taken back") << 365 << true;
-    QTest::newRow("combined into another paid stay") << 370 << false;
+    QTest::addColumn<bool>("partFirst"); // the part selected first, the one the combination keeps
+    QTest::newRow("taken back") << 365 << true << false;
+    QTest::newRow("combined into another paid stay") << 370 << false << false;
+#ifdef TAKEN_BACK_INTO_PART_PROBE
+    QTest::newRow("taken back, the part selected first") << 385 << true << true;
+#endif
 }
 
 void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
 {
     QFETCH(int, day);
     QFETCH(bool, takenBack);
+    QFETCH(bool, partFirst);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int splitNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
     QVERIFY(splitNr > 0);
@@ -168,12 +174,14 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
     }
 
     clReservationCombine combine(*db());
-    QCOMPARE(combine.combine(db()->GetReservation(keptNr), db()->GetReservation(partNr)),
+    const int firstNr = partFirst ? partNr : keptNr;
+    const int secondNr = partFirst ? keptNr : partNr;
+    QCOMPARE(combine.combine(db()->GetReservation(firstNr), db()->GetReservation(secondNr)),
              clReservationCombine::Combined);
-    DlgGroupingReservationBase *dialog = groupDialog(keptNr);
+    DlgGroupingReservationBase *dialog = groupDialog(firstNr);
     QVERIFY(dialog);
-    recalculate(dialog, keptNr);
-    QCOMPARE(storedNet(keptNr), clDecimalString::roundDefault(expected));
+    recalculate(dialog, firstNr);
+    QCOMPARE(storedNet(firstNr), clDecimalString::roundDefault(expected));
 }
 
 DlgGroupingReservationBase *tst_splitinterfacereprice::groupDialog(int resNr)
