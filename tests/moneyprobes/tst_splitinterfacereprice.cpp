@@ -142,10 +142,12 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment_data()
     QTest::addColumn<int>("day");
     QTest::addColumn<bool>("takenBack"); // else combined into another stay the interface paid
     QTest::addColumn<bool>("partFirst"); // the part selected first, the one the combination keeps
-    QTest::newRow("taken back") << 365 << true << false;
-    QTest::newRow("combined into another paid stay") << 370 << false << false;
+    QTest::addColumn<bool>("offline");   // split off offline, the part numbered anew by the replay
+    QTest::newRow("taken back") << 365 << true << false << false;
+    QTest::newRow("combined into another paid stay") << 370 << false << false << false;
+    QTest::newRow("split off offline, taken back") << 390 << true << false << true;
 #ifdef TAKEN_BACK_INTO_PART_PROBE
-    QTest::newRow("taken back, the part selected first") << 385 << true << true;
+    QTest::newRow("taken back, the part selected first") << 385 << true << true << false;
 #endif
 }
 
@@ -154,6 +156,7 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
     QFETCH(int, day);
     QFETCH(bool, takenBack);
     QFETCH(bool, partFirst);
+    QFETCH(bool, offline);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int splitNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
     QVERIFY(splitNr > 0);
@@ -161,10 +164,16 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
     DlgEditReservation *editor = m_editors->open(splitNr);
     QVERIFY(editor);
     const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (offline)
+        m_station->goOffline("test");
     clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, herBed), ReservationPersonenView::SplitBed);
+    m_editors->closeAll();
+    if (offline) {
+        QVERIFY(m_station->reconnect());
+        m_station->applyServerChanges();
+    }
     const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(partNr > before);
-    m_editors->closeAll();
     const int keptNr = takenBack ? splitNr : m_station->interfacePaidPair(5, day);
     QVERIFY(keptNr > 0);
     QString expected = QStringLiteral("85.20");
@@ -176,8 +185,8 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
     clReservationCombine combine(*db());
     const int firstNr = partFirst ? partNr : keptNr;
     const int secondNr = partFirst ? keptNr : partNr;
-    QCOMPARE(combine.combine(db()->GetReservation(firstNr), db()->GetReservation(secondNr)),
-             clReservationCombine::Combined);
+    QCOMPARE(int(combine.combine(db()->GetReservation(firstNr), db()->GetReservation(secondNr))),
+             int(clReservationCombine::Combined));
     DlgGroupingReservationBase *dialog = groupDialog(firstNr);
     QVERIFY(dialog);
     recalculate(dialog, firstNr);
