@@ -23,7 +23,8 @@
 // rooms (21.30 a person and night, stored so). Split by rooms or by
 // persons in the group dialog, the reservation keeps the interface's record
 // and one of the persons it paid for: "Recalculate all prices" leaves her
-// the half of what was paid, not the whole. Split by date or into single
+// the half of what was paid, not the whole, and the part's person the
+// other half. Split by date or into single
 // nights, the part that keeps the interface's record keeps the first night
 // of all three persons, one of whom joined later: the two the interface
 // paid for share what it gives for that night, scaled as the whole stay
@@ -87,10 +88,17 @@ void tst_splitinterfacereprice::partKeepsItsShare()
     DlgGroupingReservationBase *dialog = split(resNr, mode);
     QVERIFY(dialog);
     QCOMPARE(storedPrices(resNr), QString("21.30"));
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(partNr > resNr);
 
     recalculate(dialog, resNr);
     QCOMPARE(storedPrices(resNr), QString("21.30"));
     QCOMPARE(storedNet(resNr), QString("42.60"));
+#ifdef PART_SHARE_PROBE
+    // The other person the interface paid for keeps the other half.
+    recalculate(dialog, partNr);
+    QCOMPARE(storedNet(partNr), QString("42.60"));
+#endif
 }
 
 void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables_data()
