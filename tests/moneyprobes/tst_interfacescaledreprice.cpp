@@ -18,7 +18,7 @@
 // interface's: the net of the persons the interface paid for, not hers.
 // Shortened to one night and saved, or lengthened past the paid nights and
 // saved, then back on the two nights the interface paid for, the two
-// persons cost the hostel's own net for them again.
+// persons cost the hostel's own net for them again, to the cent.
 class tst_interfacescaledreprice : public clEditorTestCase
 {
     Q_OBJECT
@@ -34,17 +34,36 @@ void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables_data()
     QTest::addColumn<QString>("booked");         // the hostel's price of a paid person's night
     QTest::addColumn<QList<int>>("nightsSaved"); // typed and saved by Ok in turn, each in the editor opened anew
     QTest::addColumn<QString>("paidPersons");    // what the two persons cost together at last
+    QTest::addColumn<QString>("paid");           // what the interface paid, 15 percent commission in it
+    QTest::addColumn<int>("kind");               // its kind of payment: -1, the commission withheld
     // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night,
     // scaled by their own 85.20 against the interface's 85.20; by 93.72
     // against it, 53.889.
-    QTest::newRow("one night") << 340 << "21.30" << QList<int>{1} << "48.99";
-    QTest::newRow("hostel's own prices, one night") << 350 << "23.43" << QList<int>{1} << "53.89";
+    QTest::newRow("one night") << 340 << "21.30" << QList<int>{1} << "48.99" << "85.20" << 1;
+    QTest::newRow("hostel's own prices, one night") << 350 << "23.43" << QList<int>{1} << "53.89" << "85.20" << 1;
 #ifdef SHORTENED_AND_BACK_PROBE
-    QTest::newRow("one night, saved, two again") << 345 << "21.30" << QList<int>{1, 2} << "85.20";
+    QTest::newRow("one night, saved, two again") << 345 << "21.30" << QList<int>{1, 2} << "85.20" << "85.20" << 1;
     QTest::newRow("hostel's own prices, one night, saved, two again")
-        << 355 << "23.43" << QList<int>{1, 2} << "93.72";
+        << 355 << "23.43" << QList<int>{1, 2} << "93.72" << "85.20" << 1;
     QTest::newRow("hostel's own prices, three nights, saved, two again")
-        << 360 << "23.43" << QList<int>{3, 2} << "93.72";
+        << 360 << "23.43" << QList<int>{3, 2} << "93.72" << "85.20" << 1;
+#endif
+#ifdef ROUNDED_SCALE_PROBE
+    // 93.80 against 85.20 makes the night 53.935...: stored as 53.94, it
+    // must not carry its rounding into the two nights given back.
+    QTest::newRow("hostel's own prices of a rounded night, one night, saved, two again")
+        << 365 << "23.45" << QList<int>{1, 2} << "93.80" << "85.20" << 1;
+    QTest::newRow("hostel's own prices of another rounded night, one night, saved, two again")
+        << 370 << "23.48" << QList<int>{1, 2} << "93.92" << "85.20" << 1;
+#endif
+#ifdef WITHHELD_COMMISSION_PROBE
+    // The interface paid 100.00 and withheld its 15.00: the two persons'
+    // two nights cost 85.00, scaled by the hostel's own 110.00 (27.50 a
+    // person and night) against the 100.00 paid: 93.50.
+    QTest::newRow("commission withheld, three nights, saved, two again")
+        << 375 << "27.50" << QList<int>{3, 2} << "93.50" << "100.00" << -1;
+    QTest::newRow("commission withheld, one night, saved, two again")
+        << 380 << "27.50" << QList<int>{1, 2} << "93.50" << "100.00" << -1;
 #endif
 }
 
@@ -54,9 +73,18 @@ void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables()
     QFETCH(QString, booked);
     QFETCH(QList<int>, nightsSaved);
     QFETCH(QString, paidPersons);
+    QFETCH(QString, paid);
+    QFETCH(int, kind);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {booked, booked, QString()});
+    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {booked, booked, QString()}, paid);
     QVERIFY(resNr > 0);
+    if (kind != 1) {
+        const QString withheld = QStringLiteral("UPDATE tresfeldwert SET wert=replace(wert, '\"zahlungsart\":1',"
+                                                " '\"zahlungsart\":' || ?) WHERE id_resfeldtyp=4 AND id_reservation=?");
+        const QVariantList values = {kind, db()->GetReservation(resNr).value("reservation_id")};
+        QVERIFY(m_station->serverExec(withheld, values));
+        QVERIFY(db()->ExecSQL(withheld, values));
+    }
     const int joinedBed = db()->GetReservation(resNr).value("id_bett2").toInt();
     QVERIFY(joinedBed > 0);
     const auto unscale = qScopeGuard([this] { db()->ExecSQL("DELETE FROM tkonfig WHERE id_feld=83"); });

@@ -16,19 +16,23 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 // An interface paid 85.20 for two persons' two nights, the persons in two
 // rooms (21.30 a person and night, stored so). Split by rooms or by
 // persons in the group dialog, the reservation keeps the interface's record
 // and one of the persons it paid for: "Recalculate all prices" leaves her
-// the half of what was paid, not the whole. Split by date or into single
+// the half of what was paid, not the whole, and the part's person the
+// other half. Split by date or into single
 // nights, the part that keeps the interface's record keeps the first night
 // of all three persons, one of whom joined later: the two the interface
-// paid for share what it gives for that night, and she pays the tables.
+// paid for share what it gives for that night, scaled as the whole stay
+// when the hostel scales, and she pays the tables.
 // A person split off into a reservation of her own in the persons table
-// shares the payment again when her part is combined back, and pays the
-// tables when it is combined into another stay the interface paid.
+// shares the payment again when her part is combined back, whichever of
+// the two is selected first, and pays the tables when it is combined into
+// another stay the interface paid.
 class tst_splitinterfacereprice : public clEditorTestCase
 {
     Q_OBJECT
@@ -84,38 +88,60 @@ void tst_splitinterfacereprice::partKeepsItsShare()
     DlgGroupingReservationBase *dialog = split(resNr, mode);
     QVERIFY(dialog);
     QCOMPARE(storedPrices(resNr), QString("21.30"));
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(partNr > resNr);
 
     recalculate(dialog, resNr);
     QCOMPARE(storedPrices(resNr), QString("21.30"));
     QCOMPARE(storedNet(resNr), QString("42.60"));
+#ifdef PART_SHARE_PROBE
+    // The other person the interface paid for keeps the other half.
+    recalculate(dialog, partNr);
+    QCOMPARE(storedNet(partNr), QString("42.60"));
+#endif
 }
 
 void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("day");
-    QTest::newRow("split by date") << "radioButtonAnkunft" << 330;
-    QTest::newRow("split into nights") << "radioButtonEveryNight" << 335;
+    QTest::addColumn<QString>("booked");    // the hostel's price of a paid person's night
+    QTest::addColumn<QString>("paidNight"); // what the two persons the interface paid for cost together
+    // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night.
+    QTest::newRow("split by date") << "radioButtonAnkunft" << 330 << "21.30" << "48.99";
+    QTest::newRow("split into nights") << "radioButtonEveryNight" << 335 << "21.30" << "48.99";
+#ifdef SCALED_SPLIT_PROBE
+    // The hostel scales the interface's prices by its own 93.72 against
+    // the interface's 85.20: 48.99 * 1.10 = 53.889.
+    QTest::newRow("hostel's own prices, split by date") << "radioButtonAnkunft" << 375 << "23.43" << "53.89";
+    QTest::newRow("hostel's own prices, split into nights") << "radioButtonEveryNight" << 380 << "23.43" << "53.89";
+#endif
 }
 
 void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables()
 {
     QFETCH(QString, mode);
     QFETCH(int, day);
+    QFETCH(QString, booked);
+    QFETCH(QString, paidNight);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", QString()});
+    const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {booked, booked, QString()});
     QVERIFY(resNr > 0);
     const int joinedBed = db()->GetReservation(resNr).value("id_bett2").toInt();
     QVERIFY(joinedBed > 0);
+    const auto unscale = qScopeGuard([this] { db()->ExecSQL("DELETE FROM tkonfig WHERE id_feld=83"); });
+    if (booked != QLatin1String("21.30")) {
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tkonfig (id_hostel, id_feld, wert) VALUES (?, 83, '1')",
+                              {moCommon::instance()->hostelId()}));
+    }
 
     DlgGroupingReservationBase *dialog = split(resNr, mode, arrival.addDays(1));
     QVERIFY(dialog);
     QCOMPARE(serverColumn(resNr, "dauer").toInt(), 1);
 
     recalculate(dialog, resNr);
-    // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night.
     const QString expected =
-        clDecimalString::roundDefault(clDecimalString::add("48.99", m_station->serverTablePrice(joinedBed, arrival)));
+        clDecimalString::roundDefault(clDecimalString::add(paidNight, m_station->serverTablePrice(joinedBed, arrival)));
     QCOMPARE(storedNet(resNr), expected);
 }
 
@@ -123,14 +149,22 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment_data()
 {
     QTest::addColumn<int>("day");
     QTest::addColumn<bool>("takenBack"); // else combined into another stay the interface paid
-    QTest::newRow("taken back") << 365 << true;
-    QTest::newRow("combined into another paid stay") << 370 << false;
+    QTest::addColumn<bool>("partFirst"); // the part selected first, the one the combination keeps
+    QTest::addColumn<bool>("offline");   // split off offline, the part numbered anew by the replay
+    QTest::newRow("taken back") << 365 << true << false << false;
+    QTest::newRow("combined into another paid stay") << 370 << false << false << false;
+    QTest::newRow("split off offline, taken back") << 390 << true << false << true;
+#ifdef TAKEN_BACK_INTO_PART_PROBE
+    QTest::newRow("taken back, the part selected first") << 385 << true << true << false;
+#endif
 }
 
 void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
 {
     QFETCH(int, day);
     QFETCH(bool, takenBack);
+    QFETCH(bool, partFirst);
+    QFETCH(bool, offline);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int splitNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
     QVERIFY(splitNr > 0);
@@ -138,10 +172,16 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
     DlgEditReservation *editor = m_editors->open(splitNr);
     QVERIFY(editor);
     const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (offline)
+        m_station->goOffline("test");
     clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, herBed), ReservationPersonenView::SplitBed);
+    m_editors->closeAll();
+    if (offline) {
+        QVERIFY(m_station->reconnect());
+        m_station->applyServerChanges();
+    }
     const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(partNr > before);
-    m_editors->closeAll();
     const int keptNr = takenBack ? splitNr : m_station->interfacePaidPair(5, day);
     QVERIFY(keptNr > 0);
     QString expected = QStringLiteral("85.20");
@@ -151,12 +191,14 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
     }
 
     clReservationCombine combine(*db());
-    QCOMPARE(combine.combine(db()->GetReservation(keptNr), db()->GetReservation(partNr)),
-             clReservationCombine::Combined);
-    DlgGroupingReservationBase *dialog = groupDialog(keptNr);
+    const int firstNr = partFirst ? partNr : keptNr;
+    const int secondNr = partFirst ? keptNr : partNr;
+    QCOMPARE(int(combine.combine(db()->GetReservation(firstNr), db()->GetReservation(secondNr))),
+             int(clReservationCombine::Combined));
+    DlgGroupingReservationBase *dialog = groupDialog(firstNr);
     QVERIFY(dialog);
-    recalculate(dialog, keptNr);
-    QCOMPARE(storedNet(keptNr), clDecimalString::roundDefault(expected));
+    recalculate(dialog, firstNr);
+    QCOMPARE(storedNet(firstNr), clDecimalString::roundDefault(expected));
 }
 
 DlgGroupingReservationBase *tst_splitinterfacereprice::groupDialog(int resNr)
