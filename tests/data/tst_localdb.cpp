@@ -743,7 +743,9 @@ void tst_localdb::rowsReadAheadReadAsTheDriver()
     const QStringList values
         = {"'Zimmer 7'", "'Größe €'", "CAST(x'41c328' AS TEXT)", "x'00ff41'", "x''", "NULL", "''",
            "42", "2.5", "'21.50'", "'a' || char(0) || 'b'", "CAST(x'efbbbf41' AS TEXT)",
-           "'Lee'", "5000000000", "'21.50'"};
+           "'Lee'", "5000000000", "'21.50'",
+           // Texts longer than the rows' bytes are first given room for.
+           "replace(hex(zeroblob(5000)), '00', 'xy')", "replace(hex(zeroblob(3000)), '00', 'ü')"};
     QStringList rows;
     for (int i = 0; i < values.size(); ++i)
         rows << QStringLiteral("SELECT %1 AS v, %2 AS w, %3 AS n")
