@@ -209,8 +209,17 @@ clLocalStatement::Cell::TextKind clLocalStatement::kindOf(const Cell &cell)
 
 inline clLocalStatement::Cell clLocalStatement::cellAt(int column) const
 {
-    if (m_aheadRows == 0)
+    // Row by row, the row that stood when reading ahead was asked for, and
+    // after the last row: the live row (SQLite's NULL where there is none).
+    if (m_row >= m_rowsRead)
         return cellOf(sqlite3_column_value(m_prepared, column));
+    // A column the statement does not have is NULL, as SQLite gives it for
+    // the live row, not a cell of a neighbouring row.
+    if (unsigned(column) >= unsigned(m_columns)) {
+        Cell none;
+        none.type = SQLITE_NULL;
+        return none;
+    }
     return m_cells[size_t(m_row) * size_t(m_columns) + size_t(column)];
 }
 

@@ -76,6 +76,7 @@ private slots:
     void ownStatementFailsAsTheDriver();
     void rowsReadAheadReadAsTheDriver_data();
     void rowsReadAheadReadAsTheDriver();
+    void readAheadFromTheNextRow();
     void boundValuesKeepQuotes();
     void withoutLocalDatabaseNothingRuns();
     void unopenableFileAsksToQuit();
@@ -742,7 +743,9 @@ void tst_localdb::rowsReadAheadReadAsTheDriver()
     const QStringList values
         = {"'Zimmer 7'", "'Größe €'", "CAST(x'41c328' AS TEXT)", "x'00ff41'", "x''", "NULL", "''",
            "42", "2.5", "'21.50'", "'a' || char(0) || 'b'", "CAST(x'efbbbf41' AS TEXT)",
-           "'Lee'", "5000000000", "'21.50'"};
+           "'Lee'", "5000000000", "'21.50'",
+           // Texts longer than the rows' bytes are first given room for.
+           "replace(hex(zeroblob(5000)), '00', 'xy')", "replace(hex(zeroblob(3000)), '00', 'ü')"};
     QStringList rows;
     for (int i = 0; i < values.size(); ++i)
         rows << QStringLiteral("SELECT %1 AS v, %2 AS w, %3 AS n")
@@ -772,11 +775,38 @@ void tst_localdb::rowsReadAheadReadAsTheDriver()
         QCOMPARE(own.joinedText(0, QLatin1Char(' '), 1),
                  driver.value(0).toString() + QLatin1Char(' ') + driver.value(1).toString());
         QCOMPARE(own.text(0, QStringLiteral("Lee")), driver.value(0).toString());
+        // A column the statement does not have reads as none, not as a
+        // neighbouring row's.
+        for (int missing : {3, 4, -1}) {
+            QVERIFY(own.isNull(missing));
+            QCOMPARE(own.text(missing), QString());
+            QCOMPARE(own.number(missing), 0);
+            QVERIFY(!own.isNumberBelow(missing, 100));
+        }
         ++count;
     }
     QVERIFY(!driver.next());
     QCOMPARE(count, values.size());
     QCOMPARE(reportCount(test.logLines()), 0);
+}
+
+// Reading ahead asked for while a row stands starts with the next row: the
+// standing row still reads as itself, and nothing reads after the last.
+void tst_localdb::readAheadFromTheNextRow()
+{
+    clTestDB test;
+    clLocalStatement own(*test.db(), QStringLiteral("SELECT 'Ada' UNION ALL SELECT 'Bo' "
+                                                    "UNION ALL SELECT 'Cy'"));
+    QVERIFY(own.next());
+    own.readAhead(2);
+    QCOMPARE(own.text(0), QStringLiteral("Ada"));
+    for (const char *name : {"Bo", "Cy"}) {
+        QVERIFY(own.next());
+        QCOMPARE(own.text(0), QLatin1String(name));
+    }
+    QVERIFY(!own.next());
+    QVERIFY(own.isNull(0));
+    QCOMPARE(own.text(0), QString());
 }
 
 void tst_localdb::readers()
