@@ -42,7 +42,9 @@ DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &expl
                                           + explanation
                                     : explanation + QLatin1Char('\n')
                                           + tr("ChangedAtStation %1 %2").arg(station, time);
-    return DlgRecordChanges::execChoose(parent, text, changes, station + QLatin1String(", ") + time, QString(),
+    // This station's side is named too: not saved yet, so no time.
+    const QString mySide = thisStation().isEmpty() ? QString() : tr("ReopenUnsavedVersion %1").arg(thisStation());
+    return DlgRecordChanges::execChoose(parent, text, changes, station + QLatin1String(", ") + time, mySide,
                                         overwriteText, takeTheirsText, storedHere);
 }
 
@@ -290,10 +292,15 @@ bool clCrossChange::cancelOverAsked(clDB &db, const clReservationDict &base, con
                                     QWidget *parent)
 {
     const int resNr = base.value(QStringLiteral("res_nr")).toInt();
-    clReservationDict mine = base;
-    mine.insert(QStringLiteral("status"), 5);
     for (;;) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
+        // Cancelled anyway, the server's version is cancelled with the
+        // comment in front of its remark: the question shows that, not the
+        // fields as this window read them.
+        clReservationDict mine = theirs;
+        mine.insert(QStringLiteral("status"), 5);
+        const QString remark = theirs.value(QStringLiteral("bemerkung")).toString();
+        mine.insert(QStringLiteral("bemerkung"), remark.isEmpty() ? comment : comment + QLatin1Char('\n') + remark);
         const DlgRecordChanges::Choice choice =
             ask(parent,
                 tr("CancelledReservationChangedAtOtherStation %1")

@@ -1,11 +1,19 @@
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
 #include "clDB.h"
+#include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
+#include "clProgramLanguage.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "DlgRecordChanges.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -24,9 +32,13 @@ private slots:
     void cleanupTestCase();
     void questionNamesThisStation_data();
     void questionNamesThisStation();
+    void shownQuestionNamesBothSides_data();
+    void shownQuestionNamesBothSides();
 
 private:
     clDB *db() const { return m_station->db(); }
+    int ownSaveLost(int dayOffset, clReservationDict &shown, QString &stamp);
+    bool writeFromShown(bool cancels, const clReservationDict &shown);
 
     std::unique_ptr<clReplayStation> m_station;
 };
@@ -42,6 +54,50 @@ void tst_ownlostsaveasked::cleanupTestCase()
     m_station.reset();
 }
 
+// A reservation saved here from the grid, its answer lost and read back by
+// the replay: its number (0 when a step failed), the version shown before
+// the save and the server's stamp of the save.
+int tst_ownlostsaveasked::ownSaveLost(int dayOffset, clReservationDict &shown, QString &stamp)
+{
+    if (!m_station->prepareTest())
+        return 0;
+    m_station->answers().defaultAnswer = QMessageBox::Ok;
+    clReservationDict booked = m_station->newRecord(0, 1, dayOffset, 2);
+    const int resNr = db()->UpdateReservation(booked, 0);
+    if (resNr <= 0) {
+        qWarning() << "not booked" << resNr;
+        return 0;
+    }
+    m_station->applyServerChanges();
+    shown = db()->GetReservation(resNr);
+    clReservationDict moved = shown;
+    moved.insert("bemerkung", "saved here, answer lost");
+    m_station->loseAnswer("updatereservation.php");
+    clCrossChange::storeReservation(*db(), moved, shown);
+    if (m_station->remote()->IsOnline(0) || !m_station->reconnect()) {
+        qWarning() << "answer not lost, or no reconnect";
+        return 0;
+    }
+    m_station->applyServerChanges();
+    stamp = m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString();
+    if (m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString()
+        != "saved here, answer lost")
+        return 0;
+    return resNr;
+}
+
+// The window opened before the lost save writes from the version it showed:
+// a cancellation with a comment or a typed remark. False when it cancelled.
+bool tst_ownlostsaveasked::writeFromShown(bool cancels, const clReservationDict &shown)
+{
+    if (cancels)
+        return !clCrossChange::cancelReservation(*db(), shown, "guest called");
+    clReservationDict typed = shown;
+    typed.insert("bemerkung", "typed in the editor");
+    clCrossChange::storeReservation(*db(), typed, shown);
+    return true;
+}
+
 void tst_ownlostsaveasked::questionNamesThisStation_data()
 {
     QTest::addColumn<bool>("cancels");
@@ -54,36 +110,15 @@ void tst_ownlostsaveasked::questionNamesThisStation()
 {
     QFETCH(bool, cancels);
     QFETCH(int, dayOffset);
-    QVERIFY(m_station->prepareTest());
-    clReservationDict booked = m_station->newRecord(0, 1, dayOffset, 2);
-    const int resNr = db()->UpdateReservation(booked, 0);
+    clReservationDict shown;
+    QString stamp;
+    const int resNr = ownSaveLost(dayOffset, shown, stamp);
     QVERIFY(resNr > 0);
-    m_station->applyServerChanges();
-    const clReservationDict shown = db()->GetReservation(resNr);
-
-    // Saved from the grid: its answer is lost, the replay reads it back.
-    clReservationDict moved = shown;
-    moved.insert("bemerkung", "saved here, answer lost");
-    m_station->loseAnswer("updatereservation.php");
-    clCrossChange::storeReservation(*db(), moved, shown);
-    QVERIFY(!m_station->remote()->IsOnline(0));
-    QVERIFY(m_station->reconnect());
-    m_station->applyServerChanges();
-    const QString stamp =
-        m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString();
-    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
-             QString("saved here, answer lost"));
 
     // The window opened before writes from the version it showed; Back.
     m_station->answers().questions.clear();
     m_station->answers().defaultAnswer = QMessageBox::Cancel;
-    if (cancels) {
-        QVERIFY(!clCrossChange::cancelReservation(*db(), shown, "guest called"));
-    } else {
-        clReservationDict typed = shown;
-        typed.insert("bemerkung", "typed in the editor");
-        clCrossChange::storeReservation(*db(), typed, shown);
-    }
+    QVERIFY(writeFromShown(cancels, shown));
     const QList<clMessageQuestion> asked = m_station->answers().shown();
     QCOMPARE(asked.size(), 1);
     const QString here = clDB::stationBaseName(db()->GetValue("station_name"));
@@ -93,6 +128,78 @@ void tst_ownlostsaveasked::questionNamesThisStation()
     QVERIFY2(asked.first().text.contains(
                  clCrossChange::tr("StoredHereSinceRead %1 %2").arg(here, clOfflineConflict::timeText(stamp))),
              qPrintable(asked.first().text));
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             QString("saved here, answer lost"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
+}
+
+void tst_ownlostsaveasked::shownQuestionNamesBothSides_data()
+{
+    QTest::addColumn<bool>("cancels");
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("save, English") << false << 500 << "en";
+    QTest::newRow("cancellation, German") << true << 510 << "de";
+}
+
+// The window as the desk meets it: both versions are this station's, the
+// one on the server with its time, the one typed here as not saved yet; Back
+// leaves the server's version.
+void tst_ownlostsaveasked::shownQuestionNamesBothSides()
+{
+    QFETCH(bool, cancels);
+    QFETCH(int, dayOffset);
+    QFETCH(QString, language);
+    clReservationDict shown;
+    QString stamp;
+    const int resNr = ownSaveLost(dayOffset, shown, stamp);
+    QVERIFY(resNr > 0);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const QString here = clDB::stationBaseName(db()->GetValue("station_name"));
+    QStringList texts;
+    QStringList headers;
+    QString remarkShownAsYours;
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *asked = QApplication::activeModalWidget();
+        if (!asked || !asked->inherits("DlgRecordChanges") || !asked->isVisible())
+            return;
+        poll.stop();
+        texts << asked->windowTitle();
+        for (QLabel *label : asked->findChildren<QLabel *>())
+            texts << label->text();
+        for (QAbstractButton *button : asked->findChildren<QAbstractButton *>())
+            texts << button->text();
+        auto *table = asked->findChild<QTableWidget *>();
+        for (int column = 0; table && column < table->columnCount(); ++column)
+            headers << table->horizontalHeaderItem(column)->text();
+        for (int row = 0; table && row < table->rowCount(); ++row) {
+            if (table->item(row, 3)->text() == "saved here, answer lost")
+                remarkShownAsYours = table->item(row, 4)->text();
+        }
+        const QString folder = qEnvironmentVariable("SELVARIN_LOOK_DIR");
+        if (!folder.isEmpty())
+            asked->grab().save(QDir(folder).filePath(QString("ownlostsave-%1-%2.png").arg(cancels).arg(language)));
+        QTest::keyClick(asked, Qt::Key_Escape);
+    });
+    poll.start(10);
+    QVERIFY(writeFromShown(cancels, shown));
+    setMessageAnswerProvider(script);
+    QCOMPARE(headers.size(), 5);
+    qInfo().noquote() << texts.join('\n') << '\n' << headers.join(" | ");
+    QCOMPARE(texts.first(), DlgRecordChanges::tr("Stored at this station"));
+    // Its column shows the remark its button stores: the one typed, or,
+    // cancelled anyway, the server's with the cancellation's comment in front.
+    QCOMPARE(remarkShownAsYours,
+             cancels ? QString("guest called\nsaved here, answer lost") : QString("typed in the editor"));
+    // The version on the server: this station's, with its time; the one
+    // typed here: this station's too, not saved yet.
+    QVERIFY2(headers.at(3).contains(here) && headers.at(3).contains(clOfflineConflict::timeText(stamp)),
+             qPrintable(headers.at(3)));
+    QVERIFY2(headers.at(4).contains(here), qPrintable(headers.at(4)));
     QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
              QString("saved here, answer lost"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);

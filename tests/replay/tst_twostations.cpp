@@ -258,6 +258,9 @@ private:
         int round2 = 0;
         QString twinName;
         QString groupCanceller;
+        // The stations that change the shared guest's card whatever they
+        // draw (none: drawn only).
+        QStringList cardAt;
         QMap<int, QDate> arrivals;
     };
     struct Touch;
@@ -4364,7 +4367,7 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     edits << on(day.doomed.at(s)) + "delete";
     if (random.bounded(2))
         edits << QString("guest %1 detail1-1 030%2").arg(day.guest).arg(isA ? 3333 : 4444);
-    if (random.bounded(3) == 0)
+    if (random.bounded(3) == 0 || day.cardAt.contains(station))
         edits << QString("guest %1 detail2-3 %2").arg(day.guest).arg(isA ? "5555444433332222" : "4012888888881881");
     edits << QString("delete guest %1").arg(day.deleted.at(s));
     edits << QString("guest %1 bemerkungen kept %2 %1").arg(day.deleted.at(o)).arg(station);
@@ -5706,6 +5709,11 @@ void tst_twostations::randomDay()
     day.newcomerAt = seed % 2 ? "B" : "A";
     day.newcomer = QString("Neugast%1").arg(round);
     day.groupCanceller = random.bounded(2) ? "A" : "B";
+    // With the seed's rest 0 both stations change the card whatever they
+    // draw: the card is disputed, and the steered answers keep the later
+    // station's guest (its reply lost) before they take the other.
+    if (seed % 3 == 0)
+        day.cardAt = QStringList{"A", "B"};
     QMap<int, Base> bases;
     for (int resNr : day.stays + day.group)
         bases[resNr] = {"booked online", serverExtra(resNr), serverBeds(resNr), day.arrivals.value(resNr)};
