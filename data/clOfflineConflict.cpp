@@ -2053,14 +2053,16 @@ QMap<int, QString> clOfflineConflict::untoldBedConflictRefusals(clDB &db)
 }
 
 // Listed again for another reason than a refusal: an earlier refusal of a
-// choice is no longer what the entry tells. The replay's refusal still is:
-// nothing of the change is on the server.
+// choice is no longer what the entry tells. The replay's refusal still is,
+// with where and when it came: nothing of the change is on the server.
 clOfflineConflict clOfflineConflict::listedAnew() const
 {
     clOfflineConflict again = *this;
     again.refusal.clear();
-    if (refusedWhenReplayed())
-        again.refusal.insert(kReplayRefused, refusal.value(kReplayRefused));
+    if (refusedWhenReplayed()) {
+        for (const QString &key : {kReplayRefused, kReplayRefusedStation, kReplayRefusedAt})
+            again.refusal.insert(key, refusal.value(key));
+    }
     return again;
 }
 

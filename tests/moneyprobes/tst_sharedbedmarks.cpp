@@ -1,6 +1,7 @@
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clReplayStation.h"
+#include "clReservationCombine.h"
 
 #include <QtTest>
 
@@ -9,6 +10,8 @@
 // paid for one of them, at an agreed price of her own; the other has agreed
 // prices of hers. Saved, and saved again as read back, each keeps her own
 // prices and only the one paid for carries the interface's mark.
+// A desk reaches it by combining, as the group window does, a stay with one
+// that waits for its bed (two desks booked that bed offline).
 // Both are kept under the bed's number, so that one person's values
 // overwrite the other's on the server and are read onto one person only.
 class tst_sharedbedmarks : public QObject
@@ -57,15 +60,41 @@ void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark_data()
 {
     QTest::addColumn<int>("day");
     QTest::addColumn<bool>("bothWaiting");
-    QTest::newRow("both waiting for a bed another stay holds") << 320 << true;
-    QTest::newRow("one in the bed, one waiting for it") << 324 << false;
+    QTest::addColumn<bool>("combined"); // two stays, one waiting for the other's bed, combined
+    QTest::newRow("both waiting for a bed another stay holds") << 320 << true << false;
+    QTest::newRow("one in the bed, one waiting for it") << 324 << false << false;
+    QTest::newRow("a stay combined with one waiting for its bed") << 328 << false << true;
 }
 
 void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark()
 {
     QFETCH(int, day);
     QFETCH(bool, bothWaiting);
+    QFETCH(bool, combined);
     const int bed = m_station->beds().at(4);
+    if (combined) {
+        clReservationDict paid = m_station->newRecord(4, 1, day, 2);
+        paid.insert("preis0", "21.30");
+        paid.insert("pricePerNight0", "[21.30,21.30]");
+        paid.insert("paidByInterface0", "1");
+        clReservationDict waiting = m_station->newRecord(4, 1, day, 2);
+        waiting.insert("allowKonflikt", 1);
+        waiting.insert("preis0", "30.00");
+        waiting.insert("pricePerNight0", "[30.00,30.00]");
+        const int paidNr = db()->UpdateReservation(paid, 0);
+        QVERIFY(paidNr > 0);
+        const int waitingNr = db()->UpdateReservation(waiting, 0);
+        QVERIFY(waitingNr > 0);
+        m_station->applyServerChanges();
+        clReservationCombine combine(*db());
+        QCOMPARE(combine.combine(db()->GetReservation(paidNr), db()->GetReservation(waitingNr)),
+                 clReservationCombine::Combined);
+        m_station->applyServerChanges();
+        QCOMPARE(combine.keptNumber(), paidNr);
+        const QStringList typed = {"[21.30,21.30] paid for 1", "[30.00,30.00] paid for "};
+        QVERIFY2(personFields(paidNr) == typed, qPrintable(personFields(paidNr).join(" | ")));
+        return;
+    }
     clReservationDict holder = m_station->newRecord(4, 1, day, 2);
     if (bothWaiting)
         QVERIFY(db()->UpdateReservation(holder, 0) > 0);

@@ -49,6 +49,7 @@ private slots:
     void refusedSecondSendGoesWithItsDeletedReservation_data();
     void refusedSecondSendGoesWithItsDeletedReservation();
     void refusedMergedGuestSendIsOneEntry();
+    void refusedSendListedAgainKeepsWhereAndWhen();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -59,6 +60,10 @@ private:
     // Whether text names this station and a time between from and to, as a
     // refusal that came while the station sent names where and when.
     bool namesThisStationBetween(const QString &text, const QDateTime &from, const QDateTime &to) const;
+    // Offline, this desk changes a guest's remark and passport number, the
+    // second desk her remark; the server refuses the replay's merged send
+    // for reason, between before and after. Her number, 0 when it failed.
+    int refuseMergedGuestSend(const QString &reason, QDateTime &before, QDateTime &after);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_round = 0;
@@ -623,31 +628,42 @@ void tst_refusedofflinerecords::refusedSecondSendGoesWithItsDeletedReservation()
 // the server refuses that send. The list holds one entry for her: the
 // change both made, with the reason the server gave; the server keeps the
 // second desk's version, and the replica follows it.
-void tst_refusedofflinerecords::refusedMergedGuestSendIsOneEntry()
+int tst_refusedofflinerecords::refuseMergedGuestSend(const QString &reason, QDateTime &before, QDateTime &after)
 {
     const QString name = QString("Zweifach%1").arg(m_round);
     clGuestDict guest = {{"gast_id", 0},          {"name", name},     {"vorname", "Ida"},
                          {"geburtsdatum", "19800808"}, {"pass_nummer", "R100"}, {"bemerkungen", "online"}};
     const int guestNr = db()->UpdateGast(guest);
-    QVERIFY(guestNr > 0);
+    if (guestNr <= 0)
+        return 0;
     m_station->applyServerChanges();
     const clGuestDict read = db()->GetGast(guestNr);
     m_station->goOffline("internet down");
     clGuestDict mine = read;
     mine.insert("bemerkungen", "remark here");
     mine.insert("pass_nummer", "R200");
-    QCOMPARE(db()->UpdateGast(mine), guestNr);
     clDict theirs = guest;
     theirs.insert("gast_id", guestNr);
     theirs.insert("bemerkungen", "remark at desk2");
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
-    const QString reason = "document number not accepted";
+    if (db()->UpdateGast(mine) != guestNr
+        || !clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)))
+        return 0;
     m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updategast.php", 1, reason});
-    const QDateTime before = QDateTime::currentDateTime();
-    QVERIFY(m_station->reconnect());
-    const QDateTime after = QDateTime::currentDateTime();
+    before = QDateTime::currentDateTime();
+    const bool connected = m_station->reconnect();
+    after = QDateTime::currentDateTime();
     m_station->faults().clear();
     m_station->applyServerChanges();
+    return connected ? guestNr : 0;
+}
+
+void tst_refusedofflinerecords::refusedMergedGuestSendIsOneEntry()
+{
+    const QString reason = "document number not accepted";
+    QDateTime before;
+    QDateTime after;
+    const int guestNr = refuseMergedGuestSend(reason, before, after);
+    QVERIFY(guestNr > 0);
 
     QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestNr}).toString(),
              QString("R100"));
@@ -688,6 +704,45 @@ void tst_refusedofflinerecords::refusedMergedGuestSendIsOneEntry()
              QString("remark here"));
     for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
         QVERIFY2(entry.number != guestNr || !entry.isGuest(), qPrintable(entry.title() + "\n" + told.join('\n')));
+}
+
+// The entry of that refused guest change is answered "take the other
+// version" after a third desk changed her remark once more: it is listed
+// again against the third desk's version, and still tells where and when
+// this station's send was refused.
+void tst_refusedofflinerecords::refusedSendListedAgainKeepsWhereAndWhen()
+{
+    QDateTime before;
+    QDateTime after;
+    const int guestNr = refuseMergedGuestSend("document number not accepted", before, after);
+    QVERIFY(guestNr > 0);
+    const auto guestEntries = [this, guestNr] {
+        QList<clOfflineConflict> listed;
+        for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+            if (entry.number == guestNr && entry.isGuest())
+                listed << entry;
+        }
+        return listed;
+    };
+    QCOMPARE(guestEntries().size(), 1);
+    clDict third = db()->GetGast(guestNr);
+    third.insert("bemerkungen", "remark at desk3");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updategast.php", third)));
+
+    clConflictListEntry::openAnswering(guestEntries().first().title(), [](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box)
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        else
+            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
+    });
+    const QList<clOfflineConflict> again = guestEntries();
+    QCOMPARE(again.size(), 1);
+    QVERIFY(again.first().refusedWhenReplayed());
+    const QString explanation = again.first().explanation();
+    QVERIFY2(explanation.contains("desk3"), qPrintable(explanation));
+    QVERIFY2(namesThisStationBetween(explanation.section(QLatin1Char('\n'), 2, 2), before, after),
+             qPrintable(explanation));
 }
 
 QTEST_MAIN(tst_refusedofflinerecords)
