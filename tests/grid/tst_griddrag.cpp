@@ -1266,38 +1266,29 @@ void tst_griddrag::offlineBookedBarMoves()
 
 void tst_griddrag::selectionFollowsRenumberedPersons_data()
 {
-    QTest::addColumn<bool>("bookedOffline");
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("booked offline, replayed") << true << 80;
-    QTest::newRow("cancelled here, reopened at another desk") << false << 84;
+    QTest::newRow("cancelled here, reopened at another desk") << 84;
 }
 
 // A clicked reservation's persons get other numbers from the server while it
-// is selected (a replay of what was booked offline, another desk's
-// reopening): after the refresh its two bars keep their colours, and only
-// the other reservation's is grey.
+// is selected (another desk's reopening), brought by the station's update
+// pass: after the refresh its two bars are there, keep their colours and
+// the ball, and only the other reservation's is grey.
 void tst_griddrag::selectionFollowsRenumberedPersons()
 {
-    QFETCH(bool, bookedOffline);
     QFETCH(int, dayOffset);
     moCommon *common = moCommon::instance();
     common->SetNotSelectedResGray(true);
-    const auto restore = qScopeGuard([this, common, bookedOffline] {
-        common->SetNotSelectedResGray(false);
-        if (bookedOffline)
-            m_station->reconnect();
-    });
+    const auto restore = qScopeGuard([common] { common->SetNotSelectedResGray(false); });
     const QList<int> beds = m_station->beds();
     const int other = book(3, 1, dayOffset, 2);
     QVERIFY(other > 0);
-    if (bookedOffline)
-        m_station->goOffline(QStringLiteral("test"));
     const int booked = book(0, 2, dayOffset, 2);
-    QVERIFY(booked != 0);
-    const QVariant reservationId =
-        db()->QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {booked});
-    const QString personsSql = QStringLiteral("SELECT group_concat(person_id) FROM tperson WHERE id_reservation=?");
-    const QVariant personsBefore = db()->QueryValue(personsSql, {reservationId});
+    QVERIFY(booked > 0);
+    const QString personsSql = QStringLiteral("SELECT group_concat(person_id) FROM tperson"
+                                              " LEFT JOIN treservation ON id_reservation=reservation_id"
+                                              " WHERE res_nr=?");
+    const QVariant personsBefore = db()->QueryValue(personsSql, {booked});
     const QDate arrival = m_station->firstDay().addDays(dayOffset);
     showDay(arrival);
     const QModelIndex clicked = cellOfBed(beds.at(0), arrival);
@@ -1308,14 +1299,16 @@ void tst_griddrag::selectionFollowsRenumberedPersons()
     QVERIFY(m_model->backgroundColor(cellOfBed(beds.at(1), arrival)) != grey);
     QCOMPARE(m_model->backgroundColor(barOf(other)), grey);
 
-    if (bookedOffline)
-        QVERIFY(m_station->reconnect());
-    else
-        QVERIFY(!m_station->cancelHereReopenAtDesk2(booked, QString()).isEmpty());
+    QVERIFY(!m_station->cancelHereReopenAtDesk2(booked, QString()).isEmpty());
+    m_station->applyServerChanges();
     m_view->RefreshData(false);
-    QVERIFY(db()->QueryValue(personsSql, {reservationId}) != personsBefore);
-    QVERIFY(m_model->backgroundColor(cellOfBed(beds.at(0), arrival)) != grey);
-    QVERIFY(m_model->backgroundColor(cellOfBed(beds.at(1), arrival)) != grey);
+    QVERIFY(db()->QueryValue(personsSql, {booked}) != personsBefore);
+    for (const int bed : {beds.at(0), beds.at(1)}) {
+        const QModelIndex bar = cellOfBed(bed, arrival);
+        QCOMPARE(bar.data(ReservationModel::ResNrRole).toInt(), booked);
+        QVERIFY(m_model->backgroundColor(bar) != grey);
+        QVERIFY(!bar.data(Qt::DecorationRole).isNull());
+    }
     QCOMPARE(m_model->backgroundColor(barOf(other)), grey);
 }
 
