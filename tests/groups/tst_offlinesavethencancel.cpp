@@ -26,6 +26,7 @@ private slots:
     void remarkSavedBeforeTheCancellationArrives();
     void savedChangeGoesBeforeTheCancellation_data();
     void savedChangeGoesBeforeTheCancellation();
+    void remarkOfAnotherDeskIsListedNotOverwritten_data();
     void remarkOfAnotherDeskIsListedNotOverwritten();
 
 private:
@@ -151,6 +152,9 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation_data()
     QTest::newRow("the cancellation charge booked and paid, cancelled in its editor") << "charge" << 340 << "12.00";
     QTest::newRow("a member's remark, the group cancelled from another member") << "group" << 350 << "0.00";
     QTest::newRow("a stay made here, its remark saved in its editor") << "made here" << 360 << "0.00";
+    QTest::newRow("a payment with the remark, the save's answer lost") << "payment, lost save" << 410 << "15.00";
+    QTest::newRow("a payment with the remark, the cancellation's answer lost")
+        << "payment, lost cancellation" << 420 << "15.00";
 }
 
 // Offline, the desk saves a change and then cancels the reservation: the
@@ -188,12 +192,19 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
     }
     DlgEditReservation *editor = m_editors->open(group ? stays.first() : saved);
     QVERIFY(editor);
-    if (path == "payment" || path == "made here")
+    const bool paying = path.startsWith("payment");
+    if (paying || path == "made here")
         clEditorDriver::typeRemark(editor, remark);
-    if (path == "payment")
+    if (paying)
         clEditorDriver::typePayment(editor, paid);
     QVERIFY(cancelInEditor(editor, group));
     m_editors->closeAll();
+    // Stored by the server, the answer lost: the station comes back later.
+    const QString lost = path.section(", lost ", 1);
+    if (!lost.isEmpty()) {
+        m_station->loseAnswer(lost == "save" ? "updatereservation.php" : "stornoreservation.php");
+        QVERIFY(!m_station->reconnect());
+    }
     QVERIFY(m_station->reconnect());
     QCOMPARE(m_station->queueRows(), QStringList());
 
@@ -224,7 +235,8 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
                  1);
     m_station->applyServerChanges();
     QCOMPARE(db()->GetReservation(onServer).value("bemerkung").toString(), stored);
-    if (path != "made here")
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    if (path != "made here" && lost.isEmpty())
         checkBaseAndHold(saved, baseStamp);
 }
 
@@ -259,10 +271,20 @@ void tst_offlinesavethencancel::checkBaseAndHold(int resNr, const QString &baseS
 // Another desk changed the remark while this one was offline, saved its own
 // remark and cancelled: the other desk's remark stays, and the cancellation
 // waits in the list for the user's word.
+void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("the remark saved") << "0.00" << 370;
+    QTest::newRow("the remark saved with a payment") << "15.00" << 430;
+}
+
 void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten()
 {
+    QFETCH(QString, paid);
+    QFETCH(int, dayOffset);
     const QString theirs = "desk2: arrives late, keep the bed";
-    const int known = makeStay(1, 370);
+    const int known = makeStay(1, dayOffset);
     QVERIFY(known > 0);
     m_station->applyServerChanges();
     clReservationDict other = db()->GetReservation(known);
@@ -272,12 +294,15 @@ void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten()
     DlgEditReservation *editor = m_editors->open(known);
     QVERIFY(editor);
     clEditorDriver::typeRemark(editor, "refund 20.00 promised by phone");
+    if (paid != "0.00")
+        clEditorDriver::typePayment(editor, paid);
     QVERIFY(cancelInEditor(editor, false));
     m_editors->closeAll();
     QVERIFY(m_station->reconnect());
 
     QCOMPARE(serverColumn(known, "bemerkung").toString(), theirs);
     QVERIFY(serverColumn(known, "status").toInt() != 5);
+    QCOMPARE(serverPaid(known), paid);
     const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
     QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [known](const clOfflineConflict &conflict) {
         return conflict.number == known && conflict.kind == clOfflineConflict::Cancellation;
