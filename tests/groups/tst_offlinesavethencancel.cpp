@@ -6,6 +6,7 @@
 #include "clEditorTestCase.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "FaultInjector.h"
 #include "RequestJournal.h"
 
 #include <QMessageBox>
@@ -28,6 +29,7 @@ private slots:
     void savedChangeGoesBeforeTheCancellation();
     void remarkOfAnotherDeskIsListedNotOverwritten_data();
     void remarkOfAnotherDeskIsListedNotOverwritten();
+    void refusedSaveIsListedItsPaymentGoes();
 
 private:
     // The reason typed and the cancellation confirmed, in the editor or for
@@ -306,6 +308,35 @@ void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten()
     const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
     QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [known](const clOfflineConflict &conflict) {
         return conflict.number == known && conflict.kind == clOfflineConflict::Cancellation;
+    }));
+}
+
+// The server refuses the save made before the cancellation: it is listed
+// with the server's reason, and the money taken with it is booked once all
+// the same; the cancellation goes.
+void tst_offlinesavethencancel::refusedSaveIsListedItsPaymentGoes()
+{
+    const int known = makeStay(1, 440);
+    QVERIFY(known > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    DlgEditReservation *editor = m_editors->open(known);
+    QVERIFY(editor);
+    clEditorDriver::typeRemark(editor, "refund 20.00 promised by phone");
+    clEditorDriver::typePayment(editor, "15.00");
+    QVERIFY(cancelInEditor(editor, false));
+    m_editors->closeAll();
+    m_station->faults().refuseRecord("no such rate", "updatereservation.php", "res_nr", QString::number(known));
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+
+    QCOMPARE(serverColumn(known, "status").toInt(), 5);
+    QCOMPARE(serverPaid(known), QStringLiteral("15.00"));
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [known](const clOfflineConflict &conflict) {
+        return conflict.number == known && conflict.kind == clOfflineConflict::Refused
+            && conflict.theirs.value("error").toString().contains("no such rate")
+            && conflict.mine.value("bemerkung").toString().contains("refund 20.00 promised by phone");
     }));
 }
 
