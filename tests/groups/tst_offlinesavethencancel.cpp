@@ -277,17 +277,22 @@ void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten_data()
 {
     QTest::addColumn<QString>("paid");
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("the remark saved") << "0.00" << 370;
-    QTest::newRow("the remark saved with a payment") << "15.00" << 430;
+    QTest::addColumn<bool>("wholeGroup");
+    QTest::newRow("the remark saved") << "0.00" << 370 << false;
+    QTest::newRow("the remark saved with a payment") << "15.00" << 430 << false;
+    QTest::newRow("a member's remark and payment saved, the group cancelled in the group dialog")
+        << "15.00" << 450 << true;
 }
 
 void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten()
 {
     QFETCH(QString, paid);
     QFETCH(int, dayOffset);
+    QFETCH(bool, wholeGroup);
     const QString theirs = "desk2: arrives late, keep the bed";
-    const int known = makeStay(1, dayOffset);
-    QVERIFY(known > 0);
+    const QList<int> stays = wholeGroup ? makeGroupOfThree(dayOffset) : QList<int>{makeStay(1, dayOffset)};
+    QVERIFY(!stays.isEmpty() && stays.last() > 0);
+    const int known = stays.last();
     m_station->applyServerChanges();
     clReservationDict other = db()->GetReservation(known);
     other.insert("bemerkung", theirs);
@@ -298,10 +303,20 @@ void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten()
     clEditorDriver::typeRemark(editor, "refund 20.00 promised by phone");
     if (paid != "0.00")
         clEditorDriver::typePayment(editor, paid);
-    QVERIFY(cancelInEditor(editor, false));
+    if (wholeGroup) {
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        QTRY_VERIFY(!editor->isVisible());
+        editor = m_editors->open(stays.first());
+        QVERIFY(editor);
+    }
+    QVERIFY(cancelInEditor(editor, wholeGroup));
     m_editors->closeAll();
     QVERIFY(m_station->reconnect());
 
+    for (int member : stays) {
+        if (member != known)
+            QCOMPARE(serverColumn(member, "status").toInt(), 5);
+    }
     QCOMPARE(serverColumn(known, "bemerkung").toString(), theirs);
     QVERIFY(serverColumn(known, "status").toInt() != 5);
     QCOMPARE(serverPaid(known), paid);
