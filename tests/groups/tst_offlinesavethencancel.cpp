@@ -157,6 +157,8 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation_data()
     QTest::newRow("a payment with the remark, the save's answer lost") << "payment, lost save" << 410 << "15.00";
     QTest::newRow("a payment with the remark, the cancellation's answer lost")
         << "payment, lost cancellation" << 420 << "15.00";
+    QTest::newRow("a payment with the remark saved online, its answer lost, cancelled offline")
+        << "payment, lost online save" << 460 << "15.00";
 }
 
 // Offline, the desk saves a change and then cancels the reservation: the
@@ -173,7 +175,9 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
     const QList<int> stays = group ? makeGroupOfThree(dayOffset) : QList<int>{makeStay(1, dayOffset)};
     QVERIFY(!stays.isEmpty() && stays.first() > 0);
     m_station->applyServerChanges();
-    m_station->goOffline("internet down");
+    const QString lost = path.section(", lost ", 1);
+    if (lost != "online save")
+        m_station->goOffline("internet down");
     int saved = group ? stays.at(1) : stays.first();
     const QString baseStamp = db()->GetReservation(saved).value("last_update").toString();
     m_station->journal().clear();
@@ -199,11 +203,14 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
         clEditorDriver::typeRemark(editor, remark);
     if (paying)
         clEditorDriver::typePayment(editor, paid);
+    // Stored by the server, the answer lost: the station comes back later.
+    if (lost == "online save")
+        m_station->loseAnswer("updatereservation.php");
     QVERIFY(cancelInEditor(editor, group));
     m_editors->closeAll();
-    // Stored by the server, the answer lost: the station comes back later.
-    const QString lost = path.section(", lost ", 1);
-    if (!lost.isEmpty()) {
+    if (lost == "online save")
+        QVERIFY(!m_station->queueRows().isEmpty());
+    if (lost == "save" || lost == "cancellation") {
         m_station->loseAnswer(lost == "save" ? "updatereservation.php" : "stornoreservation.php");
         QVERIFY(!m_station->reconnect());
     }
