@@ -153,6 +153,8 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation_data()
     QTest::newRow("a payment typed with the remark, in its editor") << "payment" << 330 << "15.00";
     QTest::newRow("the cancellation charge booked and paid, cancelled in its editor") << "charge" << 340 << "12.00";
     QTest::newRow("a member's remark, the group cancelled from another member") << "group" << 350 << "0.00";
+    QTest::newRow("a member's remark and payment, the group cancelled from another member")
+        << "group, paid" << 470 << "15.00";
     QTest::newRow("a stay made here, its remark saved in its editor") << "made here" << 360 << "0.00";
     QTest::newRow("a payment with the remark, the save's answer lost") << "payment, lost save" << 410 << "15.00";
     QTest::newRow("a payment with the remark, the cancellation's answer lost")
@@ -171,7 +173,7 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
     QFETCH(int, dayOffset);
     QFETCH(QString, paid);
     const QString remark = "refund 20.00 promised by phone";
-    const bool group = path == "group";
+    const bool group = path.startsWith("group");
     const QList<int> stays = group ? makeGroupOfThree(dayOffset) : QList<int>{makeStay(1, dayOffset)};
     QVERIFY(!stays.isEmpty() && stays.first() > 0);
     m_station->applyServerChanges();
@@ -193,6 +195,8 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
         DlgEditReservation *member = m_editors->open(saved);
         QVERIFY(member);
         clEditorDriver::typeRemark(member, remark);
+        if (path == "group, paid")
+            clEditorDriver::typePayment(member, paid);
         QTest::mouseClick(member->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
         QTRY_VERIFY(!member->isVisible());
     }
