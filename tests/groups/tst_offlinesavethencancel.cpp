@@ -30,6 +30,7 @@ private slots:
     void remarkOfAnotherDeskIsListedNotOverwritten_data();
     void remarkOfAnotherDeskIsListedNotOverwritten();
     void refusedSaveIsListedItsPaymentGoes();
+    void addedPersonStoredOnce();
 
 private:
     // The reason typed and the cancellation confirmed, in the editor or for
@@ -37,6 +38,7 @@ private:
     bool cancelInEditor(DlgEditReservation *editor, bool wholeGroup);
     int bookCharge(int resNr, const QString &remark);
     void checkBaseAndHold(int resNr, const QString &baseStamp);
+    int serverPersons(int resNr) const;
 };
 
 void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives_data()
@@ -364,6 +366,52 @@ void tst_offlinesavethencancel::refusedSaveIsListedItsPaymentGoes()
             && conflict.theirs.value("error").toString().contains("no such rate")
             && conflict.mine.value("bemerkung").toString().contains("refund 20.00 promised by phone");
     }));
+}
+
+int tst_offlinesavethencancel::serverPersons(int resNr) const
+{
+    return m_station
+        ->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
+                      " WHERE r.res_nr=?",
+                      {resNr})
+        .toInt();
+}
+
+// Offline, a friend joins the guest on a second bed and the booking is then
+// cancelled; the save's answer is lost, and on the next connection the
+// server refuses the cancellation: the booking stands as saved, with two
+// persons, each on the bed typed for them.
+void tst_offlinesavethencancel::addedPersonStoredOnce()
+{
+    const int known = makeStay(1, 480);
+    QVERIFY(known > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    clReservationDict record = db()->GetReservation(known);
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    const clReservationDict pair = m_station->newRecord(3, 2, 480, 2, guest);
+    for (const QString &key : clDB::personKeys()) {
+        if (key != "person_id" && pair.contains(key + "1"))
+            record.insert(key + "1", pair.value(key + "1"));
+    }
+    record.insert("bemerkung", "a friend joins");
+    QCOMPARE(db()->UpdateReservation(record, 0), known);
+    DlgEditReservation *editor = m_editors->open(known);
+    QVERIFY(editor);
+    clEditorDriver::whenModal(this, "DlgInput", [](QWidget *input) {
+        QTest::keyClicks(input->findChild<QTextEdit *>(), "guest ill");
+        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonStorno"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    m_editors->closeAll();
+    m_station->loseAnswer("updatereservation.php");
+    QVERIFY(!m_station->reconnect());
+    QCOMPARE(serverPersons(known), 2);
+    m_station->faults().refuseRecord("night closed", "stornoreservation.php", "res_nr", QString::number(known));
+    QVERIFY(m_station->reconnect());
+    QVERIFY(serverColumn(known, "status").toInt() != 5);
+    QCOMPARE(serverPersons(known), 2);
 }
 
 QTEST_MAIN(tst_offlinesavethencancel)
