@@ -6,6 +6,7 @@
 #include "clEditorTestCase.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "FaultInjector.h"
 #include "RequestJournal.h"
 
 #include <QMessageBox>
@@ -26,7 +27,10 @@ private slots:
     void remarkSavedBeforeTheCancellationArrives();
     void savedChangeGoesBeforeTheCancellation_data();
     void savedChangeGoesBeforeTheCancellation();
+    void remarkOfAnotherDeskIsListedNotOverwritten_data();
     void remarkOfAnotherDeskIsListedNotOverwritten();
+    void refusedSaveIsListedItsPaymentGoes();
+    void addedPersonStoredOnce();
 
 private:
     // The reason typed and the cancellation confirmed, in the editor or for
@@ -34,6 +38,7 @@ private:
     bool cancelInEditor(DlgEditReservation *editor, bool wholeGroup);
     int bookCharge(int resNr, const QString &remark);
     void checkBaseAndHold(int resNr, const QString &baseStamp);
+    int serverPersons(int resNr) const;
 };
 
 void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives_data()
@@ -150,7 +155,14 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation_data()
     QTest::newRow("a payment typed with the remark, in its editor") << "payment" << 330 << "15.00";
     QTest::newRow("the cancellation charge booked and paid, cancelled in its editor") << "charge" << 340 << "12.00";
     QTest::newRow("a member's remark, the group cancelled from another member") << "group" << 350 << "0.00";
+    QTest::newRow("a member's remark and payment, the group cancelled from another member")
+        << "group, paid" << 470 << "15.00";
     QTest::newRow("a stay made here, its remark saved in its editor") << "made here" << 360 << "0.00";
+    QTest::newRow("a payment with the remark, the save's answer lost") << "payment, lost save" << 410 << "15.00";
+    QTest::newRow("a payment with the remark, the cancellation's answer lost")
+        << "payment, lost cancellation" << 420 << "15.00";
+    QTest::newRow("a payment with the remark saved online, its answer lost, cancelled offline")
+        << "payment, lost online save" << 460 << "15.00";
 }
 
 // Offline, the desk saves a change and then cancels the reservation: the
@@ -163,11 +175,13 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
     QFETCH(int, dayOffset);
     QFETCH(QString, paid);
     const QString remark = "refund 20.00 promised by phone";
-    const bool group = path == "group";
+    const bool group = path.startsWith("group");
     const QList<int> stays = group ? makeGroupOfThree(dayOffset) : QList<int>{makeStay(1, dayOffset)};
     QVERIFY(!stays.isEmpty() && stays.first() > 0);
     m_station->applyServerChanges();
-    m_station->goOffline("internet down");
+    const QString lost = path.section(", lost ", 1);
+    if (lost != "online save")
+        m_station->goOffline("internet down");
     int saved = group ? stays.at(1) : stays.first();
     const QString baseStamp = db()->GetReservation(saved).value("last_update").toString();
     m_station->journal().clear();
@@ -183,17 +197,29 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
         DlgEditReservation *member = m_editors->open(saved);
         QVERIFY(member);
         clEditorDriver::typeRemark(member, remark);
+        if (path == "group, paid")
+            clEditorDriver::typePayment(member, paid);
         QTest::mouseClick(member->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
         QTRY_VERIFY(!member->isVisible());
     }
     DlgEditReservation *editor = m_editors->open(group ? stays.first() : saved);
     QVERIFY(editor);
-    if (path == "payment" || path == "made here")
+    const bool paying = path.startsWith("payment");
+    if (paying || path == "made here")
         clEditorDriver::typeRemark(editor, remark);
-    if (path == "payment")
+    if (paying)
         clEditorDriver::typePayment(editor, paid);
+    // Stored by the server, the answer lost: the station comes back later.
+    if (lost == "online save")
+        m_station->loseAnswer("updatereservation.php");
     QVERIFY(cancelInEditor(editor, group));
     m_editors->closeAll();
+    if (lost == "online save")
+        QVERIFY(!m_station->queueRows().isEmpty());
+    if (lost == "save" || lost == "cancellation") {
+        m_station->loseAnswer(lost == "save" ? "updatereservation.php" : "stornoreservation.php");
+        QVERIFY(!m_station->reconnect());
+    }
     QVERIFY(m_station->reconnect());
     QCOMPARE(m_station->queueRows(), QStringList());
 
@@ -224,7 +250,8 @@ void tst_offlinesavethencancel::savedChangeGoesBeforeTheCancellation()
                  1);
     m_station->applyServerChanges();
     QCOMPARE(db()->GetReservation(onServer).value("bemerkung").toString(), stored);
-    if (path != "made here")
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    if (path != "made here" && lost.isEmpty())
         checkBaseAndHold(saved, baseStamp);
 }
 
@@ -259,11 +286,26 @@ void tst_offlinesavethencancel::checkBaseAndHold(int resNr, const QString &baseS
 // Another desk changed the remark while this one was offline, saved its own
 // remark and cancelled: the other desk's remark stays, and the cancellation
 // waits in the list for the user's word.
+void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("wholeGroup");
+    QTest::newRow("the remark saved") << "0.00" << 370 << false;
+    QTest::newRow("the remark saved with a payment") << "15.00" << 430 << false;
+    QTest::newRow("a member's remark and payment saved, the group cancelled in the group dialog")
+        << "15.00" << 450 << true;
+}
+
 void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten()
 {
+    QFETCH(QString, paid);
+    QFETCH(int, dayOffset);
+    QFETCH(bool, wholeGroup);
     const QString theirs = "desk2: arrives late, keep the bed";
-    const int known = makeStay(1, 370);
-    QVERIFY(known > 0);
+    const QList<int> stays = wholeGroup ? makeGroupOfThree(dayOffset) : QList<int>{makeStay(1, dayOffset)};
+    QVERIFY(!stays.isEmpty() && stays.last() > 0);
+    const int known = stays.last();
     m_station->applyServerChanges();
     clReservationDict other = db()->GetReservation(known);
     other.insert("bemerkung", theirs);
@@ -272,16 +314,104 @@ void tst_offlinesavethencancel::remarkOfAnotherDeskIsListedNotOverwritten()
     DlgEditReservation *editor = m_editors->open(known);
     QVERIFY(editor);
     clEditorDriver::typeRemark(editor, "refund 20.00 promised by phone");
-    QVERIFY(cancelInEditor(editor, false));
+    if (paid != "0.00")
+        clEditorDriver::typePayment(editor, paid);
+    if (wholeGroup) {
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        QTRY_VERIFY(!editor->isVisible());
+        editor = m_editors->open(stays.first());
+        QVERIFY(editor);
+    }
+    QVERIFY(cancelInEditor(editor, wholeGroup));
     m_editors->closeAll();
     QVERIFY(m_station->reconnect());
 
+    for (int member : stays) {
+        if (member != known)
+            QCOMPARE(serverColumn(member, "status").toInt(), 5);
+    }
     QCOMPARE(serverColumn(known, "bemerkung").toString(), theirs);
     QVERIFY(serverColumn(known, "status").toInt() != 5);
+    QCOMPARE(serverPaid(known), paid);
     const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
     QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [known](const clOfflineConflict &conflict) {
         return conflict.number == known && conflict.kind == clOfflineConflict::Cancellation;
     }));
+}
+
+// The server refuses the save made before the cancellation: it is listed
+// with the server's reason, and the money taken with it is booked once all
+// the same; the cancellation goes.
+void tst_offlinesavethencancel::refusedSaveIsListedItsPaymentGoes()
+{
+    const int known = makeStay(1, 440);
+    QVERIFY(known > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    DlgEditReservation *editor = m_editors->open(known);
+    QVERIFY(editor);
+    clEditorDriver::typeRemark(editor, "refund 20.00 promised by phone");
+    clEditorDriver::typePayment(editor, "15.00");
+    QVERIFY(cancelInEditor(editor, false));
+    m_editors->closeAll();
+    m_station->faults().refuseRecord("no such rate", "updatereservation.php", "res_nr", QString::number(known));
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+
+    QCOMPARE(serverColumn(known, "status").toInt(), 5);
+    QCOMPARE(serverPaid(known), QStringLiteral("15.00"));
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [known](const clOfflineConflict &conflict) {
+        return conflict.number == known && conflict.kind == clOfflineConflict::Refused
+            && conflict.theirs.value("error").toString().contains("no such rate")
+            && conflict.mine.value("bemerkung").toString().contains("refund 20.00 promised by phone");
+    }));
+}
+
+int tst_offlinesavethencancel::serverPersons(int resNr) const
+{
+    return m_station
+        ->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
+                      " WHERE r.res_nr=?",
+                      {resNr})
+        .toInt();
+}
+
+// Offline, a friend joins the guest on a second bed and the booking is then
+// cancelled; the save's answer is lost, and on the next connection the
+// server refuses the cancellation: the booking stands as saved, with two
+// persons, each on the bed typed for them.
+void tst_offlinesavethencancel::addedPersonStoredOnce()
+{
+    const int known = makeStay(1, 480);
+    QVERIFY(known > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    clReservationDict record = db()->GetReservation(known);
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    const clReservationDict pair = m_station->newRecord(3, 2, 480, 2, guest);
+    for (const QString &key : clDB::personKeys()) {
+        if (key != "person_id" && pair.contains(key + "1"))
+            record.insert(key + "1", pair.value(key + "1"));
+    }
+    record.insert("bemerkung", "a friend joins");
+    QCOMPARE(db()->UpdateReservation(record, 0), known);
+    DlgEditReservation *editor = m_editors->open(known);
+    QVERIFY(editor);
+    clEditorDriver::whenModal(this, "DlgInput", [](QWidget *input) {
+        QTest::keyClicks(input->findChild<QTextEdit *>(), "guest ill");
+        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonStorno"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    m_editors->closeAll();
+    m_station->loseAnswer("updatereservation.php");
+    QVERIFY(!m_station->reconnect());
+    QCOMPARE(serverPersons(known), 2);
+    m_station->faults().refuseRecord("night closed", "stornoreservation.php", "res_nr", QString::number(known));
+    QVERIFY(m_station->reconnect());
+    QVERIFY(serverColumn(known, "status").toInt() != 5);
+    QCOMPARE(serverPersons(known), 2);
 }
 
 QTEST_MAIN(tst_offlinesavethencancel)
