@@ -42,19 +42,18 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
 
 // The amount is one fraction of the payment's amounts, divided once and
 // rounded once: dividing step by step would round the quotients on the way.
-QString clInterfacePayment::stayTotal(int newNights, int persons, const QString &scaleNet, int paidFor,
-                                      const QString &scaleBase) const
+QString clInterfacePayment::stayTotal(int newNights, int persons, const QString &scaleNet, int paidFor) const
 {
     QString numerator;
     QString divisor;
-    if (!nightlyFraction(newNights, paidFor > 0 ? paidFor : persons, scaleNet, scaleBase, numerator, divisor))
+    if (!nightlyFraction(newNights, paidFor > 0 ? paidFor : persons, scaleNet, numerator, divisor))
         return QString();
     return clDecimalString::divideTo(clDecimalString::multiply(numerator, QString::number(newNights * persons)),
                                      divisor, moCommon::instance()->moneyDecimals());
 }
 
-bool clInterfacePayment::nightlyFraction(int newNights, int persons, const QString &scaleNet,
-                                         const QString &scaleBase, QString &numerator, QString &divisor) const
+bool clInterfacePayment::nightlyFraction(int newNights, int persons, const QString &scaleNet, QString &numerator,
+                                         QString &divisor) const
 {
     using D = clDecimalString;
     const int paid = paidNights();
@@ -81,7 +80,7 @@ bool clInterfacePayment::nightlyFraction(int newNights, int persons, const QStri
     divisor = QString::number(denominator);
     if (!scaleNet.isEmpty()) {
         numerator = D::multiply(numerator, scaleNet);
-        divisor = D::multiply(divisor, scaleBase.isEmpty() ? net() : scaleBase);
+        divisor = D::multiply(divisor, net());
     }
     return true;
 }

@@ -6,8 +6,9 @@
 
 // What an online interface paid for a reservation it booked: one text of
 // key/value pairs ("zahlungsart", "dauer", "netto", "kommProzent",
-// "kommBetrag") kept with the reservation. A shorter stay is repriced from
-// it, so that the guest gets back the right share of what was paid.
+// "kommBetrag", and since booking writes it "hostelNetto") kept with the
+// reservation. A shorter stay is repriced from it, so that the guest gets
+// back the right share of what was paid.
 class clInterfacePayment
 {
 public:
@@ -25,22 +26,23 @@ public:
     QString net() const { return m_values.value(QStringLiteral("netto")); }
     float commissionPercent() const { return m_values.value(QStringLiteral("kommProzent")).toFloat(); }
     QString commission() const { return m_values.value(QStringLiteral("kommBetrag")); }
+    // The hostel's own net for the stay when the interface booked it; empty
+    // in a payment recorded before booking wrote it.
+    QString hostelNet() const { return m_values.value(QStringLiteral("hostelNetto")); }
 
     // What `persons` persons pay together for a stay of `newNights`,
     // rounded once to the money decimals; empty when the payment gives no
     // price and the price tables decide. With a scaleNet the amount is
-    // scaled by scaleNet / scaleBase, by default scaleNet / net(); the
-    // divisor must not be zero then. With `paidFor` the payment covers that
+    // scaled by scaleNet / net(), which must not be zero then. With `paidFor` the payment covers that
     // many persons, of whom `persons` pay here; without, it covers just
     // them. `persons` and `newNights` must be positive.
-    QString stayTotal(int newNights, int persons, const QString &scaleNet = QString(), int paidFor = 0,
-                      const QString &scaleBase = QString()) const;
+    QString stayTotal(int newNights, int persons, const QString &scaleNet = QString(), int paidFor = 0) const;
 
 private:
     // The price of one person and night as numerator / divisor; false when
     // the payment gives none.
-    bool nightlyFraction(int newNights, int persons, const QString &scaleNet, const QString &scaleBase,
-                         QString &numerator, QString &divisor) const;
+    bool nightlyFraction(int newNights, int persons, const QString &scaleNet, QString &numerator,
+                         QString &divisor) const;
 
     QString m_text;
     QMap<QString, QString> m_values;

@@ -73,6 +73,17 @@ bool holdWholePayment(const clReservationDict &record, const QList<QStringList> 
     return clDecimalString::isAmount(amount) && clDecimalString::isZero(clDecimalString::subtract(sum, amount), true);
 }
 
+// The hostel's own net for the stay against the interface's net scales the
+// interface's prices. It is the net the booking recorded with the payment:
+// the stay's net changes with every change stored since, and would rescale
+// the next one (a shortening stored would shrink the nights given back).
+// A payment recorded before booking wrote it falls back on the stay's net.
+QString scaleNet(const clReservationDict &record, const clInterfacePayment &payment)
+{
+    const QString booked = payment.hostelNet();
+    return clDecimalString::isAmount(booked) ? booked : record.value(QStringLiteral("netto")).toString();
+}
+
 } // namespace
 
 // A guest who changes beds during the stay has an entry for each bed and
@@ -117,7 +128,7 @@ clStayPricing::Result clStayPricing::interfaceStayTotal(const clReservationDict 
         total.clear();
         return NotPossible;
     }
-    total = payment.stayTotal(nights, persons, record.value(QStringLiteral("netto")).toString());
+    total = payment.stayTotal(nights, persons, scaleNet(record, payment));
     return Priced;
 }
 
@@ -176,8 +187,7 @@ QList<QStringList> clStayPricing::takeUnmarkedPersons(const clReservationDict &r
 }
 
 // Scaled, the persons the interface paid for cost its price for the nights
-// times the scale their stay was stored at (see storedScale). Without a
-// stored stay to read the scale from, the tables decide.
+// times the stay's scale (see scaleNet).
 clStayPricing::Result clStayPricing::markedStayTotal(const clReservationDict &record, const QString &paymentText,
                                                      int nights, const QList<QStringList> &paying, int marked,
                                                      int paidFor, QString &total)
@@ -194,45 +204,8 @@ clStayPricing::Result clStayPricing::markedStayTotal(const clReservationDict &re
         return Priced;
     if (clDecimalString::isZero(payment.net()))
         return NotPossible;
-    QString hostelNet;
-    QString interfaceNet;
-    if (storedScale(record, payment, paidFor, hostelNet, interfaceNet))
-        total = payment.stayTotal(nights, marked, hostelNet, paidFor, interfaceNet);
+    total = payment.stayTotal(nights, marked, scaleNet(record, payment), paidFor);
     return Priced;
-}
-
-// The hostel's net against the interface's is the scale of the stay the
-// interface booked, and every stay priced from the payment since kept it:
-// the marked persons' stored prices against what the payment itself gives
-// them for the same nights tell it, whatever stay was stored last. They are
-// the stored nights, or, for a stay lengthened past the paid nights, the
-// paid ones: the lengthening priced only the nights it added from the
-// tables, and the first ones kept their prices. A part of a split compares
-// its own persons' prices with their share of the payment. False when the
-// stored stay has no such prices (not stored, or no per-night prices for
-// the paid nights of a longer stay).
-bool clStayPricing::storedScale(const clReservationDict &record, const clInterfacePayment &payment, int paidFor,
-                                QString &hostelNet, QString &interfaceNet)
-{
-    const clReservationDict stored = clDB::instance()->GetReservation(record.value(QStringLiteral("res_nr")).toInt());
-    const int nights = qMin(stored.value(QStringLiteral("dauer")).toInt(), payment.paidNights());
-    hostelNet = QStringLiteral("0");
-    QSet<QString> counted;
-    for (clKeyIndex i; stored.contains(QStringLiteral("preis") + i.text()); i++) {
-        const int personId = stored.value(QStringLiteral("person_id") + i.text()).toInt();
-        const QString person = personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text();
-        if (clInterfaceMark::paidFor(stored, i.text()) <= 0 || !isPerson(stored, i) || counted.contains(person))
-            continue;
-        counted << person;
-        const QString price = firstNightsPrice(stored, i.text(), nights);
-        if (price.isEmpty())
-            return false;
-        hostelNet = clDecimalString::add(hostelNet, price);
-    }
-    if (counted.isEmpty() || nights <= 0)
-        return false;
-    interfaceNet = payment.stayTotal(nights, qMin(int(counted.size()), paidFor), QString(), paidFor);
-    return clDecimalString::isAmount(interfaceNet) && !clDecimalString::isZero(interfaceNet, true);
 }
 
 // For a stay stored before the persons the interface paid for were marked:

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-class clInterfacePayment;
-
 // The prices of a reservation's persons for its stay, as the front desk sets
 // them when a stay changes: a reservation an online interface paid keeps the
 // interface's price per person and night for the persons it paid for; any
@@ -43,10 +41,6 @@ private:
     // `marked` of the `paidFor` it paid for, together for `nights`.
     static Result markedStayTotal(const clReservationDict &record, const QString &paymentText, int nights,
                                   const QList<QStringList> &paying, int marked, int paidFor, QString &total);
-    // The scale of the interface's prices for the record: the stored
-    // stay's hostelNet against interfaceNet; false when it has none.
-    static bool storedScale(const clReservationDict &record, const clInterfacePayment &payment, int paidFor,
-                            QString &hostelNet, QString &interfaceNet);
     // Takes out of `paying` the persons who joined the stay after the
     // interface paid for it, guessed from their prices, and returns them.
     static QList<QStringList> takeJoinedPersons(const clReservationDict &record, const QString &paymentText,

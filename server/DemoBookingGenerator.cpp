@@ -424,14 +424,7 @@ bool DemoBookingGenerator::writeStay(int index, Stay &stay)
 {
     const int reservationId = id(5000 + index);
     const QDate departure = stay.arrival.addDays(stay.nights);
-    // The net is what the front desk computes from the nightly prices
-    // stored with each person: their sum, not the rounded mean times the
-    // nights.
-    int netto = 0;
-    for (const Person &person : stay.persons) {
-        for (int price : person.nightCents)
-            netto += price;
-    }
+    const int netto = netCents(stay);
     const int minute = pick(60);
     const int hour = 8 + pick(12);
     const int daysAhead = 1 + pick(90);
@@ -592,6 +585,18 @@ bool DemoBookingGenerator::writePayments(int reservationId, const Stay &stay, in
                .isActive();
 }
 
+// The net is what the front desk computes from the nightly prices stored
+// with each person: their sum, not the rounded mean times the nights.
+int DemoBookingGenerator::netCents(const Stay &stay)
+{
+    int netto = 0;
+    for (const Person &person : stay.persons) {
+        for (int price : person.nightCents)
+            netto += price;
+    }
+    return netto;
+}
+
 bool DemoBookingGenerator::writeFieldValues(int index, int reservationId, const Stay &stay)
 {
     QVector<std::tuple<int, int, QString>> values;
@@ -602,9 +607,12 @@ bool DemoBookingGenerator::writeFieldValues(int index, int reservationId, const 
         if (stay.channel == 7)
             values.append({1, 0, QStringLiteral("7:%1:%2:1:").arg(dateKey(stay.arrival)).arg(id(401))});
         if (stay.agent == m_agents.first()) {
-            values.append({4, 0, QStringLiteral("{\"zahlungsart\":%1,\"dauer\":%2,\"netto\":\"%3\",\"kommProzent\":15,\"kommBetrag\":\"%4\"}")
+            // With the payment, the hostel's own net for the stay as booked:
+            // the scale of the interface's prices whatever the stay becomes.
+            values.append({4, 0, QStringLiteral("{\"zahlungsart\":%1,\"dauer\":%2,\"netto\":\"%3\",\"kommProzent\":15,\"kommBetrag\":\"%4\",\"hostelNetto\":\"%5\"}")
                                      .arg(m_paymentTypes[1]).arg(stay.nights)
-                                     .arg(cents(stay.nights * 3000)).arg(cents(stay.nights * 450))});
+                                     .arg(cents(stay.nights * 3000)).arg(cents(stay.nights * 450))
+                                     .arg(cents(netCents(stay)))});
         }
     }
     if (index == 20)

@@ -78,6 +78,7 @@ private:
     void addBedChange();
     void addGroups();
     int statusFor(const Stay &stay);
+    static int netCents(const Stay &stay);
     void priceStay(Stay &stay);
     int nightPrice(int priceGroup, int category, int occupancy, int ageCategory) const;
     bool writeStay(int index, Stay &stay);

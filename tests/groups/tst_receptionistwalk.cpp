@@ -2868,7 +2868,8 @@ bool tst_receptionistwalk::interfacePaid()
     const qint64 paid = fully ? open : qMax<qint64>(1, open * (2 + m_random.bounded(7)) / 10);
     const qint64 net = m_nets.value(resNr);
     const QString record =
-        QStringLiteral("{\"zahlungsart\":%1,\"dauer\":%2,\"netto\":\"%3\",\"kommProzent\":15,\"kommBetrag\":\"%4\"}")
+        QStringLiteral("{\"zahlungsart\":%1,\"dauer\":%2,\"netto\":\"%3\",\"kommProzent\":15,\"kommBetrag\":\"%4\","
+                       "\"hostelNetto\":\"%3\"}")
             .arg(m_station->serverValue("SELECT MIN(zahlungsart_id) FROM tzahlungsart").toInt())
             .arg(m_oracle->stay(resNr).nights)
             .arg(clMoneyOracle::text(net), clMoneyOracle::text((net * 15 + 50) / 100));

@@ -306,7 +306,7 @@ int clReplayStation::interfacePaidPair(int bedIndex, int dayOffset)
     }
     const int resNr = db()->UpdateReservation(record, 0);
     const QString payment = QStringLiteral("{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"85.20\","
-                                           "\"kommProzent\":15,\"kommBetrag\":\"12.78\"}");
+                                           "\"kommProzent\":15,\"kommBetrag\":\"12.78\",\"hostelNetto\":\"85.20\"}");
     return resNr > 0 && bookedByInterface(resNr, payment) ? resNr : 0;
 }
 

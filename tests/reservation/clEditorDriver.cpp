@@ -85,6 +85,9 @@ int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, c
     clDB *db = station.db();
     db->CalcReservationPrices(record, 0);
     const int paidFor = int(nightPrices.size() - nightPrices.count(QString()));
+    // The interface's booking records the hostel's own net for the persons
+    // it booked with its payment.
+    QString hostelNet = QStringLiteral("0");
     for (int p = 0; p < nightPrices.size(); ++p) {
         const QString &price = nightPrices.at(p);
         if (price.isEmpty())
@@ -93,8 +96,9 @@ int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, c
         record.insert(QStringLiteral("paidByInterface%1").arg(p), paidFor);
         const QString list = price.startsWith(QLatin1Char('[')) ? price : QStringLiteral("[%1,%1]").arg(price);
         const QStringList nights = clDB::ParsePriceList(list);
-        record.insert(QStringLiteral("preis%1").arg(p),
-                      clDB::NightlyMean(clDecimalString::add(nights.at(0), nights.at(1)), 2));
+        const QString stay = clDecimalString::add(nights.at(0), nights.at(1));
+        hostelNet = clDecimalString::add(hostelNet, stay);
+        record.insert(QStringLiteral("preis%1").arg(p), clDB::NightlyMean(stay, 2));
         record.insert(QStringLiteral("pricePerNight%1").arg(p), list);
     }
     const int resNr = db->UpdateReservation(record, 0);
@@ -105,8 +109,8 @@ int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, c
     const QString commission = clDecimalString::roundDefault(clDecimalString::multiply(net, QStringLiteral("0.15")));
     const QVariantList values = {db->GetReservation(resNr).value(QStringLiteral("reservation_id")),
                                  QStringLiteral("{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"%1\","
-                                                "\"kommProzent\":15,\"kommBetrag\":\"%2\"}")
-                                     .arg(net, commission)};
+                                                "\"kommProzent\":15,\"kommBetrag\":\"%2\",\"hostelNetto\":\"%3\"}")
+                                     .arg(net, commission, hostelNet)};
     return station.serverExec(insert, values) && db->ExecSQL(insert, values) ? resNr : 0;
 }
 

@@ -512,6 +512,9 @@ void tst_payments::interfacePrice_data()
     QTest::newRow("longer") << paid.arg(1).arg(10) << 4 << 2 << "" << "";
     QTest::newRow("no paid nights") << "{\"zahlungsart\":\"1\",\"netto\":\"300\"}" << 2 << 2 << "" << "";
     QTest::newRow("scaled by the reservation's net") << paid.arg(1).arg(10) << 2 << 2 << "330.00" << "231.00";
+    // The hostel's net the booking recorded is one more pair: it changes none of the others.
+    QTest::newRow("hostel's net recorded")
+        << QString(paid).replace("}", ",\"hostelNetto\":\"330.00\"}").arg(1).arg(10) << 2 << 2 << "" << "210.00";
     // 3433.31 / 3 / 8 is 143.0546...: rounded to a nightly price first, 24 of them gave 3433.20.
     QTest::newRow("rounded once")
         << "{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"3433.31\"}" << 3 << 8 << "" << "3433.31";
