@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
@@ -463,6 +464,20 @@ bool clReplayStation::replayInChildUntilEmpty(const QString &folder)
             return true;
     }
     return false;
+}
+
+bool clReplayStation::replayKilledThenResumed(int killAt, const QString &endpoints)
+{
+    QTemporaryDir folder;
+    int cursor = 0;
+    saveReplica(folder.filePath(QStringLiteral("velmarquist.db")), &cursor);
+    if (!replayInChild(folder.path(), killAt, endpoints))
+        return false;
+    faults().clear();
+    if (!replayInChildUntilEmpty(folder.path()))
+        return false;
+    loadReplica(folder.filePath(QStringLiteral("velmarquist.db")), cursor);
+    return true;
 }
 
 // The station's side: the copied replica in the folder, the server's

@@ -159,6 +159,10 @@ public:
     bool replayInChild(const QString &folder, int killAt, const QString &endpoints = QString());
     // The same until the queue is empty, at most three runs.
     bool replayInChildUntilEmpty(const QString &folder);
+    // This station's replica replayed in a program of its own killed as
+    // replayInChild kills it, then in programs started again until its
+    // queue is empty, and taken back. False when a step failed.
+    bool replayKilledThenResumed(int killAt, const QString &endpoints);
     static QString childArgument() { return QStringLiteral("--replay-station"); }
     // The child's side: reconnects the station of the folder, which replays
     // its queue. The exit code is 0 when the station ended online.

@@ -1,11 +1,15 @@
+#include "DlgResolveConflicts.h"
+#include "clConflictListEntry.h"
 #include "clDB.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
 #include "clReplayStation.h"
 
 #include "FaultInjector.h"
+#include "shownDate.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +31,8 @@ private slots:
     void refusedChangeNamesTheStoredReservation_data();
     void refusedChangeNamesTheStoredReservation();
     void refusedChangeNamesTheStoredGuest();
+    void listedRefusalTellsTheStoredReservation_data();
+    void listedRefusalTellsTheStoredReservation();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -34,6 +40,10 @@ private:
     clOfflineConflict onlyEntry();
     int madeWithLostAnswer(const QString &then, int dayOffset);
     bool changedAgain(const QString &then, int made);
+    // Made with its answer lost and changed again as then tells, the next
+    // send to refusedAt refused: the server's number (0 when a step failed),
+    // and its arrival in day.
+    int changedWithRefusal(const QString &then, const QString &refusedAt, int dayOffset, QString &day);
     // Replays the queue as a program started again on the same replica does.
     bool replayAfterRestart();
 
@@ -125,6 +135,20 @@ bool tst_refusedsecondsave::changedAgain(const QString &then, int made)
     return db()->UpdateReservation(record, 0) == made;
 }
 
+int tst_refusedsecondsave::changedWithRefusal(const QString &then, const QString &refusedAt, int dayOffset,
+                                              QString &day)
+{
+    const int made = madeWithLostAnswer(then, dayOffset);
+    if (made == 0)
+        return 0;
+    day = db()->GetReservation(made).value("ankunft").toString();
+    const int stored = m_station->serverValue("SELECT res_nr FROM treservation WHERE ankunft=?", {day}).toInt();
+    if (stored <= 0 || !changedAgain(then, made))
+        return 0;
+    m_station->faults().refuseRecord("no such rate", refusedAt, "res_nr", QString::number(stored));
+    return stored;
+}
+
 // The server refuses the first change sent for the reservation after the
 // lost answer (to refusedAt). It stands on the server once, and the entry
 // names it by the server's number.
@@ -135,13 +159,9 @@ void tst_refusedsecondsave::refusedChangeNamesTheStoredReservation()
     QFETCH(int, dayOffset);
     QVERIFY(m_station->prepareTest());
     db()->ExecSQL("DELETE FROM ltconflict");
-    const int made = madeWithLostAnswer(then, dayOffset);
-    QVERIFY(made != 0);
-    const QString day = db()->GetReservation(made).value("ankunft").toString();
-    const int stored = m_station->serverValue("SELECT res_nr FROM treservation WHERE ankunft=?", {day}).toInt();
+    QString day;
+    const int stored = changedWithRefusal(then, refusedAt, dayOffset, day);
     QVERIFY(stored > 0);
-    QVERIFY(changedAgain(then, made));
-    m_station->faults().refuseRecord("no such rate", refusedAt, "res_nr", QString::number(stored));
     if (then == "restart")
         QVERIFY(replayAfterRestart());
     else
@@ -206,6 +226,72 @@ void tst_refusedsecondsave::refusedChangeNamesTheStoredGuest()
     QVERIFY2(entry.explanation().contains("document number not accepted")
                  && entry.explanation().contains("enter the change again"),
              qPrintable(entry.explanation()));
+}
+
+void tst_refusedsecondsave::listedRefusalTellsTheStoredReservation_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("refusedAt");
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("neverTold");
+    const QString save = "updatereservation.php";
+    const QString cancel = "updatereservation.php|stornoreservation.php";
+    QTest::newRow("English, a second guest joins")
+        << "en" << "joins" << save << 410
+        << "Reservation %1, arrival %2: change refused by the server; the reservation stays stored"
+        << "The reservation itself stays stored on the server; do not book it again." << "please book it again";
+    QTest::newRow("German, a second guest joins")
+        << "de" << "joins" << save << 420
+        << "Reservierung %1, Anreise %2: Änderung vom Server abgelehnt; die Reservierung bleibt gespeichert"
+        << "Die Reservierung selbst bleibt auf dem Server gespeichert; buchen Sie sie nicht neu."
+        << "bitte buchen Sie sie neu";
+    QTest::newRow("English, cancelled")
+        << "en" << "cancelled" << cancel << 430
+        << "Reservation %1, arrival %2: cancellation refused by the server; the reservation stays booked"
+        << "The server did not cancel the reservation cancelled offline. The server's reason: no such rate."
+        << "please book it again";
+    QTest::newRow("German, cancelled")
+        << "de" << "cancelled" << cancel << 440
+        << "Reservierung %1, Anreise %2: Stornierung vom Server abgelehnt; die Reservierung bleibt gebucht"
+        << "Der Server hat die offline stornierte Reservierung nicht storniert. Grund des Servers: no such rate."
+        << "bitte buchen Sie sie neu";
+}
+
+// The same refusal as the desk meets it: the conflict list names the stored
+// reservation by the server's number, and the entry opened from it tells
+// that the reservation stays stored; left with Escape, the entry stays.
+void tst_refusedsecondsave::listedRefusalTellsTheStoredReservation()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, then);
+    QFETCH(QString, refusedAt);
+    QFETCH(int, dayOffset);
+    QFETCH(QString, title);
+    QFETCH(QString, told);
+    QFETCH(QString, neverTold);
+    const clProgramLanguage speaking(language);
+    QVERIFY(speaking.isLoaded());
+    QVERIFY(m_station->prepareTest());
+    db()->ExecSQL("DELETE FROM ltconflict");
+    QString day;
+    const int stored = changedWithRefusal(then, refusedAt, dayOffset, day);
+    QVERIFY(stored > 0);
+    QVERIFY(m_station->reconnect());
+
+    const QString expected = title.arg(stored).arg(shownDateOfKey(day));
+    QCOMPARE(DlgResolveConflicts().entries(), QStringList{expected});
+    QString shown;
+    clConflictListEntry::openAnswering(expected, [&shown](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            shown += box->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QVERIFY2(shown.startsWith(expected + "\n\n") && shown.contains(told) && !shown.contains(neverTold),
+             qPrintable(shown));
+    QCOMPARE(DlgResolveConflicts().entries(), QStringList{expected});
 }
 
 int main(int argc, char **argv)
