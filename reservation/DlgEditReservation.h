@@ -290,6 +290,9 @@ private:
     // The sum seen, noted with the version it was seen on, unless payments
     // typed before (typedBefore) still wait for a save.
     void noteTypedOver(const QString &paidSeen, bool typedBefore);
+    // A split here moved the credit out of this reservation (told to the
+    // user): payments typed before it are held against what it left.
+    void noteCreditMovedOut(const QString &moved);
     // The record holds payments typed here that are not booked yet.
     bool holdsTypedPayments() const;
     // False when the version read since a payment was typed holds payments

@@ -509,8 +509,10 @@ void DlgEditReservation::split_reservation(int bedId)
     if (created != 0 && created != -1) {
         noteBedChange(true);
         QString told = tr("Split off into %1: %2").arg(intToText(created), bedName(before, person));
-        if (!clDecimalString::isZero(moved))
+        if (!clDecimalString::isZero(moved)) {
             told += QLatin1Char(' ') + tr("(credit of %1 moved there)").arg(clDecimalString::roundDefault(moved));
+            noteCreditMovedOut(moved);
+        }
         tellStored(told);
         emit signalGroupDataChanged();
         return;

@@ -135,6 +135,14 @@ void DlgEditReservation::noteTypedOver(const QString &paidSeen, bool typedBefore
     stampWhenTyped = storedRecord.value(QStringLiteral("last_update")).toString();
 }
 
+// The credit moved to a split-off part left this desk's own notice, not
+// another station's payment: it may not pass for a refund booked since.
+void DlgEditReservation::noteCreditMovedOut(const QString &moved)
+{
+    if (!paidWhenTyped.isEmpty())
+        paidWhenTyped = clDecimalString::roundDefault(clDecimalString::subtract(paidWhenTyped, moved));
+}
+
 // A background save may have read a version with payments booked since the
 // user typed theirs (another station's, the group's): they may be the same
 // money, booked only when the user says so; the default books nothing. Said

@@ -36,6 +36,7 @@ private slots:
     void paymentOverAPaymentReadSinceIsAsked();
     void refundOverAnotherDesksRefundIsNotBookedAgain_data();
     void refundOverAnotherDesksRefundIsNotBookedAgain();
+    void refundTypedBeforeThisDesksSplitIsBooked();
 
 private:
     // The question about the other desk's change answered with key pressed
@@ -292,6 +293,43 @@ void tst_typedpaidelsewhere::refundOverAnotherDesksRefundIsNotBookedAgain()
     QCOMPARE(serverPaid(resNr), paid);
     m_station->answers().keys.clear();
     m_station->answers().answers.clear();
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00, with a deposit of
+// 100.00: 20.00 is to be given back. This desk types the refund, then splits
+// one person off, which moves 40.00 of the deposit to her new reservation
+// as credit and tells so. Nobody else booked anything: the refund is still
+// this reservation's 20.00 to give back, and Ok books it without a question.
+void tst_typedpaidelsewhere::refundTypedBeforeThisDesksSplitIsBooked()
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record =
+        m_station->withPayment(m_station->newRecord(0, 2, 290, 2, guest), QStringLiteral("100.00"), "deposit");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->openAmount(), QStringLiteral("-20.00"));
+    clEditorDriver::typePayment(editor, QStringLiteral("-20.00"));
+    QCOMPARE(editor->openAmount(), QStringLiteral("0.00"));
+
+    const int persons = editor->personsTable()->model()->rowCount();
+    QCOMPARE(persons, 2);
+    clEditorDriver::chooseFromMenu(editor, 1, ReservationPersonenView::SplitBed);
+    QTRY_COMPARE(editor->personsTable()->model()->rowCount(), 1);
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(part != resNr);
+    QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
+
+    m_station->answers().questions.clear();
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    const QString overPaidSince = DlgEditReservation::tr("NewPaymentsOverPaidSince %1 %2 %3").left(20);
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        QVERIFY2(!question.text.startsWith(overPaidSince), qPrintable(question.text));
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
 }
 
 QTEST_MAIN(tst_typedpaidelsewhere)
