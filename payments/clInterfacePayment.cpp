@@ -4,6 +4,7 @@
 #include "clDecimalString.h"
 #include "moCommon.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -38,6 +39,15 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
                                     "id_reservation=?"),
                      {reservationId.toInt()})
         .toString();
+}
+
+QString clInterfacePayment::hostelNet() const
+{
+    static const QRegularExpression quoted(QStringLiteral("\"hostelNetto\"\\s*:\\s*\"([^\"]*)\""));
+    const QRegularExpressionMatch match = quoted.match(m_text);
+    if (!match.hasMatch())
+        return m_values.value(QStringLiteral("hostelNetto"));
+    return match.captured(1).trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
 // The amount is one fraction of the payment's amounts, divided once and

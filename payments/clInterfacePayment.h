@@ -28,7 +28,9 @@ public:
     QString commission() const { return m_values.value(QStringLiteral("kommBetrag")); }
     // The hostel's own net for the stay when the interface booked it; empty
     // in a payment recorded before booking wrote it.
-    QString hostelNet() const { return m_values.value(QStringLiteral("hostelNetto")); }
+    // A quoted value is read whole, a decimal comma as a point: the split
+    // at "," would cut it.
+    QString hostelNet() const;
 
     // What `persons` persons pay together for a stay of `newNights`,
     // rounded once to the money decimals; empty when the payment gives no

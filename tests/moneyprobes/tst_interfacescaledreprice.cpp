@@ -36,34 +36,42 @@ void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables_data()
     QTest::addColumn<QString>("paidPersons");    // what the two persons cost together at last
     QTest::addColumn<QString>("paid");           // what the interface paid, 15 percent commission in it
     QTest::addColumn<int>("kind");               // its kind of payment: -1, the commission withheld
+    QTest::addColumn<QString>("recorded");       // the hostel's net as the booking recorded it; empty: as written
     // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night,
     // scaled by their own 85.20 against the interface's 85.20; by 93.72
     // against it, 53.889.
-    QTest::newRow("one night") << 340 << "21.30" << QList<int>{1} << "48.99" << "85.20" << 1;
-    QTest::newRow("hostel's own prices, one night") << 350 << "23.43" << QList<int>{1} << "53.89" << "85.20" << 1;
+    QTest::newRow("one night") << 340 << "21.30" << QList<int>{1} << "48.99" << "85.20" << 1 << QString();
+    QTest::newRow("hostel's own prices, one night") << 350 << "23.43" << QList<int>{1} << "53.89" << "85.20" << 1 << QString();
 #ifdef SHORTENED_AND_BACK_PROBE
-    QTest::newRow("one night, saved, two again") << 345 << "21.30" << QList<int>{1, 2} << "85.20" << "85.20" << 1;
+    QTest::newRow("one night, saved, two again") << 345 << "21.30" << QList<int>{1, 2} << "85.20" << "85.20" << 1 << QString();
     QTest::newRow("hostel's own prices, one night, saved, two again")
-        << 355 << "23.43" << QList<int>{1, 2} << "93.72" << "85.20" << 1;
+        << 355 << "23.43" << QList<int>{1, 2} << "93.72" << "85.20" << 1 << QString();
     QTest::newRow("hostel's own prices, three nights, saved, two again")
-        << 360 << "23.43" << QList<int>{3, 2} << "93.72" << "85.20" << 1;
+        << 360 << "23.43" << QList<int>{3, 2} << "93.72" << "85.20" << 1 << QString();
 #endif
 #ifdef ROUNDED_SCALE_PROBE
     // 93.80 against 85.20 makes the night 53.935...: stored as 53.94, it
     // must not carry its rounding into the two nights given back.
     QTest::newRow("hostel's own prices of a rounded night, one night, saved, two again")
-        << 365 << "23.45" << QList<int>{1, 2} << "93.80" << "85.20" << 1;
+        << 365 << "23.45" << QList<int>{1, 2} << "93.80" << "85.20" << 1 << QString();
     QTest::newRow("hostel's own prices of another rounded night, one night, saved, two again")
-        << 370 << "23.48" << QList<int>{1, 2} << "93.92" << "85.20" << 1;
+        << 370 << "23.48" << QList<int>{1, 2} << "93.92" << "85.20" << 1 << QString();
 #endif
 #ifdef WITHHELD_COMMISSION_PROBE
     // The interface paid 100.00 and withheld its 15.00: the two persons'
     // two nights cost 85.00, scaled by the hostel's own 110.00 (27.50 a
     // person and night) against the 100.00 paid: 93.50.
     QTest::newRow("commission withheld, three nights, saved, two again")
-        << 375 << "27.50" << QList<int>{3, 2} << "93.50" << "100.00" << -1;
+        << 375 << "27.50" << QList<int>{3, 2} << "93.50" << "100.00" << -1 << QString();
     QTest::newRow("commission withheld, one night, saved, two again")
-        << 380 << "27.50" << QList<int>{1, 2} << "93.50" << "100.00" << -1;
+        << 380 << "27.50" << QList<int>{1, 2} << "93.50" << "100.00" << -1 << QString();
+#endif
+#ifdef RECORDED_NET_PROBE
+    // The hostel's own 93.72 as the booking recorded it with a decimal
+    // comma: the two persons' night is 53.89 all the same, not 93 against
+    // 85.20 (53.48).
+    QTest::newRow("recorded net with a decimal comma, one night")
+        << 385 << "23.43" << QList<int>{1} << "53.89" << "85.20" << 1 << "93,72";
 #endif
 }
 
@@ -75,6 +83,7 @@ void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables()
     QFETCH(QString, paidPersons);
     QFETCH(QString, paid);
     QFETCH(int, kind);
+    QFETCH(QString, recorded);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int resNr = clEditorDriver::interfacePaidStay(*m_station, day, {booked, booked, QString()}, paid);
     QVERIFY(resNr > 0);
@@ -84,6 +93,16 @@ void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables()
         const QVariantList values = {kind, db()->GetReservation(resNr).value("reservation_id")};
         QVERIFY(m_station->serverExec(withheld, values));
         QVERIFY(db()->ExecSQL(withheld, values));
+    }
+    if (!recorded.isEmpty()) {
+        const QVariant reservationId = db()->GetReservation(resNr).value("reservation_id");
+        QString text = db()->QueryValue("SELECT wert FROM tresfeldwert WHERE id_resfeldtyp=4 AND id_reservation=?",
+                                        {reservationId})
+                           .toString();
+        text.replace(QRegularExpression("\"hostelNetto\":\"[^\"]*\""), QString("\"hostelNetto\":\"%1\"").arg(recorded));
+        const QString rewrite = "UPDATE tresfeldwert SET wert=? WHERE id_resfeldtyp=4 AND id_reservation=?";
+        QVERIFY(m_station->serverExec(rewrite, {text, reservationId}));
+        QVERIFY(db()->ExecSQL(rewrite, {text, reservationId}));
     }
     const int joinedBed = db()->GetReservation(resNr).value("id_bett2").toInt();
     QVERIFY(joinedBed > 0);
