@@ -36,7 +36,10 @@ private slots:
     void paymentOverAPaymentReadSinceIsAsked();
     void refundOverAnotherDesksRefundIsNotBookedAgain_data();
     void refundOverAnotherDesksRefundIsNotBookedAgain();
+    void refundTypedBeforeThisDesksSplitIsBooked_data();
     void refundTypedBeforeThisDesksSplitIsBooked();
+    void typedAroundThisDesksSplitOverAnotherDesksIsNotBookedAgain_data();
+    void typedAroundThisDesksSplitOverAnotherDesksIsNotBookedAgain();
 
 private:
     // The question about the other desk's change answered with key pressed
@@ -50,7 +53,18 @@ private:
     // lock; none when that failed or it does not show open as due.
     DlgEditReservation *openDue(int dayOffset, int &resNr, const QString &deposit = QString(),
                                 const QString &open = QStringLiteral("40.00"));
+    // That many persons for two nights at 20.00 a night each, with the
+    // deposit given; its number, or 0 when it could not be stored.
+    int makeStayOf(int persons, int dayOffset, const QString &deposit);
 };
+
+int tst_typedpaidelsewhere::makeStayOf(int persons, int dayOffset, const QString &deposit)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record =
+        m_station->withPayment(m_station->newRecord(0, persons, dayOffset, 2, guest), deposit, "deposit");
+    return db()->UpdateReservation(record, 0);
+}
 
 DlgEditReservation *tst_typedpaidelsewhere::openDue(int dayOffset, int &resNr, const QString &deposit,
                                                     const QString &open)
@@ -295,31 +309,47 @@ void tst_typedpaidelsewhere::refundOverAnotherDesksRefundIsNotBookedAgain()
     m_station->answers().answers.clear();
 }
 
+void tst_typedpaidelsewhere::refundTypedBeforeThisDesksSplitIsBooked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("persons");
+    QTest::addColumn<QString>("deposit");
+    QTest::addColumn<QString>("refund");
+    QTest::newRow("one split") << 290 << 2 << "100.00" << "-20.00";
+    QTest::newRow("two splits") << 350 << 3 << "150.00" << "-30.00";
+}
+
 // Two persons for two nights at 20.00 a night, due 80.00, with a deposit of
 // 100.00: 20.00 is to be given back. This desk types the refund, then splits
 // one person off, which moves 40.00 of the deposit to her new reservation
 // as credit and tells so. Nobody else booked anything: the refund is still
 // this reservation's 20.00 to give back, and Ok books it without a question.
+// With three persons (due 120.00, deposit 150.00, 30.00 back) each of two
+// splits moves 40.00 out, and the kept person's part is left 40.00 paid.
 void tst_typedpaidelsewhere::refundTypedBeforeThisDesksSplitIsBooked()
 {
-    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clReservationDict record =
-        m_station->withPayment(m_station->newRecord(0, 2, 290, 2, guest), QStringLiteral("100.00"), "deposit");
-    const int resNr = db()->UpdateReservation(record, 0);
+    QFETCH(int, dayOffset);
+    QFETCH(int, persons);
+    QFETCH(QString, deposit);
+    QFETCH(QString, refund);
+    const int resNr = makeStayOf(persons, dayOffset, deposit);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    QCOMPARE(editor->openAmount(), QStringLiteral("-20.00"));
-    clEditorDriver::typePayment(editor, QStringLiteral("-20.00"));
+    QCOMPARE(editor->openAmount(), refund);
+    clEditorDriver::typePayment(editor, refund);
     QCOMPARE(editor->openAmount(), QStringLiteral("0.00"));
 
-    const int persons = editor->personsTable()->model()->rowCount();
-    QCOMPARE(persons, 2);
-    clEditorDriver::chooseFromMenu(editor, 1, ReservationPersonenView::SplitBed);
-    QTRY_COMPARE(editor->personsTable()->model()->rowCount(), 1);
-    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    QVERIFY(part != resNr);
-    QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
+    QCOMPARE(editor->personsTable()->model()->rowCount(), persons);
+    QList<int> parts;
+    for (int left = persons - 1; left >= 1; --left) {
+        clEditorDriver::chooseFromMenu(editor, left, ReservationPersonenView::SplitBed);
+        QTRY_COMPARE(editor->personsTable()->model()->rowCount(), left);
+        const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+        QVERIFY(part != resNr);
+        QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
+        parts << part;
+    }
 
     m_station->answers().questions.clear();
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
@@ -329,7 +359,81 @@ void tst_typedpaidelsewhere::refundTypedBeforeThisDesksSplitIsBooked()
         QVERIFY2(!question.text.startsWith(overPaidSince), qPrintable(question.text));
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
-    QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
+    for (int part : parts)
+        QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
+}
+
+void tst_typedpaidelsewhere::typedAroundThisDesksSplitOverAnotherDesksIsNotBookedAgain_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("beforeSplit");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("deposit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("keptPaid");
+    QTest::addColumn<QString>("partPaid");
+    QTest::newRow("refund after the split, Enter") << 300 << false << int(Qt::Key_Return) << "100.00" << "-20.00"
+                                                   << "40.00" << "40.00";
+    QTest::newRow("refund after the split, Escape") << 310 << false << int(Qt::Key_Escape) << "100.00" << "-20.00"
+                                                    << "40.00" << "40.00";
+    QTest::newRow("refund before the split, Enter") << 320 << true << int(Qt::Key_Return) << "100.00" << "-20.00"
+                                                    << "40.00" << "40.00";
+    QTest::newRow("payment after the split, Enter") << 330 << false << int(Qt::Key_Return) << "60.00" << "20.00"
+                                                    << "60.00" << "20.00";
+    QTest::newRow("payment before the split, Enter") << 340 << true << int(Qt::Key_Return) << "60.00" << "20.00"
+                                                     << "40.00" << "40.00";
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00 (40.00 each). With
+// a deposit of 100.00, 20.00 is to be given back; with 60.00, 20.00 is open.
+// This desk types that amount and splits one person off, which moves the
+// credit beyond the kept person's 40.00 to her part; the other desk books
+// the same amount on the kept reservation before or after the split. The
+// money passed the till once: at Ok's default nothing more is booked.
+void tst_typedpaidelsewhere::typedAroundThisDesksSplitOverAnotherDesksIsNotBookedAgain()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, beforeSplit);
+    QFETCH(int, key);
+    QFETCH(QString, deposit);
+    QFETCH(QString, typed);
+    QFETCH(QString, keptPaid);
+    QFETCH(QString, partPaid);
+    const int resNr = makeStayOf(2, dayOffset, deposit);
+    QVERIFY(resNr > 0);
+    QVERIFY(m_station->lockElsewhere(resNr));
+    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->openAmount(), typed);
+    clEditorDriver::typePayment(editor, typed);
+    const auto bookedThere = [&]() {
+        const clDict other = m_station->withPayment(db()->GetReservation(resNr), typed, "desk2");
+        return clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other));
+    };
+    if (beforeSplit)
+        QVERIFY(bookedThere());
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clEditorDriver::chooseFromMenu(editor, 1, ReservationPersonenView::SplitBed);
+    QTRY_COMPARE(editor->personsTable()->model()->rowCount(), 1);
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(part != resNr);
+    QCOMPARE(serverPaid(part), partPaid);
+    if (!beforeSplit)
+        QVERIFY(bookedThere());
+    QCOMPARE(serverPaid(resNr), keptPaid);
+
+    m_station->answers().questions.clear();
+    m_station->answers().answers.clear();
+    m_station->answers().keys.insert("ReservationChangedElsewhere", key);
+    m_station->answers().keys.insert(DlgEditReservation::tr("NewPaymentsOverPaidSince %1 %2 %3").left(20), key);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QVERIFY(!m_station->answers().shown().isEmpty());
+    QCOMPARE(serverPaid(resNr), keptPaid);
+    QCOMPARE(serverPaid(part), partPaid);
+    m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
 }
 
 QTEST_MAIN(tst_typedpaidelsewhere)
