@@ -131,47 +131,51 @@ void clLocalStatement::readAhead(int rows)
     m_columns = m_prepared ? sqlite3_column_count(m_prepared) : 0;
     m_row = 0;
     m_rowsRead = 0;
-    m_cells.reserve(size_t(m_aheadRows) * size_t(m_columns));
+    // Sized once: a turn writes its cells in place, without a check of the
+    // room left at every cell.
+    m_cells.assign(size_t(m_aheadRows) * size_t(m_columns), Cell());
     m_bytes.reserve(4096);
 }
 
 bool clLocalStatement::readRows()
 {
-    m_cells.clear();
     m_bytes.clear();
     m_converted.clear();
     m_row = 0;
     m_rowsRead = 0;
+    Cell *cell = m_cells.data();
     while (m_rowsRead < m_aheadRows && step()) {
-        for (int column = 0; column < m_columns; ++column) {
-            Cell cell = cellOf(sqlite3_column_value(m_prepared, column));
-            if (cell.type == SQLITE_TEXT) {
-                cell.kind = kindOf(cell);
+        for (int column = 0; column < m_columns; ++column, ++cell) {
+            *cell = cellOf(sqlite3_column_value(m_prepared, column));
+            if (!cell->bytes)
+                continue;
+            if (cell->type == SQLITE_TEXT) {
+                cell->kind = kindOf(*cell);
                 // SQLite's conversion replaces the stored bytes, which
                 // such a text no longer needs.
-                if (cell.kind == Cell::Other) {
-                    cell.integer = qint64(m_converted.size());
-                    cell.bytes = nullptr;
-                    cell.size = 0;
+                if (cell->kind == Cell::Other) {
+                    cell->integer = qint64(m_converted.size());
+                    cell->bytes = nullptr;
+                    cell->size = 0;
                     m_converted.push_back(convertedText(column));
+                    continue;
                 }
             }
-            if (cell.bytes) {
-                // Kept as where they lie among the rows' bytes, which may
-                // still move as more come, counted from 1: no bytes (an
-                // empty blob) stay none.
-                m_bytes.insert(m_bytes.end(), cell.bytes, cell.bytes + cell.size);
-                cell.bytes = reinterpret_cast<const char *>(m_bytes.size() - size_t(cell.size) + 1);
-            }
-            m_cells.push_back(cell);
+            // Kept as where they lie among the rows' bytes, which may still
+            // move as more come, counted from 1: no bytes (an empty blob)
+            // stay none.
+            const size_t at = m_bytes.size();
+            m_bytes.insert(m_bytes.end(), cell->bytes, cell->bytes + cell->size);
+            cell->bytes = reinterpret_cast<const char *>(at + 1);
         }
         ++m_rowsRead;
     }
     // The bytes have their places now; reserved, so that an empty text
     // reads as empty, not as NULL.
-    for (Cell &cell : m_cells)
-        if (cell.bytes)
-            cell.bytes = m_bytes.data() + (reinterpret_cast<size_t>(cell.bytes) - 1);
+    const Cell *const end = cell;
+    for (cell = m_cells.data(); cell != end; ++cell)
+        if (cell->bytes)
+            cell->bytes = m_bytes.data() + (reinterpret_cast<size_t>(cell->bytes) - 1);
     return m_rowsRead > 0;
 }
 
@@ -278,8 +282,9 @@ QString clLocalStatement::convertedText(int column) const
                    sqlite3_column_bytes16(m_prepared, column) / int(sizeof(QChar)));
 }
 
-int clLocalStatement::number(int column) const
+int clLocalStatement::numberOf(int column) const
 {
+    static_assert(IntegerType == SQLITE_INTEGER, "the type number() reads itself");
     const Cell cell = cellAt(column);
     switch (cell.type) {
     case SQLITE_INTEGER:

@@ -51,8 +51,19 @@ public:
     // qlonglong, a decimal as double, a text as QString, NULL as a null
     // QString.
     QVariant value(int column) const;
-    // value(column).toInt() and value(column).toString().
-    int number(int column) const;
+    // value(column).toInt(); a whole number of a row read ahead, the value
+    // a load reads most often (a dozen a bar, three a bed night), without a
+    // call.
+    int number(int column) const
+    {
+        if (m_row < m_rowsRead && unsigned(column) < unsigned(m_columns)) {
+            const Cell &cell = m_cells[size_t(m_row) * size_t(m_columns) + size_t(column)];
+            if (cell.type == IntegerType)
+                return int(cell.integer);
+        }
+        return numberOf(column);
+    }
+    // value(column).toString().
     QString text(int column) const;
     // The column holds NULL.
     bool isNull(int column) const;
@@ -94,7 +105,12 @@ private:
         TextKind kind = Unknown;
     };
 
+    // SQLite's SQLITE_INTEGER, which this header does not include.
+    static const qint8 IntegerType = 1;
+
     Cell cellAt(int column) const;
+    // number(column) for every other cell.
+    int numberOf(int column) const;
     static Cell cellOf(sqlite3_value *value);
     static Cell::TextKind kindOf(const Cell &cell);
     // What value() and text() give for the cell.

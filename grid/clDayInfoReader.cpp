@@ -107,6 +107,10 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
                                           " FROM tdatum d CROSS JOIN tbelegung bel"
                                           " WHERE bel.id_datum=d.datum_id AND d.datum>=? AND d.datum<=?"),
                            range);
+    // Thousands of bed nights, each read in a few calls: read in turns,
+    // their values are taken from the statement's copy instead of a call
+    // into SQLite for every value.
+    taken.readAhead(64);
     // The walk gives a night's rows one after another: its day is looked up
     // once.
     int dateKey = 0;
