@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
+#include "clRenumbering.h"
 #include "clReservationMerge.h"
 
 #include <QSqlQuery>
@@ -226,6 +227,7 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         const int stored = takeLostCreate(tx, change.number, request, created);
         if (!tx.commit())
             return false;
+        clRenumbering::instance()->tellReservation(change.number, created.value(QStringLiteral("res_nr")).toInt());
         if (stored > 0)
             change.number = stored;
         if (stored > 0 && !sendBeforeCancellation(stored))

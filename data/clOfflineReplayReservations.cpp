@@ -7,6 +7,7 @@
 #include "clOfflineBase.h"
 #include "clOfflineReservationSave.h"
 #include "clPaidSum.h"
+#include "clRenumbering.h"
 #include "clReservationMerge.h"
 #include "clRequestKey.h"
 
@@ -500,6 +501,7 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
     }
     if (!dropRows(tx, change.rows, stale ? 1 : change.rows.size()))
         return false;
+    clRenumbering::instance()->tellReservation(change.number, serverNumber);
     if (storedOpen)
         clOfflineConflict::forgetOwnCancellation(m_db, serverNumber);
     // Taken, it leaves no earlier refusal of a second send to tell.

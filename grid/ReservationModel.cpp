@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clDay.h"
 #include "clDayInfoReader.h"
+#include "clRenumbering.h"
 #include "clResMarkDetails.h"
 #include "clUserAction.h"
 #include "moCommon.h"
@@ -66,6 +67,8 @@ QColor withStateShade(QColor color, int status, bool darkenFixed)
 ReservationModel::ReservationModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+    connect(clRenumbering::instance(), &clRenumbering::signalReservationRenumbered, this,
+            &ReservationModel::followRenumbering);
 }
 
 ReservationModel::~ReservationModel() = default;
@@ -511,17 +514,28 @@ void ReservationModel::followSelection()
         selectMark(*selected);
 }
 
+// The shown nights may have moved past the selected bar's first night since
+// it was selected (a night step): then its bar starts to show on the first.
 const clResMarkBase *ReservationModel::renumberedSelection() const
 {
     const int row = m_rowOfBed.value(m_selectedBedId, -1);
     const int column = m_days.empty() || !m_selectedNight.isValid()
                            ? 0
-                           : 1 + int(m_days.front()->date.daysTo(m_selectedNight));
+                           : 1 + int(qMax(m_days.front()->date.daysTo(m_selectedNight), qint64(0)));
     if (row < 0 || column < 1 || size_t(column) > m_days.size())
         return nullptr;
     const clMarkKey key = coveringKeyAt(row, column);
     const clResMarkBase *mark = key == 0 ? nullptr : m_marks.find(key);
     return mark && isSelectedReservation(*mark) ? mark : nullptr;
+}
+
+// The replay stored the selected reservation, booked here, on the server:
+// the update pass brings it back under the server's number, in a row of the
+// replica of its own, and the selection is to follow it there.
+void ReservationModel::followRenumbering(int temporary, int serverNumber)
+{
+    if (m_selectedKey != 0 && m_selectedResNr == temporary)
+        m_selectedResNr = serverNumber;
 }
 
 bool ReservationModel::isSelectedReservation(const clResMarkBase &mark) const

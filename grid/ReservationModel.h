@@ -192,6 +192,7 @@ private:
     // The bar of the selected reservation on the selected bar's bed and
     // night: the same person under another number.
     const clResMarkBase *renumberedSelection() const;
+    void followRenumbering(int temporary, int serverNumber);
     bool isSelectedReservation(const clResMarkBase &mark) const;
     bool isOccupied(int row, int column) const { return keyAt(row, column) != 0; }
 

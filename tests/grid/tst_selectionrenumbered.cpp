@@ -138,6 +138,8 @@ void tst_selectionrenumbered::selectionFollowsItsPerson_data()
     QTest::addColumn<QString>("booked");
     QTest::addColumn<QString>("renumbering");
     QTest::addColumn<int>("resNr");
+    // Nights the grid steps forward after the click, past the bar's first.
+    QTest::addColumn<int>("stepNights");
     const auto persons = [](int first, int second, int firstTo, int secondTo) {
         return QString("UPDATE tperson SET person_id=%3 WHERE person_id=%1;"
                        "UPDATE tbelegung SET id_person=%3 WHERE id_person=%1;"
@@ -155,10 +157,15 @@ void tst_selectionrenumbered::selectionFollowsItsPerson_data()
     const QString replayed = persons(-1, -2, 7110, 7111) + serverNumber;
     for (const bool roomView : {false, true}) {
         const QString view = roomView ? "room view, " : "bed view, ";
-        QTest::newRow(qPrintable(view + "reopened")) << roomView << stored << reopened << 31004;
+        QTest::newRow(qPrintable(view + "reopened")) << roomView << stored << reopened << 31004 << 0;
         QTest::newRow(qPrintable(view + "renumbered with its reservation"))
-            << roomView << stored << reopened + serverNumber << 31099;
-        QTest::newRow(qPrintable(view + "booked offline, replayed")) << roomView << offline << replayed << 31099;
+            << roomView << stored << reopened + serverNumber << 31099 << 0;
+        QTest::newRow(qPrintable(view + "booked offline, replayed"))
+            << roomView << offline << replayed << 31099 << 0;
+        QTest::newRow(qPrintable(view + "reopened after a night step"))
+            << roomView << stored << reopened << 31004 << 3;
+        QTest::newRow(qPrintable(view + "booked offline, replayed after a night step"))
+            << roomView << offline << replayed << 31099 << 3;
     }
 }
 
@@ -168,12 +175,15 @@ void tst_selectionrenumbered::selectionFollowsItsPerson()
     QFETCH(QString, booked);
     QFETCH(QString, renumbering);
     QFETCH(int, resNr);
+    QFETCH(int, stepNights);
     clTestDB test(clTestDB::WithReplica);
     QVERIFY(withSecondPerson(test));
     QVERIFY(run(test.db(), booked));
     ReservationModel grid;
     showAndSelect(grid, roomView);
     QVERIFY(grid.selectedKey() != 0);
+    if (stepNights != 0)
+        grid.shiftStartDay(stepNights);
     const QModelIndexList before = colouredBars(grid, Grey);
     QVERIFY(before.size() >= 2);
 

@@ -1,5 +1,6 @@
 #include "clDB.h"
 #include "clOfflineConflict.h"
+#include "clRenumbering.h"
 #include "clReplayStation.h"
 
 #include "FaultInjector.h"
@@ -16,7 +17,7 @@
 // disturbed (the cancellation's own answer lost, the program killed while
 // the server holds an answer, another station changing the head between),
 // the server holds one head and one member, each payment once, and the
-// queue is empty at the end.
+// queue is empty at the end; the windows are told the head's number there.
 class tst_lostheadgroup : public QObject
 {
     Q_OBJECT
@@ -106,6 +107,7 @@ void tst_lostheadgroup::groupCancelledOnceWithOneHead()
         QCOMPARE(db()->UpdateReservation(paid, 0), head);
     }
     QVERIFY(db()->StornoGroupReservation(disturbance == "from the member" ? member : head, "group not coming"));
+    const QSignalSpy told(clRenumbering::instance(), &clRenumbering::signalReservationRenumbered);
 
     if (disturbance.endsWith("lost cancellation") || disturbance == "fresh lost head") {
         m_station->loseAnswer(disturbance == "fresh lost head" ? "updatereservation.php"
@@ -125,6 +127,9 @@ void tst_lostheadgroup::groupCancelledOnceWithOneHead()
     QCOMPARE(m_station->queueRows(), QStringList());
     const int stored = m_station->serverValue(headOnServer, {day}).toInt();
     QVERIFY(stored > 0);
+    // A killed replay took the head's number with the windows it had.
+    if (!disturbance.contains("kill"))
+        QVERIFY2(told.contains({head, stored}), qPrintable(QString::number(told.size())));
 
     const QVariantList onDay = {day};
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=?", onDay).toInt(), 2);
