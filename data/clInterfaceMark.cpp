@@ -1,37 +1,78 @@
 #include "clInterfaceMark.h"
 
+#include "clKeyIndex.h"
+
 namespace {
 
 const QLatin1String markKey("paidByInterface");
 const QLatin1Char holderSeparator('@');
 
+QString markOf(const clReservationDict &record, const QString &i)
+{
+    return record.value(markKey + i).toString();
+}
+
+// The reservation a mark names; empty for a plain count.
+QString namedHolder(const QString &mark)
+{
+    return mark.section(holderSeparator, 1);
+}
+
+int personsOf(const QString &mark)
+{
+    return mark.section(holderSeparator, 0, 0).toInt();
+}
+
+QString ownId(const clReservationDict &record)
+{
+    return record.value(QStringLiteral("reservation_id")).toString();
+}
+
 } // namespace
+
+QVariant clInterfaceMark::holder(const clReservationDict &record)
+{
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++) {
+        const QString mark = markOf(record, i.text());
+        if (isMark(mark) && !namedHolder(mark).isEmpty())
+            return namedHolder(mark);
+    }
+    return record.value(QStringLiteral("reservation_id"));
+}
 
 int clInterfaceMark::paidFor(const clReservationDict &record, const QString &i)
 {
-    return record.value(markKey + i).toInt();
+    const QString mark = markOf(record, i);
+    const QString named = namedHolder(mark);
+    const QString paidBy = holder(record).toString();
+    const bool forHolder = named.isEmpty() ? paidBy == ownId(record) : named == paidBy;
+    return forHolder ? personsOf(mark) : 0;
 }
 
 bool clInterfaceMark::isMark(const QString &value)
 {
-    return value.section(holderSeparator, 0, 0).toInt() > 0;
+    return personsOf(value) > 0;
 }
 
 // A mark that names its reservation already keeps that name: a part split
 // again still holds no payment of its own.
 void clInterfaceMark::leave(clReservationDict &part, const QString &i, const QVariant &holder)
 {
-    const int persons = paidFor(part, i);
-    if (persons > 0 && holder.toInt() > 0)
-        part.insert(markKey + i, QString::number(persons) + holderSeparator + holder.toString());
+    const QString mark = markOf(part, i);
+    if (isMark(mark) && holder.toInt() > 0 && namedHolder(mark).isEmpty())
+        part.insert(markKey + i, QString::number(personsOf(mark)) + holderSeparator + holder.toString());
 }
 
-void clInterfaceMark::join(clReservationDict &record, const QString &i)
+void clInterfaceMark::join(clReservationDict &record, const QString &i, const QVariant &holder, const QVariant &from)
 {
-    const QStringList mark = record.value(markKey + i).toString().split(holderSeparator);
-    const QString own = record.value(QStringLiteral("reservation_id")).toString();
-    if (mark.size() == 2 && mark.at(0).toInt() > 0 && !own.isEmpty() && mark.at(1) == own)
-        record.insert(markKey + i, mark.at(0).toInt());
+    const QString mark = markOf(record, i);
+    const int persons = personsOf(mark);
+    const QString payment = namedHolder(mark).isEmpty() ? from.toString() : namedHolder(mark);
+    record.remove(markKey + i);
+    if (persons <= 0 || payment.isEmpty() || payment != holder.toString())
+        return;
+    if (payment == ownId(record))
+        record.insert(markKey + i, persons);
     else
-        record.remove(markKey + i);
+        record.insert(markKey + i, QString::number(persons) + holderSeparator + payment);
 }

@@ -7,16 +7,21 @@
 
 // The mark of a person an online interface paid for ("paidByInterface"i):
 // how many persons its payment covers. The payment is kept with the
-// reservation the interface booked, and the mark counts for that payment
-// only. A person moved out of that reservation into another one (a part of
-// a split) carries a mark that names it, "<persons>@<reservation id>": she
-// shares the payment again when she comes back into it, and never shares
-// the payment of a reservation she is combined into.
+// reservation the interface booked, and a plain count marks that
+// reservation's own persons. A person moved out of that reservation into
+// another one (a part of a split) carries a mark that names it,
+// "<persons>@<reservation id>": she shares that payment in the part, and
+// again when she comes back into the reservation; she never shares the
+// payment of a reservation she is combined into. The marks of one
+// reservation are all for one payment, its holder's.
 class clInterfaceMark
 {
 public:
-    // The persons the payment covers that entry i of the record shares; 0
-    // when she is not marked or her mark names another reservation.
+    // The reservation whose payment the record's marks are for: the one
+    // they name, else the record's own.
+    static QVariant holder(const clReservationDict &record);
+    // The persons the holder's payment covers that entry i of the record
+    // shares; 0 when she is not marked or her mark is for another payment.
     static int paidFor(const clReservationDict &record, const QString &i);
     // Whether the value is a mark, for this reservation's payment or for
     // the one it names.
@@ -25,8 +30,9 @@ public:
     // Entry i of part left `holder`, whose payment she was marked for.
     static void leave(clReservationDict &part, const QString &i, const QVariant &holder);
 
-    // Entry i of record came from another reservation: her mark stays only
-    // when it names the record's own reservation, whose payment she shares
-    // again; any other payment stayed behind.
-    static void join(clReservationDict &record, const QString &i);
+    // Entry i of record came from the reservation `from` into a record
+    // whose marks are for the payment of `holder`: her mark stays when it
+    // is for that payment, as a plain count when that is the record's own,
+    // else naming it; any other payment stayed behind.
+    static void join(clReservationDict &record, const QString &i, const QVariant &holder, const QVariant &from);
 };

@@ -156,8 +156,7 @@ QString DlgGroupingReservationBase::repriceMember(int number)
         QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd"));
     if (!record.contains(QStringLiteral("res_nr")) || nights <= 0 || !arrival.isValid())
         return tr("RepriceNotLoaded");
-    const QString paymentText =
-        clInterfacePayment::storedText(record.value(QStringLiteral("reservation_id")));
+    const QString paymentText = clInterfacePayment::storedTextFor(record);
     if (clStayPricing::reprice(record, paymentText, arrival, nights, 0) == clStayPricing::NotPossible)
         return tr("RepriceInterfaceNetZero");
     const int saved = clCrossChange::storeReservation(*db, record, shown, this);

@@ -233,16 +233,20 @@ int clReservationCombine::cancelledOf(const clReservationDict &a, const clReserv
 // covers both, and the persons (bed, age category, gender: the first's) keep
 // the price of each night from the stay that had it. A person an interface
 // paid for shares the combined stay's payment only when that payment is the
-// one she was marked for, as when a split is taken back; the other's own
-// payment, or that of the stay a split took her from, stays behind.
+// one she was marked for: a split taken back shares it again, whichever of
+// the two is kept, the part's persons marked for it naming the paid stay.
+// The other's own payment, or that of the stay a split took her from,
+// stays behind.
 void clReservationCombine::takePersonsOrStay(clReservationDict &first,
                                              const clReservationDict &second)
 {
     if (sameDates(first, second)) {
         const int count = nextIndex(first, QStringLiteral("person_id"));
+        const QVariant holder = clInterfaceMark::holder(first);
         for (clKeyIndex j; second.contains(QLatin1String("person_id") + j.text()); j++) {
             clNightPrices::takePerson(second, j.number(), first, count + j.number());
-            clInterfaceMark::join(first, QString::number(count + j.number()));
+            clInterfaceMark::join(first, QString::number(count + j.number()), holder,
+                                  second.value(QStringLiteral("reservation_id")));
         }
         clSplitParts::renumberNewPersons(first, count);
         return;

@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clInterfaceMark.h"
 #include "moCommon.h"
 
 #include <QRegularExpression>
@@ -39,6 +40,22 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
                                     "id_reservation=?"),
                      {reservationId.toInt()})
         .toString();
+}
+
+// A part's nights that begin later than the paid stay (a split by date or
+// into nights) have no share of the payment its prices tell: they are
+// priced from the tables. A part on the paid stay's nights (a split by
+// rooms or persons) shares the payment with it.
+QString clInterfacePayment::storedTextFor(const clReservationDict &record)
+{
+    const QVariant holder = clInterfaceMark::holder(record);
+    if (holder.toString() != record.value(QStringLiteral("reservation_id")).toString()) {
+        const QVariant paidArrival = clDB::instance()->QueryValue(
+            QStringLiteral("SELECT ankunft FROM treservation WHERE reservation_id=?"), {holder.toInt()});
+        if (paidArrival.toInt() != record.value(QStringLiteral("ankunft")).toInt())
+            return QString();
+    }
+    return storedText(holder);
 }
 
 QString clInterfacePayment::hostelNet() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clDict.h"
+
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -19,6 +21,11 @@ public:
 
     // The payment text the replica holds for the reservation; empty for none.
     static QString storedText(const QVariant &reservationId);
+    // The payment text that prices the record's persons: its own, or for a
+    // part split out of a reservation the interface paid, whose persons'
+    // marks name it, that reservation's while the part begins on its
+    // first night.
+    static QString storedTextFor(const clReservationDict &record);
 
     bool isEmpty() const { return m_text.isEmpty(); }
     int kind() const { return m_values.value(QStringLiteral("zahlungsart")).toInt(); }

@@ -166,8 +166,8 @@ void DlgEditReservation::repriceForMergedStay(clReservationDict &merged, const c
     const bool sameArrival =
         merged.value(QStringLiteral("ankunft")).toString() == stored.value(QStringLiteral("ankunft")).toString();
     const int agreedNights = sameArrival ? stored.value(QStringLiteral("dauer")).toInt() : 0;
-    if (clStayPricing::reprice(priced, clInterfacePayment::storedText(merged.value(QStringLiteral("reservation_id"))),
-                               arrival, merged.value(QStringLiteral("dauer")).toInt(), agreedNights)
+    if (clStayPricing::reprice(priced, clInterfacePayment::storedTextFor(priced), arrival,
+                               merged.value(QStringLiteral("dauer")).toInt(), agreedNights)
         != clStayPricing::Priced)
         return;
     for (clKeyIndex i; merged.contains(QLatin1String("person_id") + i.text()); i++) {

@@ -129,8 +129,7 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
         refreshPersons();
         return true;
     }
-    const QString paymentText =
-        clInterfacePayment::storedText(record.value(QStringLiteral("reservation_id")));
+    const QString paymentText = clInterfacePayment::storedTextFor(record);
     if (paymentText.isEmpty()) {
         const int agentInterface =
             clDB::instance()
@@ -163,8 +162,7 @@ bool DlgEditReservation::repriceMovedStay(const QDate &arrival)
         record.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
         return true;
     }
-    const QString paymentText =
-        clInterfacePayment::storedText(record.value(QStringLiteral("reservation_id")));
+    const QString paymentText = clInterfacePayment::storedTextFor(record);
     if (paymentText.isEmpty())
         rememberStayBeforeChange();
     const clReservationDict before = record;

@@ -28,7 +28,9 @@
 // nights, the part that keeps the interface's record keeps the first night
 // of all three persons, one of whom joined later: the two the interface
 // paid for share what it gives for that night, scaled as the whole stay
-// when the hostel scales, and she pays the tables.
+// when the hostel scales, and she pays the tables; the part of the later
+// night shares nothing of it. The part's person of a split by persons,
+// shortened to one night, pays her share of what it gives for that night.
 // A person split off into a reservation of her own in the persons table
 // shares the payment again when her part is combined back, whichever of
 // the two is selected first, and pays the tables when it is combined into
@@ -46,6 +48,8 @@ private slots:
     void joinerOfTheFirstNightPaysTheTables();
     void splitOffPersonSharesOnlyHerPayment_data();
     void splitOffPersonSharesOnlyHerPayment();
+    void shortenedPartKeepsItsShare_data();
+    void shortenedPartKeepsItsShare();
 
 private:
     // The first of two beds side by side in two rooms.
@@ -143,6 +147,20 @@ void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables()
     const QString expected =
         clDecimalString::roundDefault(clDecimalString::add(paidNight, m_station->serverTablePrice(joinedBed, arrival)));
     QCOMPARE(storedNet(resNr), expected);
+
+    // The part of the second night, whose persons' marks name the paid
+    // stay, shares nothing of the payment: the tables price all three.
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(partNr > resNr);
+    recalculate(dialog, partNr);
+    const clReservationDict part = db()->GetReservation(partNr);
+    QString tables = QStringLiteral("0");
+    for (int p = 0; p < 3; ++p) {
+        const int bed = part.value(QStringLiteral("id_bett%1").arg(p)).toInt();
+        QVERIFY(bed > 0);
+        tables = clDecimalString::add(tables, m_station->serverTablePrice(bed, arrival.addDays(1)));
+    }
+    QCOMPARE(storedNet(partNr), clDecimalString::roundDefault(tables));
 }
 
 void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment_data()
@@ -199,6 +217,43 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
     QVERIFY(dialog);
     recalculate(dialog, firstNr);
     QCOMPARE(storedNet(firstNr), clDecimalString::roundDefault(expected));
+}
+
+void tst_splitinterfacereprice::shortenedPartKeepsItsShare_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("inPersonsTable"); // else split by persons in the group dialog
+    QTest::newRow("split off in the persons table") << 345 << true;
+    QTest::newRow("split by persons") << 355 << false;
+}
+
+// The part's person shortened to one of the two paid nights in her editor
+// pays her share of what the interface pays for it, as a person of the
+// paid stay would: (85.20 - 12.78 + 2 * 12.78) / 2 / 2 = 24.495.
+void tst_splitinterfacereprice::shortenedPartKeepsItsShare()
+{
+    QFETCH(int, day);
+    QFETCH(bool, inPersonsTable);
+    const int splitNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
+    QVERIFY(splitNr > 0);
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (inPersonsTable) {
+        DlgEditReservation *editor = m_editors->open(splitNr);
+        QVERIFY(editor);
+        const int herBed = db()->GetReservation(splitNr).value("id_bett1").toInt();
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, herBed),
+                                       ReservationPersonenView::SplitBed);
+    } else {
+        QVERIFY(split(splitNr, "radioButtonPersonen"));
+    }
+    m_editors->closeAll();
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(partNr > before);
+
+    DlgEditReservation *part = m_editors->open(partNr);
+    QVERIFY(part);
+    clEditorDriver::setNights(part, 1);
+    QCOMPARE(netSavedByOk(part, partNr), clDecimalString::roundDefault("24.495"));
 }
 
 DlgGroupingReservationBase *tst_splitinterfacereprice::groupDialog(int resNr)
