@@ -4185,7 +4185,7 @@ QString kindName(int kind)
                                       "GuestOverwritten", "CancelledThere", "ReopenedThere", "GuestDeletion",
                                       "GuestKept", "GuestDeletedThere", "GuestMissing", "Refused", "GuestRefused",
                                       "ReplacedThere", "GuestReplacedThere", "Deletion", "CreditOnCancelled",
-                                      "Ungrouped"};
+                                      "Ungrouped", "RemarkCancelledThere"};
     return names.value(kind, QString("unnamed kind %1").arg(kind));
 }
 
