@@ -198,6 +198,15 @@ clReservationDict clOfflineBase::savedBeforeCancellation(clDB &db, int resNr)
     return clReservationDict();
 }
 
+QStringList clOfflineBase::splitAtLocalCancellation(const QString &remark)
+{
+    const int local = remark.indexOf(QLatin1String("\ncancelled local: "));
+    const int end = local < 0 ? -1 : remark.indexOf(QLatin1Char('|'), local);
+    if (end < 0)
+        return QStringList();
+    return {remark.left(local), remark.mid(end + 1)};
+}
+
 void clOfflineBase::keepSent(clDB &db, const QString &key, const clReservationDict &record)
 {
     db.ExecSQL(QStringLiteral("INSERT OR REPLACE INTO ltsent (request_key, record) VALUES (?, ?)"),

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class clDB;
 class clLocalTransaction;
@@ -61,6 +62,11 @@ public:
     static void keepSavedBeforeCancellation(clDB &db, clLocalTransaction &tx, int resNr);
     // Empty when none was kept (or a queue of an earlier version).
     static clReservationDict savedBeforeCancellation(clDB &db, int resNr);
+    // The remark of a reservation cancelled here, split at the line of the
+    // local cancellation: the note before it and the remark kept behind it
+    // (a group member's own; a single reservation's note replaced its
+    // remark). Empty without that line.
+    static QStringList splitAtLocalCancellation(const QString &remark);
 
     // What a send of the reservation carried under its request key, kept
     // before the send: when its answer was lost and comes back from the

@@ -244,6 +244,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictGuestRefused %1").arg(guestNamed());
     case ReplacedThere:
         return tr("OfflineConflictReplacedThere %1 %2").arg(reservation, theirStation);
+    case RemarkCancelledThere:
+        return tr("OfflineConflictRemarkCancelledThere %1 %2").arg(reservation, theirStation);
     case Deletion:
         return tr("OfflineConflictDeletion %1").arg(reservation);
     case CreditOnCancelled:
@@ -397,6 +399,10 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictGuestReplacedThereText %1 %2 %3 %4 %5 %6")
             .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkungen")).toString(), myStation,
                  timeText(myTime), mine.value(QStringLiteral("bemerkungen")).toString());
+    case RemarkCancelledThere:
+        return tr("OfflineConflictRemarkCancelledThereText %1 %2 %3 %4 %5 %6")
+            .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkung")).toString(), myStation,
+                 timeText(myTime), remarkNotStored());
     // When the deletion was made is not kept.
     case Deletion:
         return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
@@ -513,6 +519,7 @@ QStringList clOfflineConflict::choiceTexts() const
         return {tr("ChoiceStoreAsNewGuest"), tr("ChoiceLeaveDeleted")};
     case ReplacedThere:
     case GuestReplacedThere:
+    case RemarkCancelledThere:
         return {tr("ChoicePutMineBack"), tr("ChoiceLeaveTheirs")};
     case Overwritten:
         if (mine.value(QStringLiteral("status")).toInt() == 5)
@@ -535,13 +542,15 @@ clDict clOfflineConflict::mineAsKept() const
     if (kind == GuestDeletion || kind == Deletion)
         return clDict();
     // Cancelled anyway, the server's version is cancelled with this
-    // station's note in front of its remark; its payments stay.
+    // station's note (and the remark it saved) in front of its remark; its
+    // payments stay.
     if (kind == Cancellation) {
         clDict cancelled = theirs;
         const QString remark = theirs.value(QStringLiteral("bemerkung")).toString();
         cancelled.insert(QStringLiteral("status"), 5);
-        cancelled.insert(QStringLiteral("bemerkung"),
-                         remark.isEmpty() ? cancellationNote() : cancellationNote() + QLatin1Char('\n') + remark);
+        cancelled.insert(QStringLiteral("bemerkung"), remark.isEmpty()
+                             ? cancellationComment()
+                             : cancellationComment() + QLatin1Char('\n') + remark);
         return cancelled;
     }
     // A version the server took over the other one stays as it is.
@@ -928,9 +937,9 @@ clOfflineConflict clOfflineConflict::guestReplacedEntry(clDB &db, const QJsonObj
 QSet<int> clOfflineConflict::waitingReservations(clDB &db)
 {
     QSet<int> numbers;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?, ?)"),
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?, ?, ?)"),
                                   {int(Change), int(Cancellation), int(Overwritten), int(CancelledThere),
-                                   int(ReplacedThere), int(Deletion)});
+                                   int(ReplacedThere), int(Deletion), int(RemarkCancelledThere)});
     while (rows.next())
         numbers << rows.value(0).toInt();
     return numbers;
@@ -987,7 +996,7 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     // choice, the remark replaced at another station stays replaced unless a
     // put-back whose answer was lost stored this station's; of a version a
     // server overwrote without naming it nothing is known to put back.
-    const bool replaced = kind == ReplacedThere || kind == GuestReplacedThere;
+    const bool replaced = kind == ReplacedThere || kind == GuestReplacedThere || kind == RemarkCancelledThere;
     if (isNotice() || kind == GuestDeletedThere || (replaced && chosen.isEmpty())
         || ((kind == GuestDeletion || kind == Deletion) && chosen.isEmpty())
         || (kind == Overwritten && theirs.isEmpty())) {
@@ -1505,7 +1514,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             }
             changedAgain = clReservationMerge(theirs, server, theirs).changedThereBesidesPayments();
             endpoint = QStringLiteral("stornoreservation.php");
-            params = {{QStringLiteral("res_nr"), number}, {QStringLiteral("comment"), cancellationNote()}};
+            params = {{QStringLiteral("res_nr"), number}, {QStringLiteral("comment"), cancellationComment()}};
         } else {
             // Reopened, the cancelled version is what all of mine is measured
             // against, but for the payments read before it.
@@ -2167,6 +2176,38 @@ QString clOfflineConflict::cancellationNote() const
     if (clCurrentUser::id() > 0)
         note += QLatin1Char('\n') + clDB::cancelledByLine(clCurrentUser::name());
     return note;
+}
+
+// The remark this station saved before cancelling offline: what its
+// cancelled record holds behind the line of that cancellation (a group
+// member's own remark, or the save's the replay put there); empty when
+// that remark is the base's, which the other station's version holds or
+// changed.
+QString clOfflineConflict::remarkSavedBeforeCancelling() const
+{
+    const QStringList parts =
+        clOfflineBase::splitAtLocalCancellation(mine.value(QStringLiteral("bemerkung")).toString());
+    const QString saved = parts.isEmpty() ? QString() : parts.last().trimmed();
+    return saved == base.value(QStringLiteral("bemerkung")).toString().trimmed() ? QString() : saved;
+}
+
+// What cancelling anyway puts in front of the server's remark: the note,
+// then the remark saved before cancelling, so that it is not lost.
+QString clOfflineConflict::cancellationComment() const
+{
+    const QString saved = remarkSavedBeforeCancelling();
+    if (saved.isEmpty() || theirs.value(QStringLiteral("bemerkung")).toString().contains(saved))
+        return cancellationNote();
+    return cancellationNote() + QLatin1Char('\n') + saved;
+}
+
+// The remark this station saved that the server's version lacks: what the
+// entry adds behind the server's remark.
+QString clOfflineConflict::remarkNotStored() const
+{
+    const QString held = theirs.value(QStringLiteral("bemerkung")).toString();
+    const QString remark = mine.value(QStringLiteral("bemerkung")).toString();
+    return (remark.startsWith(held) ? remark.mid(held.size()) : remark).trimmed();
 }
 
 // A reservation the server never stored has no number the user knows.

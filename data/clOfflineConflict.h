@@ -47,7 +47,8 @@ public:
         GuestReplacedThere, // the same for a guest's remark
         Deletion,           // this station's deletion of a reservation met another station's change
         CreditOnCancelled,  // this station's payments booked on a stay another station cancelled
-        Ungrouped           // a member stored in no group: the server named no number of its head
+        Ungrouped,          // a member stored in no group: the server named no number of its head
+        RemarkCancelledThere // the remark saved before this station's cancellation met the other's cancellation
     };
 
     int id = 0;
@@ -308,6 +309,9 @@ private:
     static void listInstead(clDB &db, int id, clOfflineConflict again);
     static clOfflineConflict guestReplacedEntry(clDB &db, const QJsonObject &note, const clGuestDict &held);
     QString cancellationNote() const;
+    QString remarkSavedBeforeCancelling() const;
+    QString cancellationComment() const;
+    QString remarkNotStored() const;
     static QString fieldLines(const clGuestDict &from, const clGuestDict &to);
     QString documentsText() const;
     QString arrivalText() const;

@@ -161,7 +161,9 @@ private:
     bool sendCancellation(Change &change);
     bool sendBeforeCancellation(int number);
     clReservationDict savedBeforeCancellation(int number);
-    clReservationDict withRemarkSaved(const Change &change, clReservationDict record);
+    clReservationDict withRemarkAsCancelled(int number, clReservationDict record);
+    clReservationDict cancelledWithRemarkSaved(int number);
+    QList<clOfflineConflict> remarkNotStored(int number, const clReservationDict &base, const clDict &reply);
     bool sendSavedBeforeCancellation(int number, const clReservationDict &base, const clReservationDict &mine);
     QStringList keysOf(int number, const QString &endpoint, const QString &own);
     QList<clOfflineConflict> refusalNotices(const QList<int> &members, const clDict &reply);

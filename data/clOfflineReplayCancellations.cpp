@@ -67,15 +67,20 @@ bool clOfflineReplay::sendCancellation(Change &change)
         logLine(QStringLiteral("cancellation of %1 met a change at another station").arg(change.number));
         clOfflineConflict conflict =
             conflictOf(held ? clOfflineConflict::Cancellation : clOfflineConflict::Overwritten, change.number,
-                       base, m_db.GetReservation(change.number), reply, serverPrefix);
+                       base, held ? cancelledWithRemarkSaved(change.number) : m_db.GetReservation(change.number),
+                       reply, serverPrefix);
         clLocalTransaction tx(m_db);
         conflict.keep(tx);
         clReplaySender::settle(tx, readKeys);
         return dropLocal(tx, change);
     }
+    const QList<clOfflineConflict> notStored =
+        clReplaySender::isHeld(reply) ? remarkNotStored(change.number, base, reply) : QList<clOfflineConflict>();
     clOfflineConflict::rememberOwnCancellation(m_db, change.number);
     m_cancelled.insert(change.number);
     clLocalTransaction tx(m_db);
+    for (const clOfflineConflict &conflict : notStored)
+        conflict.keep(tx);
     clOfflineBase::drop(tx, change.number);
     clReplaySender::settle(tx, readKeys);
     return dropRows(tx, change.rows, change.rows.size());
@@ -152,15 +157,58 @@ bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservatio
     return mergeOnto(QString(), mine, stampOf(base), merging);
 }
 
-// A reservation made here and cancelled here goes in its cancelled state,
-// its remark as an online cancellation leaves it: the note in front of the
-// remark it was saved with, which the local cancellation replaced.
-clReservationDict clOfflineReplay::withRemarkSaved(const Change &change, clReservationDict record)
+// The reservation as cancelling it here stores it: the replica's cancelled
+// record with the remark saved before the cancellation behind its note, as
+// a group member's offline cancellation keeps its own remark. Kept aside,
+// the entry shows that remark, and cancelling anyway stores it.
+clReservationDict clOfflineReplay::cancelledWithRemarkSaved(int number)
+{
+    clReservationDict record = m_db.GetReservation(number);
+    const QString saved =
+        clOfflineBase::savedBeforeCancellation(m_db, number).value(QStringLiteral("bemerkung")).toString();
+    if (!saved.isEmpty() && record.contains(QStringLiteral("res_nr")))
+        record.insert(QStringLiteral("bemerkung"), record.value(QStringLiteral("bemerkung")).toString() + saved);
+    return record;
+}
+
+// Cancelled at another station too, the reservation stays as that station
+// cancelled it; a remark this station saved before its own cancellation
+// went nowhere (the save met that cancellation): the user is told, with
+// both remarks, and may add its own to the server's. The entry to list, if
+// any.
+QList<clOfflineConflict> clOfflineReplay::remarkNotStored(int number, const clReservationDict &base,
+                                                          const clDict &reply)
 {
     const QString saved =
-        clOfflineBase::savedBeforeCancellation(m_db, change.number).value(QStringLiteral("bemerkung")).toString();
-    if (!saved.isEmpty() && record.contains(QStringLiteral("res_nr")))
-        record.insert(QStringLiteral("bemerkung"), cancellationComment(change) + QLatin1Char('\n') + saved);
+        clOfflineBase::savedBeforeCancellation(m_db, number).value(QStringLiteral("bemerkung")).toString();
+    clOfflineConflict conflict =
+        conflictOf(clOfflineConflict::RemarkCancelledThere, number, clDict(), clDict(), reply, serverPrefix);
+    const QString theirs = conflict.theirs.value(QStringLiteral("bemerkung")).toString();
+    if (saved.isEmpty() || saved == base.value(QStringLiteral("bemerkung")).toString() || theirs.contains(saved))
+        return {};
+    logLine(QStringLiteral("remark of %1 not stored: cancelled at another station").arg(number));
+    conflict.base = conflict.theirs;
+    conflict.mine = conflict.theirs;
+    conflict.mine.insert(QStringLiteral("bemerkung"), theirs.isEmpty() ? saved : theirs + QLatin1Char('\n') + saved);
+    return {conflict};
+}
+
+// A reservation cancelled here goes with its remark as an online
+// cancellation leaves it: the note, then the remark it had. The local
+// cancellation put its line between them (a group member's own remark
+// stays behind it) or replaced the remark (a single reservation's, the one
+// saved before the cancellation). Any other remark goes as it is.
+clReservationDict clOfflineReplay::withRemarkAsCancelled(int number, clReservationDict record)
+{
+    const QStringList parts =
+        clOfflineBase::splitAtLocalCancellation(record.value(QStringLiteral("bemerkung")).toString());
+    if (parts.isEmpty())
+        return record;
+    const QString own = parts.last().isEmpty()
+        ? clOfflineBase::savedBeforeCancellation(m_db, number).value(QStringLiteral("bemerkung")).toString()
+        : parts.last();
+    const QString note = parts.first();
+    record.insert(QStringLiteral("bemerkung"), own.isEmpty() ? note : note + QLatin1Char('\n') + own);
     return record;
 }
 

@@ -108,7 +108,7 @@ clReservationDict clOfflineReplay::withoutGuest(clReservationDict record, const 
 
 clReservationDict clOfflineReplay::reservationToSend(int number)
 {
-    clReservationDict record = m_db.GetReservation(number);
+    clReservationDict record = withRemarkAsCancelled(number, m_db.GetReservation(number));
     if (!record.contains(QStringLiteral("res_nr")))
         return record;
     if (number < -1)
@@ -153,9 +153,7 @@ int clOfflineReplay::headHere(const clReservationDict &member)
 bool clOfflineReplay::sendReservation(Change &change)
 {
     while (!change.rows.isEmpty()) {
-        const clReservationDict record = change.code == QLatin1String("RS")
-            ? withRemarkSaved(change, reservationToSend(change.number))
-            : reservationToSend(change.number);
+        const clReservationDict record = reservationToSend(change.number);
         if (!record.contains(QStringLiteral("res_nr")))
             return done(change);
         const clReservationDict base = clOfflineBase::of(m_db, change.number);

@@ -4799,6 +4799,18 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
 „Meine Bemerkung wiederherstellen“ speichert Ihre Bemerkung wieder an Stelle der anderen; „Andere Bemerkung lassen“ behält die andere und speichert nichts.</translation>
     </message>
     <message>
+        <source>OfflineConflictRemarkCancelledThere %1 %2</source>
+        <translation>Reservierung %1: auch an der Station %2 storniert, Ihre Bemerkung nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictRemarkCancelledThereText %1 %2 %3 %4 %5 %6</source>
+        <translation>Die Station %1 hat die Reservierung am %2 storniert, bevor die Bemerkung, die Sie vor Ihrer eigenen Stornierung gespeichert haben, den Server erreichte. Sie bleibt storniert. Der Server hält die Bemerkung:
+„%3“
+Ihre Bemerkung, erfasst an der Station %4 am %5, ist nicht auf dem Server:
+„%6“
+„Meine Bemerkung wiederherstellen“ fügt Ihre Bemerkung unter der anderen an; „Andere Bemerkung lassen“ speichert nichts.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestReplacedThere %1 %2</source>
         <translation>Gast %1: Ihre Bemerkung durch die Wahl der Station %2 ersetzt</translation>
     </message>

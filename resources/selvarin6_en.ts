@@ -4792,6 +4792,18 @@ Your remark, stored by station %4 on %5, was:
 &quot;Put my remark back&quot; stores your remark again in place of the other; &quot;Leave the other remark&quot; keeps the other and stores nothing.</translation>
     </message>
     <message>
+        <source>OfflineConflictRemarkCancelledThere %1 %2</source>
+        <translation>Reservation %1: cancelled at station %2 too, your remark not stored</translation>
+    </message>
+    <message>
+        <source>OfflineConflictRemarkCancelledThereText %1 %2 %3 %4 %5 %6</source>
+        <translation>Station %1 cancelled the reservation on %2, before the remark you saved ahead of your own cancellation reached the server. It stays cancelled. The server holds the remark:
+&quot;%3&quot;
+Your remark, typed at station %4 on %5, is not on the server:
+&quot;%6&quot;
+&quot;Put my remark back&quot; adds your remark below the other; &quot;Leave the other remark&quot; stores nothing.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestReplacedThere %1 %2</source>
         <translation>Guest %1: your remark replaced by the choice of station %2</translation>
     </message>

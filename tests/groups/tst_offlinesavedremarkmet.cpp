@@ -14,8 +14,8 @@
 // Offline, the desk saves a remark on a booking and then cancels it, while
 // another desk changed or cancelled the same booking. Back online nothing of
 // the other desk's is overwritten, but the remark this desk saved is not
-// lost either: the server holds it, or the desk is shown it in its list of
-// changes to decide on.
+// lost either: the desk is shown both remarks in its list of changes, with
+// who wrote each and when, and can put its own on the server.
 class tst_offlinesavedremarkmet : public clEditorTestCase
 {
     Q_OBJECT
@@ -38,16 +38,17 @@ void tst_offlinesavedremarkmet::savedRemarkIsKeptOrShown()
     QFETCH(QString, otherDesk);
     QFETCH(int, dayOffset);
     const QString mine = "refund 20.00 promised by phone";
+    const QString theirs = otherDesk == "remark" ? "desk2: arrives late, keep the bed" : "desk2: no show";
     const int known = makeStay(1, dayOffset);
     QVERIFY(known > 0);
     m_station->applyServerChanges();
     if (otherDesk == "remark") {
         clReservationDict other = db()->GetReservation(known);
-        other.insert("bemerkung", "desk2: arrives late, keep the bed");
+        other.insert("bemerkung", theirs);
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other)));
     } else {
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "stornoreservation.php",
-                                                            {{"res_nr", known}, {"comment", "desk2: no show"}})));
+                                                            {{"res_nr", known}, {"comment", theirs}})));
     }
     m_station->goOffline("internet down");
     DlgEditReservation *editor = m_editors->open(known);
@@ -63,17 +64,42 @@ void tst_offlinesavedremarkmet::savedRemarkIsKeptOrShown()
     m_editors->closeAll();
     QVERIFY(m_station->reconnect());
 
-    if (serverColumn(known, "bemerkung").toString().contains(mine))
-        return;
-    QStringList shown;
-    for (const clOfflineConflict &listed : clOfflineConflict::all(*db())) {
-        if (listed.number != known)
-            continue;
-        shown << listed.mine.value("bemerkung").toString() << listed.explanation() << listed.choiceTexts();
-        for (const clRecordChange &change : listed.choiceChanges())
-            shown << change.mine;
+    // Nothing of the other desk's is overwritten, and it is cancelled once
+    // (by the other desk, when it cancelled).
+    const QString held = serverColumn(known, "bemerkung").toString();
+    QVERIFY2(held.startsWith(theirs) && !held.contains("guest ill") && !held.contains(mine), qPrintable(held));
+    QCOMPARE(serverColumn(known, "status").toInt() == 5, otherDesk == "cancel");
+    const QList<clOfflineConflict> all = clOfflineConflict::all(*db());
+    const auto listed = std::find_if(all.cbegin(), all.cend(), [known](const clOfflineConflict &conflict) {
+        return conflict.number == known;
+    });
+    QVERIFY(listed != all.cend());
+    // Both remarks are shown, with the station and time of each.
+    QStringList mineShown;
+    QStringList theirsShown;
+    for (const clRecordChange &change : listed->choiceChanges()) {
+        mineShown << change.mine;
+        theirsShown << change.theirs;
     }
-    QVERIFY2(shown.join('\n').contains(mine), qPrintable(shown.join(" / ")));
+    const QString explanation = listed->explanation();
+    QVERIFY2(mineShown.join('\n').contains(mine) || explanation.contains(mine), qPrintable(explanation));
+    QVERIFY2(theirsShown.join('\n').contains(theirs) || explanation.contains(theirs), qPrintable(explanation));
+    QVERIFY2(explanation.contains("desk2") && explanation.contains(listed->myStation)
+                 && explanation.contains(clOfflineConflict::timeText(listed->theirTime))
+                 && explanation.contains(clOfflineConflict::timeText(listed->myTime)),
+             qPrintable(explanation));
+
+    // Keeping its own puts the desk's remark on the server beside the other
+    // desk's, the booking cancelled once, with the desk's reason when it is
+    // this cancellation that stands.
+    QVERIFY(listed->takeMine(*db()));
+    const QString stored = serverColumn(known, "bemerkung").toString();
+    QCOMPARE(serverColumn(known, "status").toInt(), 5);
+    const int reasons = otherDesk == "remark" ? 1 : 0;
+    QVERIFY2(stored.contains(mine) && stored.contains(theirs) && stored.count("guest ill") == reasons,
+             qPrintable(stored));
+    QVERIFY2(otherDesk == "cancel" || stored.startsWith("guest ill"), qPrintable(stored));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
 QTEST_MAIN(tst_offlinesavedremarkmet)

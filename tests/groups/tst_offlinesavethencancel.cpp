@@ -46,9 +46,12 @@ void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives_data()
     QTest::addColumn<bool>("offline");
     QTest::addColumn<bool>("wholeGroup");
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("online, in its editor") << false << false << 290;
-    QTest::newRow("offline, in its editor") << true << false << 300;
-    QTest::newRow("offline, with a group made offline, in the group dialog") << true << true << 320;
+    QTest::addColumn<QString>("madeMemberRemark");
+    QTest::newRow("online, in its editor") << false << false << 290 << QString();
+    QTest::newRow("offline, in its editor") << true << false << 300 << QString();
+    QTest::newRow("offline, with a group made offline, in the group dialog") << true << true << 320 << QString();
+    QTest::newRow("offline, with a group and a member made offline, in the group dialog")
+        << true << true << 490 << "arrives with a dog";
 }
 
 void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives()
@@ -56,6 +59,7 @@ void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives()
     QFETCH(bool, offline);
     QFETCH(bool, wholeGroup);
     QFETCH(int, dayOffset);
+    QFETCH(QString, madeMemberRemark);
     const QString remark = "refund 20.00 promised by phone";
     const int known = makeStay(1, dayOffset);
     QVERIFY(known > 0);
@@ -69,12 +73,20 @@ void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives()
         const int head = db()->UpdateReservation(made, 0);
         QVERIFY(head < -1);
         const QVariant parent = db()->GetReservation(head).value("reservation_id");
-        for (int joining : {head, known}) {
-            clReservationDict record = db()->GetReservation(joining);
+        QList<int> joining = {head, known};
+        if (!madeMemberRemark.isEmpty()) {
+            clReservationDict member = m_station->newRecord(2, 1, dayOffset + 4, 2);
+            joining << db()->UpdateReservation(member, 0);
+            QVERIFY(joining.last() < -1);
+        }
+        for (int member : joining) {
+            clReservationDict record = db()->GetReservation(member);
             record.insert("id_parent", parent);
-            if (joining == known)
+            if (member == known)
                 record.insert("bemerkung", remark);
-            QCOMPARE(db()->UpdateReservation(record, 0), joining);
+            if (member != known && member != head)
+                record.insert("bemerkung", madeMemberRemark);
+            QCOMPARE(db()->UpdateReservation(record, 0), member);
         }
     }
     DlgEditReservation *editor = m_editors->open(known);
@@ -112,6 +124,20 @@ void tst_offlinesavethencancel::remarkSavedBeforeTheCancellationArrives()
     }
     const QString stored = serverColumn(known, "bemerkung").toString();
     QVERIFY2(stored.startsWith("guest ill") && stored.contains(remark), qPrintable(stored));
+    // Each member holds the reason and its own remark, as an online
+    // cancellation leaves them, nothing of how this desk kept it meanwhile.
+    const QStringList remarks =
+        m_station
+            ->serverValue("SELECT GROUP_CONCAT(bemerkung, ' / ') FROM treservation WHERE ankunft IN (?, ?)",
+                          {m_station->firstDay().addDays(dayOffset).toString("yyyyMMdd"),
+                           m_station->firstDay().addDays(dayOffset + 4).toString("yyyyMMdd")})
+            .toString()
+            .split(" / ");
+    QCOMPARE(remarks.size(), wholeGroup ? (madeMemberRemark.isEmpty() ? 2 : 3) : 1);
+    for (const QString &each : remarks)
+        QVERIFY2(each.startsWith("guest ill") && !each.contains("cancelled local"), qPrintable(each));
+    if (!madeMemberRemark.isEmpty())
+        QVERIFY2(remarks.filter(madeMemberRemark).size() == 1, qPrintable(remarks.join(" / ")));
 }
 
 bool tst_offlinesavethencancel::cancelInEditor(DlgEditReservation *editor, bool wholeGroup)

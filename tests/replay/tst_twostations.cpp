@@ -272,6 +272,7 @@ private:
         QDate arrival;
     };
     static Touch touchOf(const QStringList &edits, int resNr, const Day &day);
+    static QString cancelledAnywayNote(const Touch &cancelling, const Base &base, const QString &theirs);
     static bool readsBackLostKeepMine(const clOfflineConflict &conflict, int lostTurn, int turn);
     static bool paysOn(const QStringList &edits, int resNr);
     int paymentsBooked(const QStringList &firstEdits, int resNr, const QMap<QString, QPair<int, int>> &answers,
@@ -4185,7 +4186,7 @@ QString kindName(int kind)
                                       "GuestOverwritten", "CancelledThere", "ReopenedThere", "GuestDeletion",
                                       "GuestKept", "GuestDeletedThere", "GuestMissing", "Refused", "GuestRefused",
                                       "ReplacedThere", "GuestReplacedThere", "Deletion", "CreditOnCancelled",
-                                      "Ungrouped"};
+                                      "Ungrouped", "RemarkCancelledThere"};
     return names.value(kind, QString("unnamed kind %1").arg(kind));
 }
 
@@ -4224,6 +4225,17 @@ struct tst_twostations::Touch
     QSet<int> added;
     QSet<int> removed;
 };
+
+// What cancelling anyway puts in front of the other station's remark: the
+// reason with the user's line, and the remark this station saved before
+// cancelling, unless that is the base's or the other station's.
+QString tst_twostations::cancelledAnywayNote(const Touch &cancelling, const Base &base, const QString &theirs)
+{
+    const bool single = cancelling.note.startsWith("guest called");
+    const QString saved = cancelling.note.section('\n', single ? 2 : 1);
+    const QString note = cancelling.note.section('\n', 0, 0) + "\ncancelled by: admin |";
+    return saved.isEmpty() || saved == base.remark || theirs.contains(saved) ? note : note + '\n' + saved;
+}
 
 tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int resNr, const Day &day)
 {
@@ -5395,7 +5407,7 @@ void tst_twostations::checkStay(int resNr, const Touch &first, const Touch &late
     if (first.cancelled && !keptOverThird)
         expected = first.note + '\n' + expected;
     else if (later.cancelled && m_cancelledByChoice.contains(resNr))
-        expected = later.note.section('\n', 0, 0) + "\ncancelled by: admin |\n" + expected;
+        expected = cancelledAnywayNote(later, base, expected) + '\n' + expected;
     QVERIFY2(remark == expected, qPrintable(QString("%1: remark %2, not %3").arg(n, remark, expected)));
     QCOMPARE(serverValue(resNr, "dauer").toInt(), kept.nights > 0 ? kept.nights : 5);
     QCOMPARE(serverExtra(resNr), kept.extra >= 0 ? kept.extra : base.extra);
