@@ -629,10 +629,10 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
     QTest::addColumn<QString>("keptPaid");
     QTest::addColumn<QString>("partPaid");
     QTest::addColumn<int>("listed");
-    QTest::newRow("refund, nobody else") << 420 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0;
-    QTest::newRow("refund, refunded there") << 426 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1;
-    QTest::newRow("payment, nobody else") << 432 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0;
-    QTest::newRow("payment, paid there") << 438 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1;
+    QTest::newRow("refund, nobody else") << 510 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0;
+    QTest::newRow("refund, refunded there") << 516 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1;
+    QTest::newRow("payment, nobody else") << 522 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0;
+    QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1;
 }
 
 // Two persons for two nights at 20.00 a night, due 80.00. With a deposit of

@@ -47,6 +47,7 @@ private slots:
     void typedAroundThisDesksSplitOverAnotherDesksIsNotBookedAgain();
     void refundTypedBeforeTheGroupsSplitIsBookedOnce_data();
     void refundTypedBeforeTheGroupsSplitIsBookedOnce();
+    void paidAfterTheGroupsSplitBooksWhatIsOpen();
 
 private:
     // The question about the other desk's change answered with key pressed
@@ -510,6 +511,43 @@ void tst_typedpaidelsewhere::refundTypedBeforeTheGroupsSplitIsBookedOnce()
     QCOMPARE(serverPaid(resNr), keptPaid);
     QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
     m_station->answers().keys.clear();
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00, with a deposit of
+// 60.00: 20.00 is open. The group dialog beside the editor splits the stay
+// by persons, which moves the 20.00 the kept part holds beyond its 40.00 to
+// the new part. Nobody else booked anything: "Paid" in the editor then asks
+// nothing about another station and books nothing on the kept part, which
+// owes nothing any more.
+void tst_typedpaidelsewhere::paidAfterTheGroupsSplitBooksWhatIsOpen()
+{
+    const int resNr = makeStayOf(2, 440, QStringLiteral("60.00"));
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->openAmount(), QStringLiteral("20.00"));
+    if (!editor->groupingDialog() || !editor->groupingDialog()->isVisible())
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
+    DlgGroupingReservationBase *dialog = editor->groupingDialog();
+    QVERIFY(dialog);
+    whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
+        split->findChild<QRadioButton *>("radioButtonPersonen")->setChecked(true);
+        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+    });
+    clGroupMenu::choose(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+
+    m_station->answers().questions.clear();
+    editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    const QString otherStation = DlgEditReservation::tr(
+        "Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown."
+        "\n\nBook %1?").left(40);
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        QVERIFY2(!question.text.startsWith(otherStation), qPrintable(question.text));
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
 }
 
 QTEST_MAIN(tst_typedpaidelsewhere)
