@@ -64,7 +64,25 @@ private:
     // That many persons for two nights at 20.00 a night each, with the
     // deposit given; its number, or 0 when it could not be stored.
     int makeStayOf(int persons, int dayOffset, const QString &deposit);
+    // The stay split by persons from the group dialog beside its editor;
+    // false when the dialog could not be shown.
+    bool splitInGroupDialog(DlgEditReservation *editor, int resNr);
 };
+
+bool tst_typedpaidelsewhere::splitInGroupDialog(DlgEditReservation *editor, int resNr)
+{
+    if (!editor->groupingDialog() || !editor->groupingDialog()->isVisible())
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
+    DlgGroupingReservationBase *dialog = editor->groupingDialog();
+    if (!dialog)
+        return false;
+    whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
+        split->findChild<QRadioButton *>("radioButtonPersonen")->setChecked(true);
+        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+    });
+    clGroupMenu::choose(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    return true;
+}
 
 int tst_typedpaidelsewhere::makeStayOf(int persons, int dayOffset, const QString &deposit)
 {
@@ -477,16 +495,7 @@ void tst_typedpaidelsewhere::refundTypedBeforeTheGroupsSplitIsBookedOnce()
     QVERIFY(editor);
     QCOMPARE(editor->openAmount(), refund);
     clEditorDriver::typePayment(editor, refund);
-    if (!editor->groupingDialog() || !editor->groupingDialog()->isVisible())
-        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
-    DlgGroupingReservationBase *dialog = editor->groupingDialog();
-    QVERIFY(dialog);
-
-    whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
-        split->findChild<QRadioButton *>("radioButtonPersonen")->setChecked(true);
-        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
-    });
-    clGroupMenu::choose(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    QVERIFY(splitInGroupDialog(editor, resNr));
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(part != resNr);
     QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
@@ -526,15 +535,7 @@ void tst_typedpaidelsewhere::paidAfterTheGroupsSplitBooksWhatIsOpen()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     QCOMPARE(editor->openAmount(), QStringLiteral("20.00"));
-    if (!editor->groupingDialog() || !editor->groupingDialog()->isVisible())
-        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
-    DlgGroupingReservationBase *dialog = editor->groupingDialog();
-    QVERIFY(dialog);
-    whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
-        split->findChild<QRadioButton *>("radioButtonPersonen")->setChecked(true);
-        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
-    });
-    clGroupMenu::choose(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    QVERIFY(splitInGroupDialog(editor, resNr));
     QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
 
     m_station->answers().questions.clear();
