@@ -1528,10 +1528,13 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
             // The answer was given for the dues the window showed: money
             // booked there since, as this station's was typed, may be the
-            // same money again, so nothing is booked unasked.
-            const QList<clDict> typedHere = clReservationMerge(theirs, server, mine).myPayments();
-            paidThereSince = attempt > 0 && !typedHere.isEmpty()
-                && clPaidSum::movedAsTypedSince(clPaidSum::of(theirs), server, clPaidSum::of(typedHere));
+            // same money again, so nothing is booked unasked. A credit this
+            // station's split moved on took no money and is not weighed.
+            const clReservationMerge typed(theirs, server, mine);
+            const QList<clDict> typedHere = typed.myPayments();
+            const QList<clDict> moneyHere = typed.myMoney();
+            paidThereSince = attempt > 0 && !moneyHere.isEmpty()
+                && clPaidSum::movedAsTypedSince(clPaidSum::of(theirs), server, clPaidSum::of(moneyHere));
             booking = typedHere.isEmpty() ? QString() : clPaidSum::of(typedHere);
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.

@@ -307,7 +307,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         // rest of its change goes (base and mine then hold the same payments).
         const bool paidThere = paidThereSince(base, theirs, mine);
         paymentsListed = paidThere;
-        const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyPayments(), theirs, mine);
+        const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyMoney(), theirs, mine);
         if (paidThere && !unpaid.changedHere()) {
             logLine(QStringLiteral("reservation %1 kept aside: paid at another station").arg(change.number));
             return (resend || keepAside(change, conflict, false)) && dropLocal(change);
@@ -397,13 +397,14 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 
 // Payments booked at another station since the base may be the money
 // taken here (a refund booked there the money given back here): then this
-// station's payments are not booked unasked.
+// station's payments are not booked unasked. The credit this station's own
+// split moved on took no money: it is no refund, nor does it turn a payment
+// taken here into one.
 bool clOfflineReplay::paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
                                      const clReservationDict &mine)
 {
-    const QList<clDict> myPayments = clReservationMerge(base, theirs, mine).myPayments();
-    return !myPayments.isEmpty()
-        && clPaidSum::movedAsTypedSince(clPaidSum::of(base), theirs, clPaidSum::of(myPayments));
+    const QList<clDict> myMoney = clReservationMerge(base, theirs, mine).myMoney();
+    return !myMoney.isEmpty() && clPaidSum::movedAsTypedSince(clPaidSum::of(base), theirs, clPaidSum::of(myMoney));
 }
 
 // The payments taken here wait in the list as a change of their own, onto
@@ -413,7 +414,7 @@ bool clOfflineReplay::listPaymentsOnly(int number, const clReservationDict &base
                                        const clDict &reply)
 {
     logLine(QStringLiteral("payments of reservation %1 kept aside: paid at another station").arg(number));
-    const clReservationDict payments = clReservationMerge(base, base, mine).theirsWithMyPayments();
+    const clReservationDict payments = clReservationMerge(base, base, mine).theirsWithMyMoney();
     clLocalTransaction tx(m_db);
     conflictOf(clOfflineConflict::Change, number, base, payments, reply, serverPrefix).keep(tx);
     return tx.commit();

@@ -3,6 +3,7 @@
 #include "ReservationImportance.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
+#include "clPaymentText.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -418,6 +419,22 @@ bool clReservationMerge::chosenOver(const QString &theirText, const QString &aga
 clReservationDict clReservationMerge::theirsWithMyPayments() const
 {
     return m_myPayments.isEmpty() ? clReservationDict() : theirsWith(m_myPayments);
+}
+
+clReservationDict clReservationMerge::theirsWithMyMoney() const
+{
+    const QList<clDict> money = myMoney();
+    return money.isEmpty() ? clReservationDict() : theirsWith(money);
+}
+
+QList<clDict> clReservationMerge::myMoney() const
+{
+    QList<clDict> money;
+    for (const clDict &payment : m_myPayments) {
+        if (payment.value(QStringLiteral("p_art")).toString() != clPaymentText::movedCreditType)
+            money << payment;
+    }
+    return money;
 }
 
 clReservationDict clReservationMerge::theirsWith(const QList<clDict> &myPayments) const

@@ -48,6 +48,10 @@ public:
     // payments go to the server with the first send, whatever becomes of the
     // rest of the change. Empty when there are none.
     clReservationDict theirsWithMyPayments() const;
+    // The same with only the money this station took or gave back: a credit
+    // its split moved on to a new part took no money, and goes with the
+    // rest of the change.
+    clReservationDict theirsWithMyMoney() const;
     // The other station cancelled what this one changed.
     static bool cancelledElsewhere(const clReservationDict &base, const clReservationDict &theirs,
                                    const clReservationDict &mine);
@@ -76,6 +80,8 @@ public:
 
     // The payments this station made since base, as it holds them.
     const QList<clDict> &myPayments() const { return m_myPayments; }
+    // Those of them that took or gave back money.
+    QList<clDict> myMoney() const;
 
 private:
     clReservationDict theirsWith(const QList<clDict> &myPayments) const;

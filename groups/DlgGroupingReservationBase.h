@@ -85,6 +85,8 @@ signals:
     void signalGroupingDlgClosed();
     // The table was read from the replica: the editor's member shows as stored.
     void signalGroupListed();
+    // This desk's split moved that credit out of the member to its new parts.
+    void signalCreditMovedOut(int resNr, const QString &moved);
 
 protected:
     void initDialog();
@@ -146,6 +148,7 @@ private:
     void takeMembershipState(const clGroupMembership::State &state);
     void releaseLocksNotShown();
     void separateMember(int number);
+    void splitMember(int number, const QDate &arrival, int nights);
     void combineSelected();
     bool combineAccepted(const clReservationDict &a, const clReservationDict &b);
     static QString combineFailure(int step, int kept, int other);

@@ -6,6 +6,7 @@
 #include "ReservationStatus.h"
 #include "clCrossChange.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clGroupMembership.h"
 #include "clInterfacePayment.h"
 #include "clMsgBox.h"
@@ -95,7 +96,7 @@ void DlgGroupingReservationBase::runContextAction(int action, const QModelIndex 
         separateMember(model->resNr(row));
         break;
     case 1:
-        DlgSplitReservation::execSplit(model->resNr(row), model->arrival(row), model->nights(row));
+        splitMember(model->resNr(row), model->arrival(row), model->nights(row));
         groupId = clGroupMembership(*clDB::instance(), groupLocks).groupOf(resNr);
         reloadGroup(true);
         break;
@@ -108,6 +109,16 @@ void DlgGroupingReservationBase::runContextAction(int action, const QModelIndex 
     default:
         break;
     }
+}
+
+// The credit the split moved out of the member left this desk's own
+// notice: the editor showing the member is told, so that it does not take
+// it for a refund another station booked over the payments typed there.
+void DlgGroupingReservationBase::splitMember(int number, const QDate &arrival, int nights)
+{
+    const QString moved = DlgSplitReservation::execSplit(number, arrival, nights);
+    if (!moved.isEmpty() && !clDecimalString::isZero(moved))
+        emit signalCreditMovedOut(number, moved);
 }
 
 // Every listed member is priced anew for its stay as it is, from the price

@@ -38,10 +38,11 @@ DlgSplitReservation::~DlgSplitReservation()
     delete ui;
 }
 
-void DlgSplitReservation::execSplit(int resNr, const QDate &arrival, int nights)
+QString DlgSplitReservation::execSplit(int resNr, const QDate &arrival, int nights)
 {
     std::unique_ptr<DlgSplitReservation> dialog(new DlgSplitReservation(resNr, arrival, nights));
     dialog->exec();
+    return dialog->m_movedCredit;
 }
 
 void DlgSplitReservation::on_radioButtonAnkunft_toggled(bool checked)
@@ -76,7 +77,9 @@ void DlgSplitReservation::on_pushButtonSplit_clicked()
         return;
     }
     clReservationSplitter splitter(*clDB::instance());
-    switch (splitter.split(m_resNr, mode, ui->dateEditAnkunft->date())) {
+    const clReservationSplitter::Outcome outcome = splitter.split(m_resNr, mode, ui->dateEditAnkunft->date());
+    m_movedCredit = splitter.movedCredit();
+    switch (outcome) {
     case clReservationSplitter::DateOutsideStay:
         showMessage(tr("SplitMessageDate"));
         return;

@@ -17,8 +17,10 @@ class DlgSplitReservation : public QDialog
     Q_OBJECT
 
 public:
-    // Runs the dialog for the reservation; arrival and nights preset the date.
-    static void execSplit(int resNr, const QDate &arrival, int nights);
+    // Runs the dialog for the reservation; arrival and nights preset the
+    // date. Returns the credit the split moved out of the reservation to its
+    // new parts, empty when it split nothing.
+    static QString execSplit(int resNr, const QDate &arrival, int nights);
 
     ~DlgSplitReservation() override;
 
@@ -34,4 +36,5 @@ private:
 
     Ui::DlgSplitReservation *ui;
     int m_resNr;
+    QString m_movedCredit;
 };

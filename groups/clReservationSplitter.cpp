@@ -24,6 +24,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     m_savedParts.clear();
     m_newNumbers.clear();
     m_conflictNumbers.clear();
+    m_movedCredit.clear();
     const clReservationDict record = m_db.GetReservation(resNr);
     if (!record.contains(QStringLiteral("res_nr")))
         return NotFound;
@@ -47,7 +48,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     QList<clReservationDict *> newParts;
     for (int c = 1; c < parts.size(); ++c)
         newParts << &parts[c];
-    clMovedCredit::shareOutSplit(parts[0], newParts);
+    QString moved = clMovedCredit::shareOutSplit(parts[0], newParts);
 
     // Kept over another station's change, the parts share out the
     // quantities the server holds, and a part that cannot be made puts
@@ -83,7 +84,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
         price(merged);
         for (int c = 1; c < parts.size(); ++c)
             price(parts[c]);
-        clMovedCredit::shareOutSplitAsHeld(theirs, merged, newParts);
+        moved = clMovedCredit::shareOutSplitAsHeld(theirs, merged, newParts);
     };
     clReservationDict sent = parts.at(0);
     bool otherKept = false;
@@ -101,6 +102,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
         m_savedParts << part;
         m_newNumbers << part.value(QStringLiteral("res_nr")).toInt();
     }
+    m_movedCredit = moved;
     for (int c = 1; c < parts.size(); ++c) {
         if (!clHeldSave::settle(m_db, m_newNumbers.at(c - 1), clHeldSave::bedsOf(parts.at(c))))
             m_conflictNumbers << m_newNumbers.at(c - 1);

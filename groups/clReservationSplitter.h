@@ -39,6 +39,9 @@ public:
     // them whose persons could not take their beds.
     QList<int> newNumbers() const { return m_newNumbers; }
     QList<int> conflictNumbers() const { return m_conflictNumbers; }
+    // The credit the last split moved out of the reservation to its new
+    // parts; none when it split nothing.
+    QString movedCredit() const { return m_movedCredit; }
 
 private:
     void price(clReservationDict &part);
@@ -65,4 +68,5 @@ private:
     QList<clReservationDict> m_savedParts;
     QList<int> m_newNumbers;
     QList<int> m_conflictNumbers;
+    QString m_movedCredit;
 };

@@ -165,6 +165,7 @@ private slots:
     // Before a card is charged over the group, a payment typed here and not
     // saved is saved or dropped at the question of a switch.
     void settleTypedPayments();
+    void creditMovedOut(int number, const QString &moved);
     void stornoGruppe();
     void groupingDlgClosed();
     void on_comboBoxAgent_currentIndexChanged(int index);

@@ -56,6 +56,7 @@ DlgGroupingReservationBase *DlgEditReservation::createGroupingDialog(bool landsc
     // What the user changed and has not saved shows in the member's row,
     // also when the table is read again.
     connect(dialog, &DlgGroupingReservationBase::signalGroupListed, this, &DlgEditReservation::emitGroupResData);
+    connect(dialog, &DlgGroupingReservationBase::signalCreditMovedOut, this, &DlgEditReservation::creditMovedOut);
     connect(this, &DlgEditReservation::signalSwitchResResponse, dialog,
             &DlgGroupingReservationBase::switchResResponse);
     connect(this, &DlgEditReservation::signalBeforeGroupPaidResponse, dialog,
@@ -110,6 +111,14 @@ void DlgEditReservation::updateData(int reservationNumber, bool beforeGroupPaid)
         emit signalBeforeGroupPaidResponse(ok);
     else
         emit signalSwitchResResponse(ok);
+}
+
+// The group dialog split this reservation: its credit moved as the
+// editor's own split moves it.
+void DlgEditReservation::creditMovedOut(int number, const QString &moved)
+{
+    if (number == resNr)
+        noteCreditMovedOut(moved);
 }
 
 // Other unsaved changes may stay: the charge leaves them to the editor's

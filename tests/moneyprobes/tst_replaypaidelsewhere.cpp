@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "FaultInjector.h"
+#include "ReservationPersonenView.h"
 #include "clConflictListEntry.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -42,6 +43,8 @@ private slots:
     void creditOnAStayCancelledThereIsTold_data();
     void creditOnAStayCancelledThereIsTold();
     void creditIsToldOnce();
+    void typedBeforeASplitOfflineIsBookedOnce_data();
+    void typedBeforeASplitOfflineIsBookedOnce();
 
 private:
     // The amount typed into the editor's payments dialog offline (with a
@@ -615,6 +618,66 @@ void tst_replaypaidelsewhere::creditIsToldOnce()
         *db(), resNr, {{"status", 5}, {"last_update", "2030-01-01 10:00:00"}}, told30.theirStation, "10.00");
     QVERIFY(another.id != 0 && !another.creditTold());
     QCOMPARE(clOfflineConflict::untold(*db()).size(), 1);
+}
+
+void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("deposit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("bookedThere");
+    QTest::addColumn<QString>("keptPaid");
+    QTest::addColumn<QString>("partPaid");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("refund, nobody else") << 510 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0;
+    QTest::newRow("refund, refunded there") << 516 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1;
+    QTest::newRow("payment, nobody else") << 522 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0;
+    QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1;
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00. With a deposit of
+// 100.00, 20.00 is to be given back; with 70.00, 10.00 is open. Offline this
+// desk types that amount in its editor, splits one person off, which moves
+// the stored credit beyond the kept person's 40.00 to her new part (40.00
+// of the 100.00 as far as her due, 30.00 of the 70.00), and saves. When
+// nobody else booked anything, the replay books the typed amount and
+// nothing waits in the list. When the other desk booked the same amount
+// during the break, the one typed here may be that money: it waits in the
+// list, and the parts hold together what the till holds (80.00), the
+// credit moved to the part included.
+void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, deposit);
+    QFETCH(QString, typed);
+    QFETCH(bool, bookedThere);
+    QFETCH(QString, keptPaid);
+    QFETCH(QString, partPaid);
+    QFETCH(int, listed);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record = m_station->withPayment(m_station->newRecord(0, 2, dayOffset, 2, guest), deposit, "deposit");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), typed, "desk2");
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->goOffline("test");
+    clEditorDriver::typePayment(editor, typed);
+    clEditorDriver::chooseFromMenu(editor, 1, ReservationPersonenView::SplitBed);
+    QTRY_COMPARE(editor->personsTable()->model()->rowCount(), 1);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    if (bookedThere)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(part != resNr);
+    QCOMPARE(serverPaid(resNr), keptPaid);
+    QCOMPARE(serverPaid(part), partPaid);
+    QCOMPARE(paymentEntries(resNr).size(), listed);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)

@@ -1,16 +1,21 @@
 #include "DlgEditReservation.h"
+#include "DlgGroupingReservationBase.h"
+#include "DlgSplitReservation.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clGroupMenu.h"
 #include "clReplayStation.h"
+#include "modalDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 // Two desks show one reservation's due. This desk opens its payments
@@ -40,6 +45,9 @@ private slots:
     void refundTypedBeforeThisDesksSplitIsBooked();
     void typedAroundThisDesksSplitOverAnotherDesksIsNotBookedAgain_data();
     void typedAroundThisDesksSplitOverAnotherDesksIsNotBookedAgain();
+    void refundTypedBeforeTheGroupsSplitIsBookedOnce_data();
+    void refundTypedBeforeTheGroupsSplitIsBookedOnce();
+    void paidAfterTheGroupsSplitBooksWhatIsOpen();
 
 private:
     // The question about the other desk's change answered with key pressed
@@ -56,7 +64,25 @@ private:
     // That many persons for two nights at 20.00 a night each, with the
     // deposit given; its number, or 0 when it could not be stored.
     int makeStayOf(int persons, int dayOffset, const QString &deposit);
+    // The stay split by persons from the group dialog beside its editor;
+    // false when the dialog could not be shown.
+    bool splitInGroupDialog(DlgEditReservation *editor, int resNr);
 };
+
+bool tst_typedpaidelsewhere::splitInGroupDialog(DlgEditReservation *editor, int resNr)
+{
+    if (!editor->groupingDialog() || !editor->groupingDialog()->isVisible())
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
+    DlgGroupingReservationBase *dialog = editor->groupingDialog();
+    if (!dialog)
+        return false;
+    whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
+        split->findChild<QRadioButton *>("radioButtonPersonen")->setChecked(true);
+        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+    });
+    clGroupMenu::choose(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    return true;
+}
 
 int tst_typedpaidelsewhere::makeStayOf(int persons, int dayOffset, const QString &deposit)
 {
@@ -434,6 +460,95 @@ void tst_typedpaidelsewhere::typedAroundThisDesksSplitOverAnotherDesksIsNotBooke
     QCOMPARE(serverPaid(part), partPaid);
     m_station->answers().keys.clear();
     m_station->answers().answers.clear();
+}
+
+void tst_typedpaidelsewhere::refundTypedBeforeTheGroupsSplitIsBookedOnce_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("refundedThere");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("keptPaid");
+    QTest::newRow("nobody else, Enter") << 400 << false << int(Qt::Key_Return) << "40.00";
+    QTest::newRow("nobody else, Escape") << 410 << false << int(Qt::Key_Escape) << "40.00";
+    QTest::newRow("refunded there, Enter") << 420 << true << int(Qt::Key_Return) << "40.00";
+    QTest::newRow("refunded there, Escape") << 430 << true << int(Qt::Key_Escape) << "40.00";
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00, with a deposit of
+// 100.00: 20.00 is to be given back. This desk types the refund in the
+// editor, then splits the stay by persons from the group dialog beside it,
+// which moves 40.00 of the deposit to the new part as credit. When nobody
+// else refunded, Ok books the typed refund whatever the key: the kept part
+// is left 40.00 paid, what its person costs. When the other desk gave the
+// 20.00 back after the split, the refund may be that money: it is asked,
+// and the question's default books nothing more.
+void tst_typedpaidelsewhere::refundTypedBeforeTheGroupsSplitIsBookedOnce()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, refundedThere);
+    QFETCH(int, key);
+    QFETCH(QString, keptPaid);
+    const QString refund = QStringLiteral("-20.00");
+    const int resNr = makeStayOf(2, dayOffset, QStringLiteral("100.00"));
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->openAmount(), refund);
+    clEditorDriver::typePayment(editor, refund);
+    QVERIFY(splitInGroupDialog(editor, resNr));
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(part != resNr);
+    QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
+    QCOMPARE(serverPaid(resNr), QStringLiteral("60.00"));
+    if (refundedThere) {
+        const clDict other = m_station->withPayment(db()->GetReservation(resNr), refund, "desk2");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other)));
+    }
+
+    m_station->answers().questions.clear();
+    m_station->answers().answers.clear();
+    m_station->answers().keys.insert("ReservationChangedElsewhere", key);
+    const QString overPaidSince = DlgEditReservation::tr("NewPaymentsOverPaidSince %1 %2 %3").left(20);
+    m_station->answers().keys.insert(overPaidSince, key);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    bool asked = false;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        asked = asked || question.text.startsWith(overPaidSince)
+                || question.text.contains(clCrossChange::tr("NewPaymentsMayBePaidThere %1").arg(refund));
+    QCOMPARE(asked, refundedThere);
+    QCOMPARE(serverPaid(resNr), keptPaid);
+    QCOMPARE(serverPaid(part), QStringLiteral("40.00"));
+    m_station->answers().keys.clear();
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00, with a deposit of
+// 60.00: 20.00 is open. The group dialog beside the editor splits the stay
+// by persons, which moves the 20.00 the kept part holds beyond its 40.00 to
+// the new part. Nobody else booked anything: "Paid" in the editor then asks
+// nothing about another station and books nothing on the kept part, which
+// owes nothing any more.
+void tst_typedpaidelsewhere::paidAfterTheGroupsSplitBooksWhatIsOpen()
+{
+    const int resNr = makeStayOf(2, 440, QStringLiteral("60.00"));
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->openAmount(), QStringLiteral("20.00"));
+    QVERIFY(splitInGroupDialog(editor, resNr));
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+
+    m_station->answers().questions.clear();
+    editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    const QString otherStation = DlgEditReservation::tr(
+        "Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown."
+        "\n\nBook %1?").left(40);
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        QVERIFY2(!question.text.startsWith(otherStation), qPrintable(question.text));
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
 }
 
 QTEST_MAIN(tst_typedpaidelsewhere)
