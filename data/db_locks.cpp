@@ -2,6 +2,7 @@
 
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "moCommon.h"
 
 // The server decides who may edit a reservation or guest; the hostel setting
 // LockResGuests says what a lock held by another station means here:
