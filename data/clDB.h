@@ -223,9 +223,10 @@ public:
     static void RemovePerson(clReservationDict &record, int index);
     // Every key of a person entry (without its index).
     static const QStringList &personKeys();
-    // The tresfeldwert type that marks, under the bed of each person an
-    // online interface booked, the number of persons its payment covers
-    // (the person's key "paidByInterface"). The mark goes with the person.
+    // The tresfeldwert type that marks, under the index of each person an
+    // online interface booked (clPersonFieldIndex), the number of persons its
+    // payment covers (the person's key "paidByInterface"). The mark goes
+    // with the person.
     static constexpr int interfacePaidField = 17;
     // Payments of the record that have no number yet take the number of
     // the same payment (time, type, amount and text) in stored, each stored

@@ -195,6 +195,7 @@ QList<clOfflineReservationSave::Person> clOfflineReservationSave::personsOfRecor
                 indexOfPersonId.insert(personId, at);
         }
         Person &person = persons[at];
+        person.indexes.append(i.text());
         const int bed = m_record.value(QLatin1String("id_bett") + i.text()).toInt();
         if (bed > 0 && !person.beds.contains(bed))
             person.beds.append(bed);
@@ -241,6 +242,8 @@ void clOfflineReservationSave::writePersons()
                    m_record.value(QLatin1String("id_alterskat") + i).toInt(),
                    m_record.value(QLatin1String("geschlecht") + i).toInt(),
                    entry(QLatin1String("preis") + i), person.conflict});
+        for (const QString &index : person.indexes)
+            m_personRowOfEntry.insert(index, personRow);
         if (person.conflict == 0 && !person.beds.isEmpty()
             && !writeNights(person, personRow, nights.value(person.oldPersonId)))
             putIntoConflict(person, personRow);
@@ -288,8 +291,8 @@ void clOfflineReservationSave::putIntoConflict(const Person &person, int personR
 }
 
 // Agreed per-night prices (type 11) and the mark of a person an interface
-// paid for, by the bed a person holds or asks for; the discount code (13)
-// and the online rate (16); "NULL" means none.
+// paid for, under the person's index on the bed she holds or asks for; the
+// discount code (13) and the online rate (16); "NULL" means none.
 void clOfflineReservationSave::writeFieldValues()
 {
     m_tx.exec(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=?"
@@ -298,16 +301,16 @@ void clOfflineReservationSave::writeFieldValues()
     const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert"
                                           " (id_resfeldtyp, id_reservation, wert, resfeldindex)"
                                           " VALUES (?, ?, ?, ?)");
+    const clPersonFieldIndex fieldIndex = storedFieldIndex();
     for (clKeyIndex i; m_record.contains(QLatin1String("id_bett") + i.text()); i++) {
-        int bed = m_record.value(QLatin1String("konflikt") + i.text()).toInt();
-        if (bed == 0)
-            bed = m_record.value(QLatin1String("id_bett") + i.text()).toInt();
+        const int index = fieldIndex.of(m_personRowOfEntry.value(i.text()),
+                                        clPersonFieldIndex::bedOf(m_record, i.text()));
         const QString prices = entry(QLatin1String("pricePerNight") + i.text());
         const QString paidFor = entry(QLatin1String("paidByInterface") + i.text());
-        if (bed > 0 && !clDB::ParsePriceList(prices).isEmpty())
-            m_tx.exec(insert, {11, m_reservationId, prices, bed});
-        if (bed > 0 && clInterfaceMark::isMark(paidFor))
-            m_tx.exec(insert, {clDB::interfacePaidField, m_reservationId, paidFor, bed});
+        if (index > 0 && !clDB::ParsePriceList(prices).isEmpty())
+            m_tx.exec(insert, {11, m_reservationId, prices, index});
+        if (index > 0 && clInterfaceMark::isMark(paidFor))
+            m_tx.exec(insert, {clDB::interfacePaidField, m_reservationId, paidFor, index});
     }
     for (const auto &field : {qMakePair(13, QStringLiteral("qexDiscount")),
                               qMakePair(16, QStringLiteral("rate_id"))}) {
@@ -315,6 +318,20 @@ void clOfflineReservationSave::writeFieldValues()
         if (m_record.contains(field.second) && value != QLatin1String("NULL"))
             m_tx.exec(insert, {field.first, m_reservationId, value, 0});
     }
+}
+
+// The persons as written, each on the bed she holds or waits for, as the
+// reader finds them.
+clPersonFieldIndex clOfflineReservationSave::storedFieldIndex()
+{
+    clPersonFieldIndex index;
+    QSqlQuery query = m_db.OpenQuery(QStringLiteral("SELECT DISTINCT person_id, IFNULL(NULLIF(konflikt, 0), id_bett)"
+                                                    " FROM tperson LEFT JOIN tbelegung ON id_person=person_id"
+                                                    " WHERE id_reservation=?"),
+                                     {m_reservationId});
+    while (query.next())
+        index.add(query.value(0).toInt(), query.value(1).toInt());
+    return index;
 }
 
 void clOfflineReservationSave::writeExtras()

@@ -2,8 +2,10 @@
 
 #include "clDict.h"
 #include "clLocalTransaction.h"
+#include "clPersonFieldIndex.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -43,6 +45,8 @@ private:
     struct Person
     {
         QString firstIndex;
+        // Every entry of the person, firstIndex first.
+        QStringList indexes;
         int oldPersonId = 0;
         QList<int> beds;
         int conflict = 0;
@@ -58,6 +62,7 @@ private:
     bool writeNights(const Person &person, int personRow, const QMap<int, int> &oldBedOfDay);
     void putIntoConflict(const Person &person, int personRow);
     void writeFieldValues();
+    clPersonFieldIndex storedFieldIndex();
     void writeExtras();
     void writePayments();
     bool isPaymentHeld(const QString &k);
@@ -77,4 +82,6 @@ private:
     QStringList m_newPaymentKeys;
     // (day, bed) of the nights written by this save.
     QSet<QPair<int, int>> m_nightsWritten;
+    // Entry index -> the person row written for it.
+    QHash<QString, int> m_personRowOfEntry;
 };

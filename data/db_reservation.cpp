@@ -2,6 +2,7 @@
 
 #include "clBed.h"
 #include "clDecimalString.h"
+#include "clPersonFieldIndex.h"
 #include "moCommon.h"
 
 #include <QColor>
@@ -84,38 +85,40 @@ QString fieldValueOrNull(clDB &db, const QVariant &reservationId, int fieldType)
 }
 
 // Bed label and price category come from the bed record; a person in
-// conflict shows the bed it asked for. Returns bed number text -> person.
+// conflict shows the bed it asked for. Returns field index text -> person.
 QHash<QString, QString> addBedEntries(clReservationDict &record)
 {
-    QHash<QString, QString> personOfBed;
+    QHash<QString, QString> personOfIndex;
+    const clPersonFieldIndex fieldIndex = clPersonFieldIndex::ofRecord(record);
     for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++) {
-        int bedNumber = record.value(QLatin1String("konflikt") + i.text()).toInt();
-        if (bedNumber == 0)
-            bedNumber = record.value(QLatin1String("id_bett") + i.text()).toInt();
+        const int bedNumber = clPersonFieldIndex::bedOf(record, i.text());
         const clBed bed(bedNumber);
-        personOfBed.insert(QString::number(bedNumber), i.text());
+        const int personId = record.value(QLatin1String("person_id") + i.text()).toInt();
+        if (const int index = fieldIndex.of(personId, bedNumber))
+            personOfIndex.insert(QString::number(index), i.text());
         record.insert(QLatin1String("bett-N") + i.text(), bed.displayName(false, false));
         record.insert(QLatin1String("Preiskat-N") + i.text(), bed.priceCategoryName());
         record.insert(QLatin1String("Preiskat-Farbe") + i.text(), bed.rowColor(false));
     }
-    return personOfBed;
+    return personOfIndex;
 }
 
-// The rows kept per person under the bed it holds or asks for: its agreed
-// prices by night (type 11) and, for a person an online interface booked,
-// the number of persons that interface paid for (type 17).
+// The rows kept per person under its index on the bed it holds or asks for
+// (clPersonFieldIndex): its agreed prices by night (type 11) and, for a
+// person an online interface booked, the number of persons that interface
+// paid for (type 17).
 void addBedFields(clDB &db, clReservationDict &record, const QVariant &reservationId,
-                  const QHash<QString, QString> &personOfBed)
+                  const QHash<QString, QString> &personOfIndex)
 {
     for (const auto &field : {qMakePair(11, QStringLiteral("pricePerNight")),
                               qMakePair(clDB::interfacePaidField, QStringLiteral("paidByInterface"))}) {
-        clDict valueOfBed;
+        clDict valueOfIndex;
         db.QueryKeyValueMap(QStringLiteral("SELECT resfeldindex, wert FROM tresfeldwert"
                                            " WHERE id_reservation=? AND id_resfeldtyp=?"),
-                            valueOfBed, {reservationId, field.first});
-        for (auto it = valueOfBed.cbegin(); it != valueOfBed.cend(); ++it) {
-            if (personOfBed.contains(it.key()))
-                record.insert(field.second + personOfBed.value(it.key()), it.value());
+                            valueOfIndex, {reservationId, field.first});
+        for (auto it = valueOfIndex.cbegin(); it != valueOfIndex.cend(); ++it) {
+            if (personOfIndex.contains(it.key()))
+                record.insert(field.second + personOfIndex.value(it.key()), it.value());
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clPersonFieldIndex.h"
 #include "expiryDate.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -261,7 +262,10 @@ int DlgEditReservation::showPricePerNight(const QString &i)
     if (list.isEmpty())
         list = db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE id_reservation=? "
                                              "AND id_resfeldtyp=11 AND resfeldindex=?"),
-                              {record.value(QStringLiteral("reservation_id")), bed})
+                              {record.value(QStringLiteral("reservation_id")),
+                               clPersonFieldIndex::ofRecord(record).of(
+                                   record.value(QStringLiteral("person_id") + i).toInt(),
+                                   clPersonFieldIndex::bedOf(record, i))})
                    .toString();
     QStringList items = clDB::ParsePriceList(list);
     items.removeAll(QString());

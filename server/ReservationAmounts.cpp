@@ -1,6 +1,7 @@
 #include "ReservationAmounts.h"
 
 #include "MoneyText.h"
+#include "PersonFields.h"
 #include "ReservationStatus.h"
 #include "SqlHelper.h"
 
@@ -59,10 +60,10 @@ qint64 bedUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
                            "LEFT JOIN tbett ON tbett.bett_id = b.id_bett "
                            "LEFT JOIN tzimmer ON tzimmer.zimmer_id = tbett.id_zimmer "
                            "LEFT JOIN tresfeldwert f ON f.id_reservation = p.id_reservation "
-                           "AND f.id_resfeldtyp = 11 "
-                           "AND f.resfeldindex = IFNULL(NULLIF(p.konflikt, 0), b.id_bett) "
-                           "WHERE p.id_reservation = ? ORDER BY tzimmer.pos, tbett.buchstabe"),
-        {reservationId});
+                           "AND f.id_resfeldtyp = ? AND f.resfeldindex = %1 "
+                           "WHERE p.id_reservation = ? ORDER BY tzimmer.pos, tbett.buchstabe")
+                .arg(QLatin1String(PersonFields::fieldIndex)),
+        {PersonFields::agreedPrices, reservationId});
     QSet<qint64> counted;
     qint64 sum = 0;
     while (query.next()) {

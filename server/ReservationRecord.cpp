@@ -46,6 +46,7 @@ void ReservationRecord::addTo(RecordReply &reply, CheckedSql &sql, qint64 reserv
                                          {reservationId, field.first});
         reply.set(prefix + field.second, value.isValid() ? value.toString() : QStringLiteral("NULL"));
     }
+    const QString fieldIndex = QLatin1String(PersonFields::fieldIndex);
     addRows(reply,
             sql.query(QStringLiteral(
                           "SELECT DISTINCT p.person_id, p.id_gast, p.id_alterskat, p.geschlecht, p.preis,"
@@ -54,10 +55,11 @@ void ReservationRecord::addTo(RecordReply &reply, CheckedSql &sql, qint64 reserv
                           " FROM tperson p LEFT JOIN tbelegung b ON b.id_person=p.person_id"
                           " LEFT JOIN tgast g ON g.gast_id=p.id_gast"
                           " LEFT JOIN tresfeldwert f ON f.id_reservation=p.id_reservation"
-                          " AND f.id_resfeldtyp=? AND f.resfeldindex=IFNULL(NULLIF(p.konflikt, 0), b.id_bett)"
+                          " AND f.id_resfeldtyp=? AND f.resfeldindex=%1"
                           " LEFT JOIN tresfeldwert m ON m.id_reservation=p.id_reservation"
-                          " AND m.id_resfeldtyp=? AND m.resfeldindex=IFNULL(NULLIF(p.konflikt, 0), b.id_bett)"
-                          " WHERE p.id_reservation=? ORDER BY b.id_bett, p.person_id"),
+                          " AND m.id_resfeldtyp=? AND m.resfeldindex=%1"
+                          " WHERE p.id_reservation=? ORDER BY b.id_bett, p.person_id")
+                          .arg(fieldIndex),
                       {PersonFields::agreedPrices, PersonFields::paidByInterface, reservationId}),
             prefix);
     addRows(reply,

@@ -463,9 +463,10 @@ void ReservationSave::writePayments()
 }
 
 // "NULL" is a station's word for no value. A person's agreed prices and its
-// mark of the persons an interface paid for are kept under the bed it holds
-// or asks for; the mark of a person split off from the reservation the
-// interface booked names that reservation after the number of persons.
+// mark of the persons an interface paid for are kept under its own index on
+// the bed it holds or asks for (PersonFields::fieldIndex); the mark of a
+// person split off from the reservation the interface booked names that
+// reservation after the number of persons.
 void ReservationSave::writeFieldValues()
 {
     m_sql.exec(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=?"
@@ -483,12 +484,13 @@ void ReservationSave::writeFieldValues()
         int bed = person.conflict;
         if (bed == 0 && person.beds.contains(entryBed))
             bed = entryBed;
+        const QVariant fieldIndex = bed > 0 ? fieldIndexOf(person.personId, bed) : QVariant();
         QString bare = prices;
         bare.remove(QRegExp(QStringLiteral("[\\[\\]{}\" ,]")));
-        if (bed > 0 && !bare.isEmpty())
-            m_sql.exec(insert, {m_result.reservationId, PersonFields::agreedPrices, bed, prices});
-        if (bed > 0 && paidFor.section(QLatin1Char('@'), 0, 0).toInt() > 0)
-            m_sql.exec(insert, {m_result.reservationId, PersonFields::paidByInterface, bed, paidFor});
+        if (fieldIndex.isValid() && !bare.isEmpty())
+            m_sql.exec(insert, {m_result.reservationId, PersonFields::agreedPrices, fieldIndex, prices});
+        if (fieldIndex.isValid() && paidFor.section(QLatin1Char('@'), 0, 0).toInt() > 0)
+            m_sql.exec(insert, {m_result.reservationId, PersonFields::paidByInterface, fieldIndex, paidFor});
     }
     for (const auto &value : {qMakePair(13, QStringLiteral("qexDiscount")),
                               qMakePair(16, QStringLiteral("rate_id"))}) {
@@ -496,6 +498,16 @@ void ReservationSave::writeFieldValues()
         if (m_form.contains(value.second) && !text.isEmpty() && text != QLatin1String("NULL"))
             m_sql.exec(insert, {m_result.reservationId, value.first, 0, text});
     }
+}
+
+// Invalid when the person neither holds the bed nor waits for it.
+QVariant ReservationSave::fieldIndexOf(qint64 personId, int bed)
+{
+    return m_sql.value(QStringLiteral("SELECT %1 FROM tperson p LEFT JOIN tbelegung b ON b.id_person=p.person_id"
+                                      " WHERE p.person_id=? AND IFNULL(NULLIF(p.konflikt, 0), b.id_bett)=?"
+                                      " LIMIT 1")
+                           .arg(QLatin1String(PersonFields::fieldIndex)),
+                       {personId, bed});
 }
 
 } // namespace server

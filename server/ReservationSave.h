@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 namespace server {
 
@@ -104,6 +105,7 @@ private:
     void writeExtras();
     void writePayments();
     void writeFieldValues();
+    QVariant fieldIndexOf(qint64 personId, int bed);
 
     QString field(const QString &key) const { return m_form.value(key); }
     bool flag(const QString &key) const;

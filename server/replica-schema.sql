@@ -426,7 +426,9 @@ CREATE TABLE tzahlung (
 );
 CREATE INDEX tzahlung_reservation ON tzahlung (id_reservation);
 
--- resfeldindex: the bed id for agreed prices (type 11), the token index for
+-- resfeldindex: for a person's agreed prices (type 11) and interface mark
+-- (type 17) the bed she holds or waits for, plus a million for each person
+-- of the reservation with a smaller number on that bed, the token index for
 -- card tokens (types 7 and 9), 0 otherwise.
 CREATE TABLE tresfeldwert (
     id_reservation INTEGER,

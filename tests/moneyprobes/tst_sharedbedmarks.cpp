@@ -11,9 +11,10 @@
 // prices of hers. Saved, and saved again as read back, each keeps her own
 // prices and only the one paid for carries the interface's mark.
 // A desk reaches it by combining, as the group window does, a stay with one
-// that waits for its bed (two desks booked that bed offline).
-// Both are kept under the bed's number, so that one person's values
-// overwrite the other's on the server and are read onto one person only.
+// that waits for its bed (two desks booked that bed offline); a stay saved
+// offline keeps them in the replica and hands them on with its replay.
+// Kept under the bed's number alone, one person's values would overwrite
+// the other's and be read onto one person only.
 class tst_sharedbedmarks : public QObject
 {
     Q_OBJECT
@@ -61,9 +62,12 @@ void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark_data()
     QTest::addColumn<int>("day");
     QTest::addColumn<bool>("bothWaiting");
     QTest::addColumn<bool>("combined"); // two stays, one waiting for the other's bed, combined
-    QTest::newRow("both waiting for a bed another stay holds") << 320 << true << false;
-    QTest::newRow("one in the bed, one waiting for it") << 324 << false << false;
-    QTest::newRow("a stay combined with one waiting for its bed") << 328 << false << true;
+    QTest::addColumn<bool>("offline"); // saved offline, then replayed
+    QTest::newRow("both waiting for a bed another stay holds") << 320 << true << false << false;
+    QTest::newRow("one in the bed, one waiting for it") << 324 << false << false << false;
+    QTest::newRow("a stay combined with one waiting for its bed") << 328 << false << true << false;
+    QTest::newRow("offline, both waiting for a bed another stay holds") << 332 << true << false << true;
+    QTest::newRow("offline, one in the bed, one waiting for it") << 336 << false << false << true;
 }
 
 void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark()
@@ -71,6 +75,8 @@ void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark()
     QFETCH(int, day);
     QFETCH(bool, bothWaiting);
     QFETCH(bool, combined);
+    QFETCH(bool, offline);
+    QVERIFY(m_station->prepareTest());
     const int bed = m_station->beds().at(4);
     if (combined) {
         clReservationDict paid = m_station->newRecord(4, 1, day, 2);
@@ -108,15 +114,22 @@ void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark()
     stay.insert("paidByInterface0", "1");
     stay.insert("preis1", "30.00");
     stay.insert("pricePerNight1", "[30.00,30.00]");
-    const int resNr = db()->UpdateReservation(stay, 0);
-    QVERIFY(resNr > 0);
+    const QStringList typed = {"[21.30,21.30] paid for 1", "[30.00,30.00] paid for "};
+    if (offline)
+        m_station->goOffline("test");
+    int resNr = db()->UpdateReservation(stay, 0);
+    QVERIFY(resNr != 0);
+    if (offline) {
+        QVERIFY2(personFields(resNr) == typed, qPrintable(personFields(resNr).join(" | ")));
+        QVERIFY(m_station->reconnect());
+        resNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    }
     m_station->applyServerChanges();
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r"
                                     " ON p.id_reservation=r.reservation_id WHERE r.res_nr=? AND p.konflikt=?",
                                     {resNr, bed})
                  .toInt(),
              bothWaiting ? 2 : 1);
-    const QStringList typed = {"[21.30,21.30] paid for 1", "[30.00,30.00] paid for "};
     QVERIFY2(personFields(resNr) == typed, qPrintable(personFields(resNr).join(" | ")));
 
     clReservationDict again = db()->GetReservation(resNr);
