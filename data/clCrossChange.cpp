@@ -27,24 +27,26 @@ const QString kChosenOver = QStringLiteral("chosen_over");
 
 // The version the server holds may be this station's own: a save whose
 // answer was lost, read back since, that the window asking never saw. It is
-// then named as this station's, never as another station's.
-DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &explanation,
+// then told as this station's, never as another station's. A server that
+// did not keep who stored its version names nobody, and that is said.
+DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const Explanation &explanation,
                                             const QList<clRecordChange> &changes, const clDict &held,
                                             const QString &stampKey, const QString &overwriteText,
                                             const QString &takeTheirsText)
 {
-    QString station = clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString());
-    const bool storedHere = !station.isEmpty() && station == thisStation();
-    if (station.isEmpty())
-        station = tr("AnotherStation");
-    const QString time = clOfflineConflict::timeText(held.value(kServerPrefix + stampKey).toString());
-    const QString text = storedHere ? tr("StoredHereSinceRead %1 %2").arg(station, time) + QLatin1Char('\n')
-                                          + explanation
-                                    : explanation + QLatin1Char('\n')
-                                          + tr("ChangedAtStation %1 %2").arg(station, time);
+    const QString station = clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString());
+    const QString stamp = held.value(kServerPrefix + stampKey).toString();
+    const bool storedHere = clOfflineConflict::isThisStation(*clDB::instance(), station);
+    const QString time = clOfflineConflict::timeText(stamp);
+    const QString text = storedHere ? explanation.here + QLatin1Char('\n')
+                                          + tr("StoredHereSinceRead %1 %2").arg(station, time)
+                         : station.isEmpty() ? explanation.there + QLatin1Char('\n')
+                                                   + tr("ChangedAtUnknownStation %1").arg(time)
+                                             : explanation.there + QLatin1Char('\n')
+                                                   + tr("ChangedAtStation %1 %2").arg(station, time);
     // This station's side is named too: not saved yet, so no time.
     const QString mySide = thisStation().isEmpty() ? QString() : tr("ReopenUnsavedVersion %1").arg(thisStation());
-    return DlgRecordChanges::execChoose(parent, text, changes, station + QLatin1String(", ") + time, mySide,
+    return DlgRecordChanges::execChoose(parent, text, changes, clOfflineConflict::side(station, stamp), mySide,
                                         overwriteText, takeTheirsText, storedHere);
 }
 
@@ -61,7 +63,7 @@ int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const c
 }
 
 int clCrossChange::storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
-                              const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
+                              const Explanation &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
                               const MergeFix &fix, const QString &paidSeen)
 {
     return store(db, record, base, explanation, true, choice, parent, fix, paidSeen);
@@ -78,7 +80,7 @@ int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const
 }
 
 int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
-                             const QString &explanation, bool &otherKept, QWidget *parent, const MergeFix &fix)
+                             const Explanation &explanation, bool &otherKept, QWidget *parent, const MergeFix &fix)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
     const int number = store(db, record, base, explanation, false, choice, parent, fix);
@@ -87,7 +89,7 @@ int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReserv
 }
 
 int clCrossChange::resolveStep(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
-                               const QString &explanation, bool &otherKept, QWidget *parent)
+                               const Explanation &explanation, bool &otherKept, QWidget *parent)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
     const int number = resolve(db, record, base, held, explanation, false, choice, parent);
@@ -95,14 +97,16 @@ int clCrossChange::resolveStep(clDB &db, clReservationDict &record, const clRese
     return number;
 }
 
-QString clCrossChange::reservationExplanation(const clReservationDict &base)
+clCrossChange::Explanation clCrossChange::reservationExplanation(const clReservationDict &base)
 {
-    return tr("ReservationChangedAtOtherStation %1")
-        .arg(clRecordNames::reservation(*clDB::instance(), base.value(QStringLiteral("res_nr")).toInt(), base));
+    const QString named =
+        clRecordNames::reservation(*clDB::instance(), base.value(QStringLiteral("res_nr")).toInt(), base);
+    return {tr("ReservationChangedAtOtherStation %1").arg(named),
+            tr("ReservationChangedAtOtherStationStoredHere %1").arg(named)};
 }
 
 int clCrossChange::store(clDB &db, clReservationDict &record, const clReservationDict &base,
-                         const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                         const Explanation &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
                          QWidget *parent, const MergeFix &fix, const QString &paidSeen)
 {
     choice = DlgRecordChanges::Overwrite;
@@ -115,7 +119,7 @@ int clCrossChange::store(clDB &db, clReservationDict &record, const clReservatio
 }
 
 int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
-                           const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                           const Explanation &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
                            QWidget *parent, const MergeFix &fix, const QString &paidSeen)
 {
     // As first sent: its new payments keep the numbers they were sent under.
@@ -135,10 +139,12 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
         // then only keeping this version books it.
         const bool paidThere = paymentsAreTaken && !paying.myPayments().isEmpty()
                                && clPaidSum::movedAsTypedSince(paidSeen, theirs, paymentsTotal(paying));
-        const QString asked = paidThere ? explanation + QLatin1Char('\n')
-                                              + tr("NewPaymentsMayBePaidThere %1").arg(paymentsTotal(paying))
-                              : paymentsAreTaken ? withPaymentsNote(explanation, paying)
-                                                 : explanation;
+        const QString total = paymentsTotal(paying);
+        const Explanation asked =
+            paidThere ? withNote(explanation, {tr("NewPaymentsMayBePaidThere %1").arg(total),
+                                               tr("NewPaymentsMayBePaidHere %1").arg(total)})
+            : paymentsAreTaken ? withPaymentsNote(explanation, paying)
+                               : explanation;
         // Taking the other version books this change's new payments on it
         // all the same: its column shows them as that button stores them.
         const clReservationDict withPayments =
@@ -208,8 +214,12 @@ QString clCrossChange::reopenQuestion(int resNr, const clReservationDict &theirs
         if (change.mine != change.before && !booked)
             dropped << change.where + QLatin1String(", ") + change.field + QLatin1String(": ") + change.mine;
     }
-    return tr("ReopenCancelledReservation %1 %2 %3 %4 %5")
-        .arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
+    // A cancellation of this station's own, whose answer was lost, is told
+    // as this station's.
+    const QString question = clOfflineConflict::isThisStation(*clDB::instance(), station)
+                                 ? tr("ReopenCancelledReservationStoredHere %1 %2 %3 %4 %5")
+                                 : tr("ReopenCancelledReservation %1 %2 %3 %4 %5");
+    return question.arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
         .arg(stationNamed(station), clOfflineConflict::timeText(stamp),
              dropped.isEmpty() ? tr("ReopenDropsNothing") : dropped.join(QLatin1Char('\n')), mySide);
 }
@@ -217,8 +227,10 @@ QString clCrossChange::reopenQuestion(int resNr, const clReservationDict &theirs
 QString clCrossChange::listedReopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
                                            const QString &stamp, const QString &mySide)
 {
-    return tr("ReopenCancelledReservationListed %1 %2 %3 %4")
-        .arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
+    const QString question = clOfflineConflict::isThisStation(*clDB::instance(), station)
+                                 ? tr("ReopenCancelledReservationListedStoredHere %1 %2 %3 %4")
+                                 : tr("ReopenCancelledReservationListed %1 %2 %3 %4");
+    return question.arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
         .arg(stationNamed(station), clOfflineConflict::timeText(stamp), mySide);
 }
 
@@ -228,11 +240,18 @@ QString clCrossChange::stationNamed(const QString &station)
     return name.isEmpty() ? tr("AnotherStation") : name;
 }
 
-QString clCrossChange::withPaymentsNote(const QString &explanation, const clReservationMerge &merge)
+clCrossChange::Explanation clCrossChange::withPaymentsNote(const Explanation &explanation,
+                                                           const clReservationMerge &merge)
 {
     if (merge.myPayments().isEmpty())
         return explanation;
-    return explanation + QLatin1Char('\n') + tr("NewPaymentsBookedAnyway %1").arg(paymentsTotal(merge));
+    const QString note = tr("NewPaymentsBookedAnyway %1").arg(paymentsTotal(merge));
+    return withNote(explanation, {note, note});
+}
+
+clCrossChange::Explanation clCrossChange::withNote(const Explanation &explanation, const Explanation &note)
+{
+    return {explanation.there + QLatin1Char('\n') + note.there, explanation.here + QLatin1Char('\n') + note.here};
 }
 
 QString clCrossChange::paymentsTotal(const clReservationMerge &merge)
@@ -301,10 +320,11 @@ bool clCrossChange::cancelOverAsked(clDB &db, const clReservationDict &base, con
         mine.insert(QStringLiteral("status"), 5);
         const QString remark = theirs.value(QStringLiteral("bemerkung")).toString();
         mine.insert(QStringLiteral("bemerkung"), remark.isEmpty() ? comment : comment + QLatin1Char('\n') + remark);
+        const QString named = clRecordNames::reservation(db, resNr, base);
         const DlgRecordChanges::Choice choice =
             ask(parent,
-                tr("CancelledReservationChangedAtOtherStation %1")
-                    .arg(clRecordNames::reservation(db, resNr, base)),
+                {tr("CancelledReservationChangedAtOtherStation %1").arg(named),
+                 tr("CancelledReservationChangedAtOtherStationStoredHere %1").arg(named)},
                 clReservationChanges::compare(base, theirs, mine), held, kReservationStamp,
                 clOfflineConflict::tr("ChoiceCancelAnyway"), clOfflineConflict::tr("ChoiceKeepBooked"));
         if (choice != DlgRecordChanges::Overwrite) {
@@ -355,19 +375,21 @@ bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWi
     return true;
 }
 
-QString clCrossChange::guestExplanation(const clGuestDict &base)
+clCrossChange::Explanation clCrossChange::guestExplanation(const clGuestDict &base)
 {
-    return tr("GuestChangedAtOtherStation %1")
-        .arg(clRecordNames::guest(*clDB::instance(), base.value(QStringLiteral("gast_id")).toInt(), base));
+    const QString named = clRecordNames::guest(*clDB::instance(), base.value(QStringLiteral("gast_id")).toInt(), base);
+    return {tr("GuestChangedAtOtherStation %1").arg(named),
+            tr("GuestChangedAtOtherStationStoredHere %1").arg(named)};
 }
 
-QString clCrossChange::reservationGuestExplanation(const clGuestDict &base)
+clCrossChange::Explanation clCrossChange::reservationGuestExplanation(const clGuestDict &base)
 {
-    return tr("ReservationGuestChangedAtOtherStation %1")
-        .arg(clRecordNames::guest(*clDB::instance(), base.value(QStringLiteral("gast_id")).toInt(), base));
+    const QString named = clRecordNames::guest(*clDB::instance(), base.value(QStringLiteral("gast_id")).toInt(), base);
+    return {tr("ReservationGuestChangedAtOtherStation %1").arg(named),
+            tr("ReservationGuestChangedAtOtherStationStoredHere %1").arg(named)};
 }
 
-int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const QString &explanation,
+int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const Explanation &explanation,
                               QWidget *parent, bool *tookTheirs)
 {
     record.insert(kGuestStamp, base.value(kGuestStamp));

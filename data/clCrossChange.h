@@ -35,12 +35,21 @@ public:
     // version it was made on takes them again from theirs.
     using MergeFix = std::function<void(const clReservationDict &theirs, clReservationDict &merged)>;
 
+    // A question's explanation in its two forms: for a version another
+    // station stored, and for one this station stored itself after the
+    // window read the record (a save whose answer was lost). The second
+    // never speaks of another station.
+    struct Explanation {
+        QString there;
+        QString here;
+    };
+
     // The question about a held answer (the server's reply behind held):
     // the explanation, the station and time of the other change, and the
     // fields that differ.
     // The buttons' texts, when given, say what keeping this version and
     // taking the other do here.
-    static DlgRecordChanges::Choice ask(QWidget *parent, const QString &explanation,
+    static DlgRecordChanges::Choice ask(QWidget *parent, const Explanation &explanation,
                                         const QList<clRecordChange> &changes, const clDict &held,
                                         const QString &stampKey, const QString &overwriteText = QString(),
                                         const QString &takeTheirsText = QString());
@@ -63,7 +72,7 @@ public:
     // given that money back already): then only keeping this version books
     // the new payments.
     static int storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
-                          const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
+                          const Explanation &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
                           const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
     // As storeReservation, for a record already sent with the hold and held
     // by the server (its answer in held): a change saved where the user
@@ -79,12 +88,12 @@ public:
     // the other records of the change as they are. The result as with
     // storeReservation.
     static int storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
-                         const QString &explanation, bool &otherKept, QWidget *parent = nullptr,
+                         const Explanation &explanation, bool &otherKept, QWidget *parent = nullptr,
                          const MergeFix &fix = MergeFix());
     // As storeStep, for a record already sent with the hold and held by the
     // server (its answer in held).
     static int resolveStep(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
-                           const QString &explanation, bool &otherKept, QWidget *parent = nullptr);
+                           const Explanation &explanation, bool &otherKept, QWidget *parent = nullptr);
     // Cancels the reservation base shows; false when it was not cancelled.
     static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
                                   QWidget *parent = nullptr);
@@ -96,12 +105,12 @@ public:
                             const QMap<int, clReservationDict> &shown = QMap<int, clReservationDict>());
     // The saved guest's number; 0 when nothing was stored. tookTheirs tells
     // whether the user chose the other station's version.
-    static int storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const QString &explanation,
+    static int storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const Explanation &explanation,
                           QWidget *parent = nullptr, bool *tookTheirs = nullptr);
     // The question's explanation for a guest saved from the guest editor
     // and from a reservation's editor.
-    static QString guestExplanation(const clGuestDict &base);
-    static QString reservationGuestExplanation(const clGuestDict &base);
+    static Explanation guestExplanation(const clGuestDict &base);
+    static Explanation reservationGuestExplanation(const clGuestDict &base);
     // The question before this station's version opens again a reservation
     // another station cancelled, with that station and the time, this
     // station's version (mySide: its station and time), and the changes of
@@ -118,12 +127,12 @@ private:
     static QString thisStation();
     // choice is Overwrite when the record was stored without a question.
     static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
-                     const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                     const Explanation &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
                      QWidget *parent, const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
     static int resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
-                       const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                       const Explanation &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
                        QWidget *parent, const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
-    static QString reservationExplanation(const clReservationDict &base);
+    static Explanation reservationExplanation(const clReservationDict &base);
     // Asks about the other station's version in held and cancels over it
     // when the user says so, until no further change comes between.
     static bool cancelOverAsked(clDB &db, const clReservationDict &base, const QString &comment, clDict held,
@@ -138,7 +147,9 @@ private:
                                   const clReservationDict &stored);
     // The question's explanation, with the payments that are booked whatever
     // the user chooses.
-    static QString withPaymentsNote(const QString &explanation, const clReservationMerge &merge);
+    static Explanation withPaymentsNote(const Explanation &explanation, const clReservationMerge &merge);
+    // Each form followed by its note.
+    static Explanation withNote(const Explanation &explanation, const Explanation &note);
     // The sum of the change's new payments.
     static QString paymentsTotal(const clReservationMerge &merge);
 };

@@ -411,7 +411,7 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictCreditOnCancelledText %1 %2 %3 %4")
             .arg(theirs.value(kCredit).toString(), knownStation(theirStation), timeText(theirTime), myStation);
     case Ungrouped:
-        return tr("OfflineConflictUngroupedText %1 %2").arg(theirs.value(kHead).toString(), myStation);
+        return tr("OfflineConflictUngroupedText %1 %2").arg(headNamed(), myStation);
     case Change:
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefusedText %1").arg(replayRefusedText()) + QLatin1Char('\n')
@@ -658,15 +658,32 @@ QString clOfflineConflict::knownStation(const QString &station)
 // station only.
 QString clOfflineConflict::versionOf(const QString &station, const QString &stamp)
 {
+    if (station.isEmpty())
+        return stamp.isEmpty() ? tr("OfflineConflictVersionUnknown")
+                               : tr("OfflineConflictVersionStationUnknown %1").arg(timeText(stamp));
     return stamp.isEmpty() ? tr("OfflineConflictVersionUntimed %1").arg(knownStation(station))
                            : tr("OfflineConflictVersionSaved %1 %2").arg(knownStation(station), timeText(stamp));
 }
 
-// A station and the time of its version, as far as they are known.
+// A station and the time of its version, as far as they are known; what is
+// not known is said in words.
 QString clOfflineConflict::side(const QString &station, const QString &stamp)
 {
-    return stamp.isEmpty() ? tr("OfflineConflictSideUntimed %1").arg(knownStation(station))
-                           : knownStation(station) + QStringLiteral(", ") + timeText(stamp);
+    if (station.isEmpty())
+        return stamp.isEmpty() ? tr("OfflineConflictSideUnknown")
+                               : tr("OfflineConflictSideStationUnknown %1").arg(timeText(stamp));
+    return stamp.isEmpty() ? tr("OfflineConflictSideUntimed %1").arg(station)
+                           : station + QStringLiteral(", ") + timeText(stamp);
+}
+
+// The head by its guest's name as the replica holds it now; the name it
+// had when the notice was listed when the replica no longer holds it (or
+// the notice is of the earlier form, which kept no number).
+QString clOfflineConflict::headNamed() const
+{
+    const clReservationDict head = other == 0 ? clReservationDict() : clDB::instance()->GetReservation(other);
+    return head.contains(QStringLiteral("res_nr")) ? clRecordNames::reservation(*clDB::instance(), other, head)
+                                                   : theirs.value(kHead).toString();
 }
 
 QString clOfflineConflict::reservationNamed() const
@@ -1936,6 +1953,7 @@ void clOfflineConflict::listUngrouped(clDB &db, int member, int head)
     clOfflineConflict notice;
     notice.kind = Ungrouped;
     notice.number = member;
+    notice.other = head;
     notice.mine = db.GetReservation(member);
     notice.theirs = {{kHead, clRecordNames::reservation(db, head, db.GetReservation(head))}};
     notice.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
@@ -2043,9 +2061,12 @@ void clOfflineConflict::forgetBedConflictRefusedOfDeleted(clDB &db, const QList<
     }
 }
 
-// A refusal kept before its station and time were kept names neither.
+// A refusal kept before its station and time were kept names neither,
+// and says so in words.
 QString clOfflineConflict::sentRefusedText(const QString &station, const QString &stamp, const QString &reason)
 {
+    if (station.isEmpty() && stamp.isEmpty())
+        return tr("OfflineConflictSendRefusedSenderUnknown %1").arg(reason);
     return tr("OfflineConflictSendRefusedFor %1 %2").arg(side(station, stamp), reason);
 }
 

@@ -58,7 +58,7 @@ public:
     // For a guest: the guest the server already had, or the reservation
     // that kept it; for the deletion of a guest this station stored again
     // as a new one after another station had deleted her, the number she
-    // had before.
+    // had before; for a member stored in no group, its head.
     int other = 0;
     clDict base;
     clDict theirs;
@@ -128,6 +128,11 @@ public:
     static void forgetBedConflictRefusedOfDeleted(clDB &db, const QList<int> &numbers);
     // That the server refused a send of station at stamp, and its reason.
     static QString sentRefusedText(const QString &station, const QString &stamp, const QString &reason);
+    // Whether station names this station (by the name the hostel gave it).
+    static bool isThisStation(clDB &db, const QString &station);
+    // A station and the time of its version, for a column's header or a
+    // side named in brackets.
+    static QString side(const QString &station, const QString &stamp);
     // The sum of this station's payments the entry holds that no server
     // stored yet; empty when it holds none.
     QString unbookedPayments() const;
@@ -331,11 +336,10 @@ private:
     clReservationDict reservationNow() const;
     static QString knownStation(const QString &station);
     static QString versionOf(const QString &station, const QString &stamp);
-    static QString side(const QString &station, const QString &stamp);
     // The refusal of the replay's send, told by sentRefusedText.
     QString replayRefusedText() const;
-    static bool isThisStation(clDB &db, const QString &station);
     QString reservationNamed() const;
+    QString headNamed() const;
     QString guestNamed() const;
     QString otherGuestNamed() const;
 };

@@ -481,8 +481,11 @@ void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary,
     tx.exec(QStringLiteral("UPDATE ltqueue SET id_element=? WHERE id_element=?"
                            " AND action IN ('RU', 'RS', 'MS', 'RD', ?)"),
             {serverNumber, temporary, clReplaySender::followUpAction()});
-    // A member made here that went in no group is listed by its number.
+    // A member made here that went in no group is listed by its number,
+    // and names its head by the head's.
     tx.exec(QStringLiteral("UPDATE ltconflict SET element=? WHERE element=? AND kind=?"),
+            {serverNumber, temporary, int(clOfflineConflict::Ungrouped)});
+    tx.exec(QStringLiteral("UPDATE ltconflict SET other=? WHERE other=? AND kind=?"),
             {serverNumber, temporary, int(clOfflineConflict::Ungrouped)});
 }
 

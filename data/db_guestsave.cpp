@@ -218,13 +218,13 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
 int clDB::storeDeletedGuestAsNew(const clGuestDict &record, const clDict &reply)
 {
     const int number = record.value(QStringLiteral("gast_id")).toInt();
-    QString station = stationBaseName(reply.value(QStringLiteral("deleted_by")).toString());
-    if (station.isEmpty())
-        station = clOfflineConflict::tr("OfflineConflictUnknownStation");
-    if (!confirmChange(tr("GuestDeletedElsewhere %1 %2 %3")
-                           .arg(clRecordNames::guest(*this, number, record), station,
-                                clOfflineConflict::timeText(reply.value(QStringLiteral("deleted_at")).toString())),
-                       QString(), QMessageBox::Yes, QMessageBox::No))
+    const QString guest = clRecordNames::guest(*this, number, record);
+    const QString station = stationBaseName(reply.value(QStringLiteral("deleted_by")).toString());
+    const QString time = clOfflineConflict::timeText(reply.value(QStringLiteral("deleted_at")).toString());
+    // A server that deleted her before it kept who did names nobody.
+    const QString question = station.isEmpty() ? tr("GuestDeletedAtUnknownStation %1 %2").arg(guest, time)
+                                               : tr("GuestDeletedElsewhere %1 %2 %3").arg(guest, station, time);
+    if (!confirmChange(question, QString(), QMessageBox::Yes, QMessageBox::No))
         return 0;
     clGuestDict fresh = record;
     fresh.insert(QStringLiteral("gast_id"), 0);

@@ -313,11 +313,13 @@ DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const
             return clCrossChange::resolveReservation(db, record, shown, held, this) != 0 ? Booking::Stored
                                                                                          : Booking::Failed;
         bool otherKept = false;
-        const QString explanation =
+        const int resNr = shown.value(QStringLiteral("res_nr")).toInt();
+        const clCrossChange::Explanation explanation = {
             tr("Another station booked a payment on reservation %1 or cancelled it while the group's payment "
                "waited. Keep your version to book this payment as well; the other version and Back book "
                "nothing of it.")
-                .arg(shown.value(QStringLiteral("res_nr")).toInt());
+                .arg(resNr),
+            tr("GroupPaymentMetOwnVersion %1").arg(resNr)};
         number = clCrossChange::resolveStep(db, record, shown, held, explanation, otherKept, this);
         if (otherKept)
             return Booking::PaidElsewhere;

@@ -10,7 +10,8 @@ bool clHeldSave::isSaved(int result)
 }
 
 int clHeldSave::saveHeld(clDB &db, clReservationDict &record, const clReservationDict &shown,
-                         const QString &explanation, bool *otherKept, const clCrossChange::MergeFix &fix)
+                         const clCrossChange::Explanation &explanation, bool *otherKept,
+                         const clCrossChange::MergeFix &fix)
 {
     const QString flag = QStringLiteral("allowKonflikt");
     record.insert(flag, true);

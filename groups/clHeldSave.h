@@ -27,7 +27,8 @@ public:
     // stamp. Returns the saved number, 0 on failure.
     static int saveHeld(clDB &db, clReservationDict &record,
                         const clReservationDict &shown = clReservationDict(),
-                        const QString &explanation = QString(), bool *otherKept = nullptr,
+                        const clCrossChange::Explanation &explanation = clCrossChange::Explanation(),
+                        bool *otherKept = nullptr,
                         const clCrossChange::MergeFix &fix = clCrossChange::MergeFix());
 
     // The beds the record's persons are to sleep in (entries not in conflict).

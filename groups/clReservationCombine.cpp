@@ -168,10 +168,7 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
         price(merged);
     };
     bool otherKept = false;
-    if (clHeldSave::saveHeld(m_db, first, shownFirst,
-                             tr("CombinedReservationChangedAtOtherStation %1 %2")
-                                 .arg(clRecordNames::reservation(m_db, m_keptNumber, shownFirst))
-                                 .arg(clRecordNames::reservation(m_db, m_otherNumber)),
+    if (clHeldSave::saveHeld(m_db, first, shownFirst, changedSinceRead(m_keptNumber, shownFirst, m_otherNumber),
                              &otherKept, addAsHeld)
         == 0) {
         if (otherKept)
@@ -196,6 +193,15 @@ void clReservationCombine::price(clReservationDict &record)
                               record.value(QStringLiteral("abreise")).toInt());
 }
 
+clCrossChange::Explanation clReservationCombine::changedSinceRead(int changed, const clReservationDict &shown,
+                                                                  int other) const
+{
+    const QString named = clRecordNames::reservation(m_db, changed, shown);
+    const QString otherNamed = clRecordNames::reservation(m_db, other);
+    return {tr("CombinedReservationChangedAtOtherStation %1 %2").arg(named, otherNamed),
+            tr("CombinedReservationChangedAtOtherStationStoredHere %1 %2").arg(named, otherNamed)};
+}
+
 // The other goes to the server unchanged, with the hold: a change another
 // station made to it since it was read is met here, before anything is
 // saved. Combining over it takes the other as the server holds it now, with
@@ -204,12 +210,8 @@ bool clReservationCombine::takeOtherAsStored(clReservationDict &second)
 {
     clReservationDict sent = second;
     bool otherKept = false;
-    const int result = clCrossChange::storeStep(
-        m_db, sent, second,
-        tr("CombinedReservationChangedAtOtherStation %1 %2")
-            .arg(clRecordNames::reservation(m_db, m_otherNumber, second))
-            .arg(clRecordNames::reservation(m_db, m_keptNumber)),
-        otherKept);
+    const int result = clCrossChange::storeStep(m_db, sent, second,
+                                                changedSinceRead(m_otherNumber, second, m_keptNumber), otherKept);
     if (!clHeldSave::isSaved(result)) {
         if (otherKept)
             m_changedNumber = m_otherNumber;

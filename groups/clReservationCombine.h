@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clCrossChange.h"
 #include "clDict.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,9 @@ public:
 
 private:
     bool takeOtherAsStored(clReservationDict &second);
+    // The question's explanation when the server holds a newer version of
+    // changed (as shown) than the combination read, to be combined with other.
+    clCrossChange::Explanation changedSinceRead(int changed, const clReservationDict &shown, int other) const;
     void takePersonsOrStay(clReservationDict &first, const clReservationDict &second);
     static void addExtras(clReservationDict &first, const clReservationDict &second);
     static void movePayments(clReservationDict &first, const clReservationDict &second);

@@ -88,10 +88,12 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     };
     clReservationDict sent = parts.at(0);
     bool otherKept = false;
-    if (!clHeldSave::isSaved(clCrossChange::storeStep(m_db, sent, record,
-                                                      tr("SplitReservationChangedAtOtherStation %1")
-                                                          .arg(clRecordNames::reservation(m_db, resNr, record)),
-                                                      otherKept, nullptr, shareAsHeld)))
+    const QString named = clRecordNames::reservation(m_db, resNr, record);
+    const clCrossChange::Explanation explanation = {
+        tr("SplitReservationChangedAtOtherStation %1").arg(named),
+        tr("SplitReservationChangedAtOtherStationStoredHere %1").arg(named)};
+    if (!clHeldSave::isSaved(
+            clCrossChange::storeStep(m_db, sent, record, explanation, otherKept, nullptr, shareAsHeld)))
         return otherKept ? ChangedElsewhere : SourceNotSaved;
     for (int c = 1; c < parts.size(); ++c) {
         clReservationDict part = parts.at(c);

@@ -215,7 +215,9 @@ int DlgEditReservation::storeVersion(clReservationDict &version, const clCrossCh
     clReservationDict saved = version;
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
     const int number = clCrossChange::storeAsked(*clDB::instance(), saved, storedRecord,
-                                                 tr("ReservationChangedElsewhere"), choice, this,
+                                                 {tr("ReservationChangedElsewhere"),
+                                                  tr("ReservationChangedElsewhereStoredHere")},
+                                                 choice, this,
                                                  fix ? fix : removalAsHeld(storedRecord, version), paidSeen);
     version = saved;
     emit signalGroupDataChanged();

@@ -171,6 +171,10 @@ In die Reservierung übernehmen?</translation>
         <translation>%1 wurde inzwischen an der Station %2 am %3 gelöscht. Es wurde nichts gespeichert. Ja speichert Ihre Eingaben als neuen Gast mit neuer Nummer; Nein speichert nichts.</translation>
     </message>
     <message>
+        <source>GuestDeletedAtUnknownStation %1 %2</source>
+        <translation>%1 wurde inzwischen an einer unbekannten Station am %2 gelöscht. Es wurde nichts gespeichert. Ja speichert Ihre Eingaben als neuen Gast mit neuer Nummer; Nein speichert nichts.</translation>
+    </message>
+    <message>
         <source>GuestDeleteRefused %1</source>
         <translation>Der Server hat das Löschen des Gastes abgelehnt: %1</translation>
     </message>
@@ -1145,10 +1149,27 @@ Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
 Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationStoredHere %1 %2 %3 %4 %5</source>
+        <translation>Diese Station (%2) selbst hat die Reservierung %1 am %3 storniert, nachdem dieses Fenster sie gelesen hatte, etwa bei einer Stornierung, deren Antwort des Servers verloren ging. Mit Ihrer Fassung (%5) wieder öffnen?
+
+Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerkung.
+Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
+%4
+
+Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
+    </message>
+    <message>
         <source>ReopenCancelledReservationListed %1 %2 %3 %4</source>
         <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung (%4) wieder öffnen?
 
 Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk der anderen Station bleibt in der Bemerkung.
+Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
+    </message>
+    <message>
+        <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
+        <translation>Diese Station (%2) selbst hat die Reservierung %1 am %3 storniert. Mit Ihrer Fassung (%4) wieder öffnen?
+
+Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerkung.
 Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
     </message>
     <message>
@@ -1164,28 +1185,52 @@ Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt i
         <translation>Die andere Station hat inzwischen eine Zahlung gebucht: es kann dasselbe Geld sein wie Ihre neuen Zahlungen über %1. Behalten Sie Ihre Version, um sie trotzdem zu buchen; die andere Version und Zurück buchen nichts davon.</translation>
     </message>
     <message>
+        <source>NewPaymentsMayBePaidHere %1</source>
+        <translation>Die Fassung, die diese Station gespeichert hat, enthält eine Zahlung, die gebucht wurde, nachdem Sie die Beträge gesehen haben: es kann dasselbe Geld sein wie Ihre neuen Zahlungen über %1. Behalten Sie Ihre Fassung, um sie trotzdem zu buchen; die Fassung auf dem Server und Zurück buchen nichts davon.</translation>
+    </message>
+    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Geändert an der Station %1 am %2.</translation>
     </message>
     <message>
+        <source>ChangedAtUnknownStation %1</source>
+        <translation>Geändert an einer unbekannten Station am %1.</translation>
+    </message>
+    <message>
         <source>StoredHereSinceRead %1 %2</source>
-        <translation>Keine andere Station: Diese Station (%1) selbst hat die Version auf dem Server am %2 gespeichert, nachdem dieses Fenster den Datensatz gelesen hatte (etwa bei einer Speicherung, deren Antwort des Servers verloren ging). Wo der Text unten von der anderen Station spricht, ist diese Version gemeint.</translation>
+        <translation>Diese Station (%1) hat jene Fassung am %2 auf dem Server gespeichert, nachdem dieses Fenster den Datensatz gelesen hatte, etwa bei einer Speicherung, deren Antwort des Servers verloren ging.</translation>
     </message>
     <message>
         <source>ReservationChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderung wird verworfen, Zahlungen bleiben) oder kehren Sie zurück.</translation>
     </message>
     <message>
+        <source>ReservationChangedAtOtherStationStoredHere %1</source>
+        <translation>Diese Station selbst hat eine neuere Fassung der Reservierung %1 auf dem Server gespeichert, seit dieses Fenster sie gelesen hat. Von dieser Änderung wurde noch nichts gespeichert. Fett gedruckt ist, was jene Fassung geändert hat. Speichern Sie Ihre Änderung darüber (was nur jene Fassung geändert hat, bleibt), übernehmen Sie die Fassung auf dem Server (Ihre Änderung wird verworfen, Zahlungen bleiben) oder kehren Sie zurück.</translation>
+    </message>
+    <message>
         <source>CancelledReservationChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was die andere Station geändert hat. „Trotzdem stornieren“ storniert sie über diese Änderung hinweg, „Gebucht lassen“ übernimmt die Fassung der anderen Station, oder kehren Sie zurück.</translation>
+    </message>
+    <message>
+        <source>CancelledReservationChangedAtOtherStationStoredHere %1</source>
+        <translation>Diese Station selbst hat eine neuere Fassung der Reservierung %1 auf dem Server gespeichert, seit dieses Fenster sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was jene Fassung geändert hat. „Trotzdem stornieren“ storniert sie über jene Fassung hinweg, „Gebucht lassen“ behält die Fassung auf dem Server, oder kehren Sie zurück.</translation>
     </message>
     <message>
         <source>GuestChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat den Gast %1 geändert, seit Sie ihn geöffnet haben. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderungen werden verworfen) oder kehren Sie zum Gast zurück.</translation>
     </message>
     <message>
+        <source>GuestChangedAtOtherStationStoredHere %1</source>
+        <translation>Diese Station selbst hat eine neuere Fassung des Gastes %1 auf dem Server gespeichert, seit Sie ihn geöffnet haben. Von dieser Änderung wurde noch nichts gespeichert. Fett gedruckt ist, was jene Fassung geändert hat. Speichern Sie Ihre Änderung darüber (was nur jene Fassung geändert hat, bleibt), übernehmen Sie die Fassung auf dem Server (Ihre Änderungen werden verworfen) oder kehren Sie zum Gast zurück.</translation>
+    </message>
+    <message>
         <source>ReservationGuestChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat den Gast %1 geändert, seit die Reservierung ihn gelesen hat. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderungen am Gast werden verworfen) oder kehren Sie zur Reservierung zurück.</translation>
+    </message>
+    <message>
+        <source>ReservationGuestChangedAtOtherStationStoredHere %1</source>
+        <translation>Diese Station selbst hat eine neuere Fassung des Gastes %1 auf dem Server gespeichert, seit die Reservierung ihn gelesen hat. Von dieser Änderung wurde noch nichts gespeichert. Fett gedruckt ist, was jene Fassung geändert hat. Speichern Sie Ihre Änderung darüber (was nur jene Fassung geändert hat, bleibt), übernehmen Sie die Fassung auf dem Server (Ihre Änderungen am Gast werden verworfen) oder kehren Sie zur Reservierung zurück.</translation>
     </message>
     <message>
         <source>ReopenUnsavedVersion %1</source>
@@ -1440,6 +1485,10 @@ Nein: den Gast aus dieser Reservierung nehmen.</translation>
     <message>
         <source>ReservationChangedElsewhere</source>
         <translation>Eine andere Station hat diese Reservierung geändert, seit Sie sie geöffnet haben. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderungen werden verworfen, Zahlungen bleiben) oder kehren Sie zur Reservierung zurück.</translation>
+    </message>
+    <message>
+        <source>ReservationChangedElsewhereStoredHere</source>
+        <translation>Diese Station selbst hat eine neuere Fassung dieser Reservierung auf dem Server gespeichert, seit Sie sie geöffnet haben. Von dieser Änderung wurde noch nichts gespeichert. Fett gedruckt ist, was jene Fassung geändert hat. Speichern Sie Ihre Fassung darüber (was nur jene Fassung geändert hat, bleibt), übernehmen Sie die Fassung auf dem Server (Ihre Änderungen werden verworfen, Zahlungen bleiben) oder kehren Sie zur Reservierung zurück.</translation>
     </message>
     <message>
         <source>ChangesNotStored %1</source>
@@ -2294,6 +2343,10 @@ Die Gruppe zeigt ihre offenen Beträge, wie sie jetzt stehen.</translation>
     <message>
         <source>Another station booked a payment on reservation %1 or cancelled it while the group's payment waited. Keep your version to book this payment as well; the other version and Back book nothing of it.</source>
         <translation>Eine andere Station hat auf Reservierung %1 eine Zahlung gebucht oder sie storniert, während die Zahlung der Gruppe wartete. Behalten Sie Ihre Fassung, um diese Zahlung zusätzlich zu buchen; die andere Fassung und Zurück buchen nichts davon.</translation>
+    </message>
+    <message>
+        <source>GroupPaymentMetOwnVersion %1</source>
+        <translation>Diese Station selbst hat eine neuere Fassung der Reservierung %1 gespeichert, während die Zahlung der Gruppe wartete, etwa bei einer Speicherung, deren Antwort verloren ging; sie kann eine Zahlung oder eine Stornierung enthalten. Behalten Sie Ihre Fassung, um diese Zahlung zusätzlich zu buchen; die Fassung auf dem Server und Zurück buchen nichts davon.</translation>
     </message>
     <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
@@ -4775,12 +4828,32 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Station %1, Zeitpunkt nicht bekannt</translation>
     </message>
     <message>
+        <source>OfflineConflictVersionUnknown</source>
+        <translation>einer unbekannten Station, Zeitpunkt nicht bekannt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictVersionStationUnknown %1</source>
+        <translation>einer unbekannten Station, gespeichert %1</translation>
+    </message>
+    <message>
         <source>OfflineConflictSendRefusedFor %1 %2</source>
         <translation>der Server lehnte sie ab (gesendet von %1); sein Grund: %2</translation>
     </message>
     <message>
+        <source>OfflineConflictSendRefusedSenderUnknown %1</source>
+        <translation>der Server lehnte sie ab (welche Station sie wann gesendet hat, ist nicht bekannt); sein Grund: %1</translation>
+    </message>
+    <message>
         <source>OfflineConflictSideUntimed %1</source>
         <translation>%1, Zeitpunkt nicht bekannt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictSideUnknown</source>
+        <translation>Station und Zeitpunkt nicht bekannt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictSideStationUnknown %1</source>
+        <translation>Station nicht bekannt, %1</translation>
     </message>
     <message>
         <source>OfflineConflictUnknownStation</source>
@@ -5054,6 +5127,10 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
         <source>SplitReservationChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts geteilt. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem zu teilen (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (die Reservierung wird nicht geteilt) oder kehren Sie zurück.</translation>
     </message>
+    <message>
+        <source>SplitReservationChangedAtOtherStationStoredHere %1</source>
+        <translation>Diese Station selbst hat eine neuere Fassung der Reservierung %1 auf dem Server gespeichert, seit dieses Fenster sie gelesen hat. Noch wurde nichts geteilt. Fett gedruckt ist, was jene Fassung geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem zu teilen (was nur jene Fassung geändert hat, bleibt), übernehmen Sie die Fassung auf dem Server (die Reservierung wird nicht geteilt) oder kehren Sie zurück.</translation>
+    </message>
 </context>
 <context>
     <name>clReservationCombine</name>
@@ -5064,6 +5141,10 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>CombinedReservationChangedAtOtherStation %1 %2</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts zusammengelegt. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem mit der Reservierung %2 zusammenzulegen (was die andere Station geändert hat, kommt mit), übernehmen Sie die Fassung der anderen Station (die Reservierungen werden nicht zusammengelegt) oder kehren Sie zurück.</translation>
+    </message>
+    <message>
+        <source>CombinedReservationChangedAtOtherStationStoredHere %1 %2</source>
+        <translation>Diese Station selbst hat eine neuere Fassung der Reservierung %1 auf dem Server gespeichert, seit dieses Fenster sie gelesen hat. Noch wurde nichts zusammengelegt. Fett gedruckt ist, was jene Fassung geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem mit der Reservierung %2 zusammenzulegen (was jene Fassung geändert hat, kommt mit), übernehmen Sie die Fassung auf dem Server (die Reservierungen werden nicht zusammengelegt) oder kehren Sie zurück.</translation>
     </message>
 </context>
 <context>

@@ -171,6 +171,10 @@ Take them into the reservation?</translation>
         <translation>%1 was deleted meanwhile at station %2, on %3. Nothing was stored. Yes stores your input as a new guest with a new number; No stores nothing.</translation>
     </message>
     <message>
+        <source>GuestDeletedAtUnknownStation %1 %2</source>
+        <translation>%1 was deleted meanwhile at an unknown station, on %2. Nothing was stored. Yes stores your input as a new guest with a new number; No stores nothing.</translation>
+    </message>
+    <message>
         <source>GuestDeleteRefused %1</source>
         <translation>The server refused to delete the guest: %1</translation>
     </message>
@@ -1145,10 +1149,27 @@ No keeps it cancelled and drops these changes of yours:
 Your payments are booked on it either way.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationStoredHere %1 %2 %3 %4 %5</source>
+        <translation>This station (%2) itself cancelled reservation %1 on %3, after this window had read it, for example by a cancellation whose answer from the server was lost. Open it again with your version (%5)?
+
+Yes opens it again with your version; the cancellation note stays in the remark.
+No keeps it cancelled and drops these changes of yours:
+%4
+
+Your payments are booked on it either way.</translation>
+    </message>
+    <message>
         <source>ReopenCancelledReservationListed %1 %2 %3 %4</source>
         <translation>Reservation %1 was cancelled at station %2 on %3. Open it again with your version (%4)?
 
 Yes opens it again with your version; the other station&apos;s cancellation note stays in the remark.
+No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
+    </message>
+    <message>
+        <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
+        <translation>This station (%2) itself cancelled reservation %1 on %3. Open it again with your version (%4)?
+
+Yes opens it again with your version; the cancellation note stays in the remark.
 No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
     </message>
     <message>
@@ -1164,28 +1185,52 @@ No changes nothing: the reservation stays cancelled and your version stays in th
         <translation>The other station has booked a payment meanwhile: it may be the same money as your new payments of %1. Keep your version to book them as well; the other version and Back book nothing of them.</translation>
     </message>
     <message>
+        <source>NewPaymentsMayBePaidHere %1</source>
+        <translation>The version this station stored holds a payment booked since you saw the dues: it may be the same money as your new payments of %1. Keep your version to book them as well; the version on the server and Back book nothing of them.</translation>
+    </message>
+    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Changed at station %1 on %2.</translation>
     </message>
     <message>
+        <source>ChangedAtUnknownStation %1</source>
+        <translation>Changed at an unknown station on %1.</translation>
+    </message>
+    <message>
         <source>StoredHereSinceRead %1 %2</source>
-        <translation>Not another station: this station (%1) itself stored the version on the server on %2, after this window had read the record (for example by a save whose answer from the server was lost). Where the text below speaks of the other station, it means that version.</translation>
+        <translation>This station (%1) stored that version on the server on %2, after this window had read the record, for example by a save whose answer from the server was lost.</translation>
     </message>
     <message>
         <source>ReservationChangedAtOtherStation %1</source>
         <translation>Another station changed reservation %1 since this station read it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your change is dropped, payments are kept), or go back.</translation>
     </message>
     <message>
+        <source>ReservationChangedAtOtherStationStoredHere %1</source>
+        <translation>This station itself stored a newer version of reservation %1 on the server since this window read it. Nothing of this change has been saved yet. Bold lines are what that version changed. Save your change over it (what only that version changed stays), take the version on the server (your change is dropped, payments are kept), or go back.</translation>
+    </message>
+    <message>
         <source>CancelledReservationChangedAtOtherStation %1</source>
         <translation>Another station changed reservation %1 since this station read it. It has not been cancelled yet. Bold lines are what the other station changed. &quot;Cancel it anyway&quot; cancels it over that change, &quot;Keep it booked&quot; takes the other station's version, or go back.</translation>
+    </message>
+    <message>
+        <source>CancelledReservationChangedAtOtherStationStoredHere %1</source>
+        <translation>This station itself stored a newer version of reservation %1 on the server since this window read it. It has not been cancelled yet. Bold lines are what that version changed. &quot;Cancel it anyway&quot; cancels it over that version, &quot;Keep it booked&quot; keeps the version on the server, or go back.</translation>
     </message>
     <message>
         <source>GuestChangedAtOtherStation %1</source>
         <translation>Another station changed guest %1 since you opened it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your changes are dropped), or go back to the guest.</translation>
     </message>
     <message>
+        <source>GuestChangedAtOtherStationStoredHere %1</source>
+        <translation>This station itself stored a newer version of guest %1 on the server since you opened the guest. Nothing of this change has been saved yet. Bold lines are what that version changed. Save your change over it (what only that version changed stays), take the version on the server (your changes are dropped), or go back to the guest.</translation>
+    </message>
+    <message>
         <source>ReservationGuestChangedAtOtherStation %1</source>
         <translation>Another station changed guest %1 since the reservation read it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your changes to the guest are dropped), or go back to the reservation.</translation>
+    </message>
+    <message>
+        <source>ReservationGuestChangedAtOtherStationStoredHere %1</source>
+        <translation>This station itself stored a newer version of guest %1 on the server since the reservation read the guest. Nothing of this change has been saved yet. Bold lines are what that version changed. Save your change over it (what only that version changed stays), take the version on the server (your changes to the guest are dropped), or go back to the reservation.</translation>
     </message>
     <message>
         <source>ReopenUnsavedVersion %1</source>
@@ -1440,6 +1485,10 @@ No: take the guest out of this reservation.</translation>
     <message>
         <source>ReservationChangedElsewhere</source>
         <translation>Another station changed this reservation since you opened it. Nothing has been saved yet. Bold lines are what the other station changed. Save your version over it (what only the other station changed stays), take the other station's version (your changes are dropped, payments are kept), or go back to the reservation.</translation>
+    </message>
+    <message>
+        <source>ReservationChangedElsewhereStoredHere</source>
+        <translation>This station itself stored a newer version of this reservation on the server since you opened it. Nothing of this change has been saved yet. Bold lines are what that version changed. Save your version over it (what only that version changed stays), take the version on the server (your changes are dropped, payments are kept), or go back to the reservation.</translation>
     </message>
     <message>
         <source>ChangesNotStored %1</source>
@@ -2294,6 +2343,10 @@ The group shows its dues as they stand now.</translation>
     <message>
         <source>Another station booked a payment on reservation %1 or cancelled it while the group's payment waited. Keep your version to book this payment as well; the other version and Back book nothing of it.</source>
         <translation>Another station booked a payment on reservation %1 or cancelled it while the group&apos;s payment waited. Keep your version to book this payment as well; the other version and Back book nothing of it.</translation>
+    </message>
+    <message>
+        <source>GroupPaymentMetOwnVersion %1</source>
+        <translation>This station itself stored a newer version of reservation %1 while the group&apos;s payment waited, for example by a save whose answer was lost; it may hold a payment or a cancellation. Keep your version to book this payment as well; the version on the server and Back book nothing of it.</translation>
     </message>
     <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
@@ -4768,12 +4821,32 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>station %1, its time not known</translation>
     </message>
     <message>
+        <source>OfflineConflictVersionUnknown</source>
+        <translation>an unknown station, time not known</translation>
+    </message>
+    <message>
+        <source>OfflineConflictVersionStationUnknown %1</source>
+        <translation>an unknown station, saved %1</translation>
+    </message>
+    <message>
         <source>OfflineConflictSendRefusedFor %1 %2</source>
         <translation>the server refused it (sent from %1); its reason: %2</translation>
     </message>
     <message>
+        <source>OfflineConflictSendRefusedSenderUnknown %1</source>
+        <translation>the server refused it (which station sent it, and when, is not known); its reason: %1</translation>
+    </message>
+    <message>
         <source>OfflineConflictSideUntimed %1</source>
         <translation>%1, time not known</translation>
+    </message>
+    <message>
+        <source>OfflineConflictSideUnknown</source>
+        <translation>station and time not known</translation>
+    </message>
+    <message>
+        <source>OfflineConflictSideStationUnknown %1</source>
+        <translation>station not known, %1</translation>
     </message>
     <message>
         <source>OfflineConflictUnknownStation</source>
@@ -5047,6 +5120,10 @@ Your remark, stored by station %4 on %5, was:
         <source>SplitReservationChangedAtOtherStation %1</source>
         <translation>Another station changed reservation %1 since this station read it. Nothing has been split yet. Bold lines are what the other station changed. Save your version to split it all the same (what only the other station changed stays), take the other station's version (the reservation is not split), or go back.</translation>
     </message>
+    <message>
+        <source>SplitReservationChangedAtOtherStationStoredHere %1</source>
+        <translation>This station itself stored a newer version of reservation %1 on the server since this window read it. Nothing has been split yet. Bold lines are what that version changed. Save your version to split it all the same (what only that version changed stays), take the version on the server (the reservation is not split), or go back.</translation>
+    </message>
 </context>
 <context>
     <name>clReservationCombine</name>
@@ -5057,6 +5134,10 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>CombinedReservationChangedAtOtherStation %1 %2</source>
         <translation>Another station changed reservation %1 since this station read it. Nothing has been combined yet. Bold lines are what the other station changed. Save your version to combine it with reservation %2 all the same (what the other station changed comes along), take the other station's version (the reservations are not combined), or go back.</translation>
+    </message>
+    <message>
+        <source>CombinedReservationChangedAtOtherStationStoredHere %1 %2</source>
+        <translation>This station itself stored a newer version of reservation %1 on the server since this window read it. Nothing has been combined yet. Bold lines are what that version changed. Save your version to combine it with reservation %2 all the same (what that version changed comes along), take the version on the server (the reservations are not combined), or go back.</translation>
     </message>
 </context>
 <context>

@@ -365,7 +365,7 @@ void tst_ReservationScan::guestWritesMeetAnotherStationsChange()
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().contains(clReplayStation::changeNamed("Desk B", stamp)), qPrintable(asked.first()));
     // Asked from the reservation: going back returns to it, not to a guest window.
-    QVERIFY2(asked.first().startsWith(clCrossChange::reservationGuestExplanation(guest)), qPrintable(asked.first()));
+    QVERIFY2(asked.first().startsWith(clCrossChange::reservationGuestExplanation(guest).there), qPrintable(asked.first()));
     const QString stored = m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString();
     QCOMPARE(stored, mine ? document : before);
     QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(), remark);

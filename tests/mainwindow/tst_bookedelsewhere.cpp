@@ -5,6 +5,7 @@
 #include "clAnswerScript.h"
 #include "clBedNights.h"
 #include "clDB.h"
+#include "clMainWindowFixture.h"
 #include "clReplayStation.h"
 #include "clTestTranslator.h"
 #include "moCommon.h"
@@ -31,38 +32,28 @@ private:
     QModelIndex freeTwoNights() const;
     int serverReservations();
 
-    std::unique_ptr<clReplayStation> m_station;
-    SelvarinMainWindow *m_window = nullptr;
+    clReplayStation &station() const { return m_desk->station(); }
+    SelvarinMainWindow *window() const { return m_desk->window(); }
+
+    std::unique_ptr<clMainWindowFixture> m_desk;
 };
 
 void tst_BookedElsewhere::initTestCase()
 {
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_station->useUser(QStringLiteral("admin"), true);
-    DlgEditReservation::installEditorServices();
-    moCommon::instance()->loadLookupLists();
-    m_station->db()->ReadDateRange();
-    m_station->startUpdatePass();
-    m_window = new SelvarinMainWindow;
-    m_window->InitSelvarin();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_desk = std::make_unique<clMainWindowFixture>();
+    QVERIFY(m_desk->isReady());
+    station().startUpdatePass();
+    QVERIFY(QTest::qWaitForWindowExposed(m_desk->showWindow()));
 }
 
 void tst_BookedElsewhere::cleanupTestCase()
 {
-    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
-        holder->destroyNow();
-    delete m_window;
-    if (m_station)
-        m_station->db()->StopUpdateThread();
-    m_station.reset();
+    m_desk.reset();
 }
 
 QModelIndex tst_BookedElsewhere::freeTwoNights() const
 {
-    const ReservationModel *grid = m_window->gridModel();
+    const ReservationModel *grid = window()->gridModel();
     for (int column = 3; column + 1 < grid->columnCount(); ++column) {
         for (int row = 0; row < grid->rowCount(); ++row) {
             if (grid->bedIdOfRow(row) < 0 || grid->isMattressRow(row))
@@ -77,7 +68,7 @@ QModelIndex tst_BookedElsewhere::freeTwoNights() const
 
 int tst_BookedElsewhere::serverReservations()
 {
-    return m_station->serverValue(QStringLiteral("SELECT COUNT(*) FROM treservation")).toInt();
+    return station().serverValue(QStringLiteral("SELECT COUNT(*) FROM treservation")).toInt();
 }
 
 void tst_BookedElsewhere::nightsBookedElsewhereAreNamed_data()
@@ -99,27 +90,27 @@ void tst_BookedElsewhere::nightsBookedElsewhereAreNamed()
     QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     translator.install();
 
-    ReservationView *view = m_window->gridView();
-    ReservationModel *grid = m_window->gridModel();
+    ReservationView *view = window()->gridView();
+    ReservationModel *grid = window()->gridModel();
     const QModelIndex first = freeTwoNights();
     QVERIFY(first.isValid());
     const QModelIndex second = first.sibling(first.row(), first.column() + 1);
     const int bed = grid->bedIdOfRow(first.row());
     const QDate arrival = grid->viewInfo().startDate().addDays(first.column() - 1);
 
-    clDict theirs = m_station->newRecord(0, 1, 0, 2);
+    clDict theirs = station().newRecord(0, 1, 0, 2);
     theirs.insert(QStringLiteral("id_bett0"), bed);
     theirs.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
     theirs.insert(QStringLiteral("abreise"), dateKeyText(arrival.addDays(2)));
-    const clDict booked = m_station->sendAsOtherStation(QStringLiteral("desk2"),
-                                                        QStringLiteral("updatereservation.php"), theirs);
+    const clDict booked = station().sendAsOtherStation(QStringLiteral("desk2"),
+                                                       QStringLiteral("updatereservation.php"), theirs);
     QVERIFY(clDB::ReplyOk(booked));
     const int otherNumber = booked.value(QStringLiteral("res_nr")).toInt();
     QVERIFY(otherNumber > 0);
     QVERIFY(grid->allCellsFree({first, second}));
     const int stored = serverReservations();
     const int editors = moCommon::instance()->resHolders().size();
-    m_station->answers().questions.clear();
+    station().answers().questions.clear();
 
     view->scrollTo(first);
     if (byKeys) {
@@ -133,8 +124,8 @@ void tst_BookedElsewhere::nightsBookedElsewhereAreNamed()
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(first).center());
     }
 
-    QTRY_VERIFY(!m_station->answers().shown().isEmpty());
-    const clDict name = m_station->db()->QueryRecord(
+    QTRY_VERIFY(!station().answers().shown().isEmpty());
+    const clDict name = station().db()->QueryRecord(
         QStringLiteral("SELECT tzimmer.bezeichnung AS zimmer, buchstabe FROM tbett"
                        " JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?"),
         {bed});
@@ -144,7 +135,7 @@ void tst_BookedElsewhere::nightsBookedElsewhereAreNamed()
                                       .arg(name.value(QStringLiteral("zimmer")).toString(),
                                            name.value(QStringLiteral("buchstabe")).toString(), nights));
     QStringList shown;
-    for (const clMessageQuestion &question : m_station->answers().shown())
+    for (const clMessageQuestion &question : station().answers().shown())
         shown << question.text;
     QVERIFY2(shown.contains(told), qPrintable(shown.join(QLatin1Char('|'))));
     QVERIFY(told.startsWith(translator.text("clBedNights", "BookedElsewhere %1").section(QLatin1Char('\n'), 0, 0)));

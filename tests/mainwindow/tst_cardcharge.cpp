@@ -5,6 +5,7 @@
 #include "clCardMenu.h"
 #include "clDB.h"
 #include "clRemoteDB.h"
+#include "clMainWindowFixture.h"
 #include "clReplayStation.h"
 #include "fakePrograms.h"
 #include "moCommon.h"
@@ -36,46 +37,35 @@ private:
     DlgEditReservation *openFromSearchBox(int resNr);
     static QAction *entry(DlgEditReservation *editor, int command);
 
-    std::unique_ptr<clReplayStation> m_station;
-    SelvarinMainWindow *m_window = nullptr;
+    clReplayStation &station() const { return m_desk->station(); }
+    SelvarinMainWindow *window() const { return m_desk->window(); }
+
+    std::unique_ptr<clMainWindowFixture> m_desk;
     QTemporaryDir m_folder;
 };
 
 void tst_CardCharge::initTestCase()
 {
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_station->useUser(QStringLiteral("admin"), true);
-    DlgEditReservation::installEditorServices();
-    moCommon::instance()->loadLookupLists();
-    // The demo hostel offers default extras before a save: the station's
-    // answers keep them as they are.
-    m_station->db()->ReadDateRange();
+    m_desk = std::make_unique<clMainWindowFixture>();
+    QVERIFY(m_desk->isReady());
     // The replica holds the server's data up to its last change, as after
     // a download; from here the update pass brings what changes.
-    m_station->startUpdatePass();
+    station().startUpdatePass();
     // The browser records the address it was sent to.
     moCommon::instance()->SetBrowserPath(
         makeProgram(m_folder.path(), QStringLiteral("firefox"), recordArguments(m_folder.filePath("url.txt"))));
     moCommon::instance()->SetBrowserPathEnabled(true);
-    m_window = new SelvarinMainWindow;
-    m_window->InitSelvarin();
-    m_window->show();
+    m_desk->showWindow();
 }
 
 void tst_CardCharge::cleanupTestCase()
 {
-    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
-        holder->destroyNow();
-    delete m_window;
-    if (m_station)
-        m_station->db()->StopUpdateThread();
-    m_station.reset();
+    m_desk.reset();
 }
 
 DlgEditReservation *tst_CardCharge::openFromSearchBox(int resNr)
 {
-    QComboBox *box = m_window->searchBox();
+    QComboBox *box = window()->searchBox();
     box->setFocus();
     box->clearEditText();
     QTest::keyClicks(box, QString::number(resNr));
@@ -96,9 +86,9 @@ QAction *tst_CardCharge::entry(DlgEditReservation *editor, int command)
 
 void tst_CardCharge::cardEnteredOnThePageIsCharged()
 {
-    clDB *db = m_station->db();
-    const int guest = m_station->serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
-    clDict record = m_station->newRecord(0, 1, 10, 2, guest);
+    clDB *db = station().db();
+    const int guest = station().serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
+    clDict record = station().newRecord(0, 1, 10, 2, guest);
     const int resNr = db->UpdateReservation(record, 0);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = openFromSearchBox(resNr);
@@ -111,25 +101,25 @@ void tst_CardCharge::cardEnteredOnThePageIsCharged()
     // "New card" opens the server's page through a page of the station's own
     // that posts the signed fields: the browser's address carries neither
     // the session nor anything signed. The tester enters a test card there.
-    m_station->journal().clear();
+    station().journal().clear();
     entry(editor, clCardMenu::NewCard)->trigger();
     const QString urlFile = m_folder.filePath(QStringLiteral("url.txt"));
     QTRY_VERIFY(textOf(urlFile).contains(QStringLiteral("file://")));
     const QString opened = textOf(urlFile).split(QLatin1Char('\n')).filter(QStringLiteral("file://")).value(0);
     QVERIFY2(!opened.contains(QLatin1Char('?')) && !opened.contains(QStringLiteral("session"))
-                 && !opened.contains(m_station->remote()->session()),
+                 && !opened.contains(station().remote()->session()),
              qPrintable(opened));
     QString address;
-    const QByteArray form = m_station->openPostingPage(QUrl(opened).toLocalFile(), address);
-    QCOMPARE(address, QStringLiteral("https://") + m_station->hostPort() + QStringLiteral("/v2019/addstripecustomer.php"));
+    const QByteArray form = station().openPostingPage(QUrl(opened).toLocalFile(), address);
+    QCOMPARE(address, QStringLiteral("https://") + station().hostPort() + QStringLiteral("/v2019/addstripecustomer.php"));
     QVERIFY2(form.contains("New card for reservation " + QByteArray::number(resNr)), form.constData());
-    const QByteArray stored = m_station->submitPage(address, form,
+    const QByteArray stored = station().submitPage(address, form,
                                                     {{QStringLiteral("cardholder"), QStringLiteral("Tess Tester")},
                                                      {QStringLiteral("cardnumber"), QStringLiteral("4242424242424242")},
                                                      {QStringLiteral("expiry"), QStringLiteral("12/30")}});
     QVERIFY2(stored.contains("Card added"), stored.constData());
     // The server met the page twice, posted both times, with nothing in its address.
-    const auto visits = m_station->journal().entries(QStringLiteral("addstripecustomer.php"));
+    const auto visits = station().journal().entries(QStringLiteral("addstripecustomer.php"));
     QCOMPARE(visits.size(), 2);
     for (const auto &visit : visits)
         QCOMPARE(visit.method, QStringLiteral("POST"));
@@ -159,16 +149,16 @@ void tst_CardCharge::cardEnteredOnThePageIsCharged()
 
     QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("lineEditPreiseBezahlt"))->text(), QStringLiteral("20.00"));
     QVERIFY(!editor->isModified());
-    QCOMPARE(m_station->serverValue(QStringLiteral("SELECT betrag FROM tzahlung JOIN treservation"
+    QCOMPARE(station().serverValue(QStringLiteral("SELECT betrag FROM tzahlung JOIN treservation"
                                                    " ON id_reservation=reservation_id WHERE res_nr=?"),
                                     {resNr})
                  .toString(),
              QStringLiteral("20.00"));
-    m_station->serverExec(server::CardActionEndpoints::chargeTable());
-    QCOMPARE(m_station->serverValue(QStringLiteral("SELECT betrag || ' ' || card FROM scharge WHERE res_nr=?"), {resNr})
+    station().serverExec(server::CardActionEndpoints::chargeTable());
+    QCOMPARE(station().serverValue(QStringLiteral("SELECT betrag || ' ' || card FROM scharge WHERE res_nr=?"), {resNr})
                  .toString(),
              QStringLiteral("20.00 Visa **** 4242"));
-    QCOMPARE(m_station->serverValue(QStringLiteral("SELECT COUNT(*) FROM scharge WHERE res_nr=?"), {resNr}).toInt(),
+    QCOMPARE(station().serverValue(QStringLiteral("SELECT COUNT(*) FROM scharge WHERE res_nr=?"), {resNr}).toInt(),
              1);
     // No card number reached the station's log.
     QDir folder(db->m_LocalFolder);

@@ -1,6 +1,7 @@
 #include "DlgEditReservation.h"
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
+#include "clMainWindowFixture.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 
@@ -20,41 +21,31 @@ private slots:
     void offlineReservationOpensFromTheSearchBox();
 
 private:
-    std::unique_ptr<clReplayStation> m_station;
-    SelvarinMainWindow *m_window = nullptr;
+    clReplayStation &station() const { return m_desk->station(); }
+
+    std::unique_ptr<clMainWindowFixture> m_desk;
 };
 
 void tst_SearchOffline::initTestCase()
 {
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_station->useUser(QStringLiteral("admin"), true);
-    DlgEditReservation::installEditorServices();
-    moCommon::instance()->loadLookupLists();
-    m_station->db()->ReadDateRange();
-    m_window = new SelvarinMainWindow;
-    m_window->InitSelvarin();
-    m_window->show();
+    m_desk = std::make_unique<clMainWindowFixture>();
+    QVERIFY(m_desk->isReady());
+    m_desk->showWindow();
 }
 
 void tst_SearchOffline::cleanupTestCase()
 {
-    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
-        holder->destroyNow();
-    delete m_window;
-    if (m_station)
-        m_station->db()->StopUpdateThread();
-    m_station.reset();
+    m_desk.reset();
 }
 
 // Its number typed into the search box and Enter open its editor.
 void tst_SearchOffline::offlineReservationOpensFromTheSearchBox()
 {
-    m_station->goOffline(QStringLiteral("test"));
-    clDict record = m_station->newRecord(0, 1, 12, 2);
-    const int booked = m_station->db()->UpdateReservation(record, 0);
+    station().goOffline(QStringLiteral("test"));
+    clDict record = station().newRecord(0, 1, 12, 2);
+    const int booked = station().db()->UpdateReservation(record, 0);
     QVERIFY(booked < 0);
-    QComboBox *box = m_window->searchBox();
+    QComboBox *box = m_desk->window()->searchBox();
     box->setFocus();
     box->clearEditText();
     QTest::keyClicks(box, QString::number(booked));

@@ -6,14 +6,9 @@
 #include "clProgramLanguage.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clShownChoice.h"
 #include "DlgRecordChanges.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -125,6 +120,7 @@ void tst_ownlostsaveasked::questionNamesThisStation()
     QVERIFY(!here.isEmpty());
     QCOMPARE(asked.first().title, DlgRecordChanges::tr("Stored at this station"));
     QVERIFY2(!asked.first().text.contains(clReplayStation::changeNamed(here, stamp)), qPrintable(asked.first().text));
+    QVERIFY2(asked.first().text.contains("ChangedAtOtherStationStoredHere"), qPrintable(asked.first().text));
     QVERIFY2(asked.first().text.contains(
                  clCrossChange::tr("StoredHereSinceRead %1 %2").arg(here, clOfflineConflict::timeText(stamp))),
              qPrintable(asked.first().text));
@@ -139,11 +135,14 @@ void tst_ownlostsaveasked::shownQuestionNamesBothSides_data()
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<QString>("language");
     QTest::newRow("save, English") << false << 500 << "en";
+    QTest::newRow("save, German") << false << 505 << "de";
+    QTest::newRow("cancellation, English") << true << 515 << "en";
     QTest::newRow("cancellation, German") << true << 510 << "de";
 }
 
 // The window as the desk meets it: both versions are this station's, the
-// one on the server with its time, the one typed here as not saved yet; Back
+// one on the server with its time, the one typed here as not saved yet; its
+// text tells what happened and nowhere speaks of another station. Back
 // leaves the server's version.
 void tst_ownlostsaveasked::shownQuestionNamesBothSides()
 {
@@ -157,49 +156,29 @@ void tst_ownlostsaveasked::shownQuestionNamesBothSides()
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const QString here = clDB::stationBaseName(db()->GetValue("station_name"));
-    QStringList texts;
-    QStringList headers;
-    QString remarkShownAsYours;
-    const clMessageAnswerProvider script = messageAnswerProvider();
-    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *asked = QApplication::activeModalWidget();
-        if (!asked || !asked->inherits("DlgRecordChanges") || !asked->isVisible())
-            return;
-        poll.stop();
-        texts << asked->windowTitle();
-        for (QLabel *label : asked->findChildren<QLabel *>())
-            texts << label->text();
-        for (QAbstractButton *button : asked->findChildren<QAbstractButton *>())
-            texts << button->text();
-        auto *table = asked->findChild<QTableWidget *>();
-        for (int column = 0; table && column < table->columnCount(); ++column)
-            headers << table->horizontalHeaderItem(column)->text();
-        for (int row = 0; table && row < table->rowCount(); ++row) {
-            if (table->item(row, 3)->text() == "saved here, answer lost")
-                remarkShownAsYours = table->item(row, 4)->text();
-        }
-        const QString folder = qEnvironmentVariable("SELVARIN_LOOK_DIR");
-        if (!folder.isEmpty())
-            asked->grab().save(QDir(folder).filePath(QString("ownlostsave-%1-%2.png").arg(cancels).arg(language)));
-        QTest::keyClick(asked, Qt::Key_Escape);
-    });
-    poll.start(10);
-    QVERIFY(writeFromShown(cancels, shown));
-    setMessageAnswerProvider(script);
-    QCOMPARE(headers.size(), 5);
-    qInfo().noquote() << texts.join('\n') << '\n' << headers.join(" | ");
-    QCOMPARE(texts.first(), DlgRecordChanges::tr("Stored at this station"));
+    bool written = false;
+    const clShownChoice asked = clShownChoice::whileRunning(
+        [&] { written = writeFromShown(cancels, shown); },
+        QString("ownlostsave-%1-%2").arg(cancels).arg(language));
+    QVERIFY(written);
+    QVERIFY(asked.wasShown());
+    QCOMPARE(asked.headers.size(), 5);
+    const QString texts = asked.texts().join('\n');
+    qInfo().noquote() << texts;
+    QCOMPARE(asked.title, DlgRecordChanges::tr("Stored at this station"));
+    const QString time = clOfflineConflict::timeText(stamp);
+    QVERIFY2(texts.contains(clCrossChange::tr("StoredHereSinceRead %1 %2").arg(here, time)), qPrintable(texts));
+    for (const QString &other : {QString("other station"), QString("andere Station"), QString("anderen Station")})
+        QVERIFY2(!texts.contains(other, Qt::CaseInsensitive), qPrintable(other + ": " + texts));
     // Its column shows the remark its button stores: the one typed, or,
     // cancelled anyway, the server's with the cancellation's comment in front.
-    QCOMPARE(remarkShownAsYours,
+    QCOMPARE(asked.rowWith(3, "saved here, answer lost").value(4),
              cancels ? QString("guest called\nsaved here, answer lost") : QString("typed in the editor"));
     // The version on the server: this station's, with its time; the one
     // typed here: this station's too, not saved yet.
-    QVERIFY2(headers.at(3).contains(here) && headers.at(3).contains(clOfflineConflict::timeText(stamp)),
-             qPrintable(headers.at(3)));
-    QVERIFY2(headers.at(4).contains(here), qPrintable(headers.at(4)));
+    QVERIFY2(asked.headers.at(3).contains(here) && asked.headers.at(3).contains(clOfflineConflict::timeText(stamp)),
+             qPrintable(asked.headers.at(3)));
+    QVERIFY2(asked.headers.at(4).contains(here), qPrintable(asked.headers.at(4)));
     QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
              QString("saved here, answer lost"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);

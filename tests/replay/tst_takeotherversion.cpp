@@ -9,12 +9,12 @@
 #include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clShownChoice.h"
 #include "clWholeWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -509,33 +509,11 @@ void tst_takeotherversion::deletionListedReadsWhole()
     if (!folder.isEmpty())
         dialog.grab().save(QDir(folder).filePath(name + "-list.png"));
     list->setCurrentIndex(list->model()->index(row, 0));
-    QStringList texts;
     QStringList cut;
-    const clMessageAnswerProvider script = messageAnswerProvider();
-    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *asked = QApplication::activeModalWidget();
-        if (!asked || !asked->inherits("DlgRecordChanges") || !asked->isVisible())
-            return;
-        poll.stop();
-        for (QLabel *label : asked->findChildren<QLabel *>())
-            texts << label->text();
-        for (QAbstractButton *button : asked->findChildren<QAbstractButton *>())
-            texts << button->text();
-        auto *table = asked->findChild<QTableWidget *>();
-        for (int column = 0; table && column < table->columnCount(); ++column)
-            texts << table->horizontalHeaderItem(column)->text();
-        cut = cutCellsOf(table);
-        if (!folder.isEmpty())
-            asked->grab().save(QDir(folder).filePath(name + "-question.png"));
-        QTest::keyClick(asked->focusWidget() ? asked->focusWidget() : asked, Qt::Key(key));
-        if (asked->isVisible())
-            QTest::keyClick(asked, Qt::Key_Escape);
-    });
-    poll.start(10);
-    dialog.findChild<QPushButton *>("pushButtonOpen")->click();
-    setMessageAnswerProvider(script);
+    const clShownChoice asked = clShownChoice::whileRunning(
+        [&dialog] { dialog.findChild<QPushButton *>("pushButtonOpen")->click(); }, name + "-question", Qt::Key(key),
+        [&cut](QWidget *window) { cut = cutCellsOf(window->findChild<QTableWidget *>()); });
+    const QStringList texts = asked.labels + asked.buttons + asked.headers;
     QVERIFY(!texts.isEmpty());
     // Words, not keys, and no time left out in front of a full stop.
     for (const QString &text : qAsConst(texts))

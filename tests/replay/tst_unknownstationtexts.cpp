@@ -1,0 +1,117 @@
+#include "clDB.h"
+#include "clLocalTransaction.h"
+#include "clOfflineConflict.h"
+#include "clProgramLanguage.h"
+#include "clReplayStation.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// Entries kept before the station and time of a send or a version were
+// kept, and servers that do not say who stored a record, leave them
+// unknown. The desk reads that in plain words, never "(unknown)" in
+// brackets as if it were a station's name.
+class tst_unknownstationtexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void toldInWords_data();
+    void toldInWords();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    QString listedText(const QString &entry);
+
+    std::unique_ptr<clReplayStation> m_station;
+    int m_number = 0;
+};
+
+void tst_unknownstationtexts::initTestCase()
+{
+    m_station = std::make_unique<clReplayStation>();
+    QVERIFY(m_station->isReady());
+    QVERIFY(m_station->prepareTest());
+    clReservationDict online = m_station->newRecord(0, 1, 14, 2);
+    m_number = db()->UpdateReservation(online, 0);
+    QVERIFY(m_number > 0);
+    m_station->applyServerChanges();
+}
+
+void tst_unknownstationtexts::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+// The text the desk reads for an entry as this station kept it: a change
+// whose replayed send the server refused, a choice it refused against a
+// version nobody is named for, or a refused second send of a bed conflict.
+QString tst_unknownstationtexts::listedText(const QString &entry)
+{
+    if (entry == "bed conflict") {
+        db()->ExecSQL("DELETE FROM ltbedrefusal");
+        db()->ExecSQL("INSERT INTO ltbedrefusal (res_nr, reason, told) VALUES (?, 'bed locked', 0)", {-7});
+        return clOfflineConflict::bedConflictRefusals(*db()).value(-7);
+    }
+    clOfflineConflict kept;
+    kept.kind = clOfflineConflict::Change;
+    kept.number = m_number;
+    kept.mine = db()->GetReservation(m_number);
+    kept.mine.insert("bemerkung", "here: late arrival");
+    kept.theirs = db()->GetReservation(m_number);
+    kept.myStation = "desk1";
+    kept.myTime = "2026-12-15 09:30:00";
+    if (entry == "replayed send")
+        kept.refusal = {{"replay_refused", "bed locked"}};
+    else
+        kept.refusal = {{"error", "bed locked"}};
+    return kept.explanation();
+}
+
+void tst_unknownstationtexts::toldInWords_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("replayed send, en")
+        << "en" << "replayed send"
+        << "the server refused it (which station sent it, and when, is not known); its reason: bed locked";
+    QTest::newRow("replayed send, de")
+        << "de" << "replayed send"
+        << "der Server lehnte sie ab (welche Station sie wann gesendet hat, ist nicht bekannt); sein Grund: "
+           "bed locked";
+    QTest::newRow("bed conflict, en")
+        << "en" << "bed conflict"
+        << "the server refused it (which station sent it, and when, is not known); its reason: bed locked";
+    QTest::newRow("bed conflict, de")
+        << "de" << "bed conflict"
+        << "der Server lehnte sie ab (welche Station sie wann gesendet hat, ist nicht bekannt); sein Grund: "
+           "bed locked";
+    QTest::newRow("refused choice, en") << "en" << "refused choice"
+                                        << "The server keeps the version of an unknown station, time not known.";
+    QTest::newRow("refused choice, de")
+        << "de" << "refused choice"
+        << "Der Server behält die Fassung von einer unbekannten Station, Zeitpunkt nicht bekannt.";
+    QTest::newRow("other side, en") << "en" << "refused choice"
+                                    << "Saved at the other station: station and time not known.";
+    QTest::newRow("other side, de") << "de" << "refused choice"
+                                    << "Gespeichert an der anderen Station: Station und Zeitpunkt nicht bekannt.";
+}
+
+void tst_unknownstationtexts::toldInWords()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, entry);
+    QFETCH(QString, told);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const QString text = listedText(entry);
+    QVERIFY2(!text.contains("(unknown)") && !text.contains("(unbekannt)"), qPrintable(text));
+    QVERIFY2(text.contains(told), qPrintable(text));
+}
+
+QTEST_MAIN(tst_unknownstationtexts)
+#include "tst_unknownstationtexts.moc"
