@@ -84,14 +84,34 @@ QString scaleNet(const clReservationDict &record, const clInterfacePayment &paym
     return clDecimalString::isAmount(booked) ? booked : record.value(QStringLiteral("netto")).toString();
 }
 
+bool isNothing(const QString &amount)
+{
+    return clDecimalString::isAmount(amount) && clDecimalString::isZero(amount, true);
+}
+
+// A child whose age group the tables price at nothing stays free; a
+// guest on nights the tables give no price at all is no child and pays her
+// share.
+bool staysFree(int bed, const QDate &arrival, int nights, int ageGroup)
+{
+    clDB *db = clDB::instance();
+    if (!isNothing(db->GetStayTotal(bed, arrival, nights, ageGroup, 0)))
+        return false;
+    for (int night = 0; night < nights; ++night) {
+        // Age group 0: the tables' default one.
+        if (!isNothing(db->GetBedNightPrice(bed, arrival.addDays(night), 0, 0)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // A guest who changes beds during the stay has an entry for each bed and
-// takes one share; an empty bed takes none, nor does a person the tables
-// price at 0 for the stay (an infant), who keeps that price.
+// takes one share; an empty bed takes none, nor does a child who stays
+// free, who keeps her price of 0.
 QList<QStringList> clStayPricing::payingPersons(const clReservationDict &record, const QDate &arrival, int nights)
 {
-    clDB *db = clDB::instance();
     QList<QStringList> persons;
     QMap<int, int> shareOfPerson;
     for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
@@ -105,9 +125,8 @@ QList<QStringList> clStayPricing::payingPersons(const clReservationDict &record,
         int bed = record.value(QStringLiteral("id_bett") + i.text()).toInt();
         if (bed <= 0)
             bed = record.value(QStringLiteral("konflikt") + i.text()).toInt();
-        const QString table = db->GetStayTotal(bed, arrival, nights,
-                                               record.value(QStringLiteral("id_alterskat") + i.text()).toInt(), 0);
-        if (clDecimalString::isAmount(table) && clDecimalString::isZero(table, true))
+        const int ageGroup = record.value(QStringLiteral("id_alterskat") + i.text()).toInt();
+        if (staysFree(bed, arrival, nights, ageGroup))
             continue;
         if (personId > 0)
             shareOfPerson.insert(personId, persons.size());
