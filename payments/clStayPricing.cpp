@@ -89,14 +89,20 @@ bool isNothing(const QString &amount)
     return clDecimalString::isAmount(amount) && clDecimalString::isZero(amount, true);
 }
 
-// A child whose age group the tables price at nothing stays free; a
-// guest on nights the tables give no price at all is no child and pays her
-// share.
-bool staysFree(int bed, const QDate &arrival, int nights, int ageGroup)
+// A person whose age group the tables price at nothing for the stay stays
+// free when her age group costs nothing on a night the default age group
+// has a price, or when she cost nothing in the stay as agreed (a child the
+// interface booked free, on nights without prices or in a hostel without a
+// default age group). A guest on nights the tables give no price at all,
+// who was agreed a price, pays her share.
+bool staysFree(const clReservationDict &record, const QString &i, int bed, const QDate &arrival, int nights)
 {
     clDB *db = clDB::instance();
+    const int ageGroup = record.value(QStringLiteral("id_alterskat") + i).toInt();
     if (!isNothing(db->GetStayTotal(bed, arrival, nights, ageGroup, 0)))
         return false;
+    if (isNothing(clDB::PersonStayPrice(record, i)))
+        return true;
     for (int night = 0; night < nights; ++night) {
         // Age group 0: the tables' default one.
         if (!isNothing(db->GetBedNightPrice(bed, arrival.addDays(night), 0, 0)))
@@ -125,8 +131,7 @@ QList<QStringList> clStayPricing::payingPersons(const clReservationDict &record,
         int bed = record.value(QStringLiteral("id_bett") + i.text()).toInt();
         if (bed <= 0)
             bed = record.value(QStringLiteral("konflikt") + i.text()).toInt();
-        const int ageGroup = record.value(QStringLiteral("id_alterskat") + i.text()).toInt();
-        if (staysFree(bed, arrival, nights, ageGroup))
+        if (staysFree(record, i.text(), bed, arrival, nights))
             continue;
         if (personId > 0)
             shareOfPerson.insert(personId, persons.size());

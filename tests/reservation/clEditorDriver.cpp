@@ -78,10 +78,12 @@ int clEditorDriver::demoReservation(const QString &condition) const
 }
 
 int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices,
-                                      const QString &net)
+                                      const QString &net, const QList<int> &ageGroups)
 {
     const int guest = station.serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
     clReservationDict record = station.newRecord(3, int(nightPrices.size()), dayOffset, 2, guest);
+    for (int p = 0; p < ageGroups.size(); ++p)
+        record.insert(QStringLiteral("id_alterskat%1").arg(p), ageGroups.at(p));
     clDB *db = station.db();
     db->CalcReservationPrices(record, 0);
     const int paidFor = int(nightPrices.size() - nightPrices.count(QString()));

@@ -36,9 +36,10 @@ public:
     // here and on the server: a person for each of nightPrices, at that
     // price a night (or the nights' prices of a list text "[a,b]"), marked as
     // one it paid for, or at the tables' prices where it is empty (one who
-    // joined later). Its number, or none when not stored.
+    // joined later), in the age group of ageGroups at its place when given.
+    // Its number, or none when not stored.
     static int interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices,
-                                 const QString &net = QStringLiteral("85.20"));
+                                 const QString &net = QStringLiteral("85.20"), const QList<int> &ageGroups = {});
     // The nights typed into the spin box and finished with Enter, as a user
     // does.
     static void setNights(DlgEditReservation *editor, int nights);
