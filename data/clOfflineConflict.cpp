@@ -2193,10 +2193,15 @@ void clOfflineConflict::listInstead(clDB &db, int id, clOfflineConflict again)
 // before the line of the group's offline cancellation.
 QString clOfflineConflict::cancellationNote() const
 {
-    QString note = mine.value(QStringLiteral("bemerkung")).toString().section(QLatin1Char('|'), 0, 0);
+    // The reason may hold a bar of its own: only a remark without the line
+    // of the local cancellation (a queue of an earlier version) is cut at
+    // its first one.
+    const QString remark = mine.value(QStringLiteral("bemerkung")).toString();
+    const int local = remark.indexOf(QLatin1String("\ncancelled local: "));
+    QString note = local >= 0 ? remark.left(local) : remark.section(QLatin1Char('|'), 0, 0);
     for (const QString &marker : clDB::cancelledByMarkers())
         note = note.section(marker, 0, 0);
-    note = note.section(QStringLiteral("\ncancelled local: "), 0, 0).trimmed();
+    note = note.trimmed();
     if (clCurrentUser::id() > 0)
         note += QLatin1Char('\n') + clDB::cancelledByLine(clCurrentUser::name());
     return note;

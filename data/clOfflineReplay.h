@@ -208,6 +208,9 @@ private:
     QMap<QString, Change> m_pending;
     // The reservations whose cancellation this replay stored.
     QSet<int> m_cancelled;
+    // The answers that held a save made before a group's cancellation over
+    // another station's cancellation of that member, by its number.
+    QMap<int, clDict> m_savedMetCancellation;
     // A send of the change being replayed met a server that could not write.
     bool m_notStored = false;
     // The changes kept queued for the next replay, as the user reads them,

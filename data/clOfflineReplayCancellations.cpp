@@ -150,6 +150,8 @@ bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservatio
                                     const QString &readKey) { return storedAhead(number, request, reply, readKey); };
     merging.held = [this, number, &base, &mine](const clDict &reply, clDict &, QString &) -> std::optional<bool> {
         const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
+        if (theirs.value(QStringLiteral("status")).toInt() == 5)
+            m_savedMetCancellation.insert(number, reply);
         if (paidThereSince(base, theirs, mine))
             return listPaymentsOnly(number, base, mine, reply);
         return sendMyPayments(number, theirs, base, mine, true, true);
@@ -332,11 +334,21 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         }
         conflicts << met;
     }
+    // A member cancelled at another station is left as it is there; a
+    // remark saved here before the group's cancellation is listed, as a
+    // single reservation's is.
+    QList<clOfflineConflict> notStored;
+    for (int member : qAsConst(cancelled)) {
+        if (m_savedMetCancellation.contains(member))
+            notStored << remarkNotStored(member, clOfflineBase::of(m_db, member), m_savedMetCancellation.value(member));
+    }
     clLocalTransaction tx(m_db);
     for (clOfflineConflict &conflict : conflicts) {
         conflict.keep(tx);
         m_db.DeleteReservationLocal(conflict.number);
     }
+    for (const clOfflineConflict &conflict : qAsConst(notStored))
+        conflict.keep(tx);
     for (int member : qAsConst(members)) {
         clOfflineBase::drop(tx, member);
         for (const QString &code : {reservationSave, conflictResend}) {

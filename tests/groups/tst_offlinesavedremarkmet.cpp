@@ -29,14 +29,21 @@ void tst_offlinesavedremarkmet::savedRemarkIsKeptOrShown_data()
 {
     QTest::addColumn<QString>("otherDesk");
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("the other desk changed the remark") << "remark" << 390;
-    QTest::newRow("the other desk cancelled it too") << "cancel" << 400;
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("answerLost");
+    QTest::newRow("the other desk changed the remark") << "remark" << 390 << "guest ill" << false;
+    QTest::newRow("the other desk cancelled it too") << "cancel" << 400 << "guest ill" << false;
+    QTest::newRow("changed there, cancelled anyway after a lost answer") << "remark" << 410 << "guest ill" << true;
+    QTest::newRow("cancelled there, put back after a lost answer") << "cancel" << 420 << "guest ill" << true;
+    QTest::newRow("changed there, a reason with a bar") << "remark" << 430 << "guest ill | room 3|4 wet" << false;
 }
 
 void tst_offlinesavedremarkmet::savedRemarkIsKeptOrShown()
 {
     QFETCH(QString, otherDesk);
     QFETCH(int, dayOffset);
+    QFETCH(QString, reason);
+    QFETCH(bool, answerLost);
     const QString mine = "refund 20.00 promised by phone";
     const QString theirs = otherDesk == "remark" ? "desk2: arrives late, keep the bed" : "desk2: no show";
     const int known = makeStay(1, dayOffset);
@@ -54,8 +61,8 @@ void tst_offlinesavedremarkmet::savedRemarkIsKeptOrShown()
     DlgEditReservation *editor = m_editors->open(known);
     QVERIFY(editor);
     clEditorDriver::typeRemark(editor, mine);
-    clEditorDriver::whenModal(this, "DlgInput", [](QWidget *input) {
-        QTest::keyClicks(input->findChild<QTextEdit *>(), "guest ill");
+    clEditorDriver::whenModal(this, "DlgInput", [reason](QWidget *input) {
+        QTest::keyClicks(input->findChild<QTextEdit *>(), reason);
         QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
@@ -67,7 +74,7 @@ void tst_offlinesavedremarkmet::savedRemarkIsKeptOrShown()
     // Nothing of the other desk's is overwritten, and it is cancelled once
     // (by the other desk, when it cancelled).
     const QString held = serverColumn(known, "bemerkung").toString();
-    QVERIFY2(held.startsWith(theirs) && !held.contains("guest ill") && !held.contains(mine), qPrintable(held));
+    QVERIFY2(held.startsWith(theirs) && !held.contains(reason) && !held.contains(mine), qPrintable(held));
     QCOMPARE(serverColumn(known, "status").toInt() == 5, otherDesk == "cancel");
     const QList<clOfflineConflict> all = clOfflineConflict::all(*db());
     const auto listed = std::find_if(all.cbegin(), all.cend(), [known](const clOfflineConflict &conflict) {
@@ -92,13 +99,26 @@ void tst_offlinesavedremarkmet::savedRemarkIsKeptOrShown()
     // Keeping its own puts the desk's remark on the server beside the other
     // desk's, the booking cancelled once, with the desk's reason when it is
     // this cancellation that stands.
-    QVERIFY(listed->takeMine(*db()));
+    // An answer the server stored but never reached the desk is given
+    // again once the desk is back online: it stores nothing a second time.
+    if (answerLost) {
+        m_station->loseAnswer(otherDesk == "remark" ? "stornoreservation.php" : "updatereservation.php");
+        QVERIFY(!listed->takeMine(*db()));
+        QVERIFY(m_station->reconnect());
+        const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
+        for (const clOfflineConflict &each : again) {
+            if (each.number == known)
+                QVERIFY(each.takeMine(*db()));
+        }
+    } else {
+        QVERIFY(listed->takeMine(*db()));
+    }
     const QString stored = serverColumn(known, "bemerkung").toString();
     QCOMPARE(serverColumn(known, "status").toInt(), 5);
     const int reasons = otherDesk == "remark" ? 1 : 0;
-    QVERIFY2(stored.contains(mine) && stored.contains(theirs) && stored.count("guest ill") == reasons,
+    QVERIFY2(stored.contains(mine) && stored.contains(theirs) && stored.count(reason) == reasons && stored.count(mine) == 1,
              qPrintable(stored));
-    QVERIFY2(otherDesk == "cancel" || stored.startsWith("guest ill"), qPrintable(stored));
+    QVERIFY2(otherDesk == "cancel" || stored.startsWith(reason), qPrintable(stored));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
