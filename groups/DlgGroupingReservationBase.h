@@ -85,7 +85,8 @@ signals:
     void signalGroupingDlgClosed();
     // The table was read from the replica: the editor's member shows as stored.
     void signalGroupListed();
-    // This desk's split moved that credit out of the member to its new parts.
+    // This desk's split moved that credit out of the member to its new
+    // parts; a combination moved the other's payments in (a negative one).
     void signalCreditMovedOut(int resNr, const QString &moved);
 
 protected:

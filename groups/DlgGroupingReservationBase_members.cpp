@@ -238,6 +238,11 @@ void DlgGroupingReservationBase::combineSelected()
         break;
     }
     const int kept = combine.keptNumber();
+    // The payments moved in are this desk's own doing, no payment another
+    // station booked over those typed in the editor: a credit moved out by
+    // minus their sum.
+    if (!clDecimalString::isZero(combine.movedPaid()))
+        emit signalCreditMovedOut(kept, clDecimalString::subtract(QStringLiteral("0"), combine.movedPaid()));
     groupLocks.release(combine.otherNumber());
     clGroupMembership membership(*clDB::instance(), groupLocks);
     membership.dissolveIfAlone(kept);

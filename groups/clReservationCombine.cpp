@@ -9,6 +9,7 @@
 #include "clInterfaceMark.h"
 #include "clKeyIndex.h"
 #include "clNightPrices.h"
+#include "clPaidSum.h"
 #include "clQuantity.h"
 #include "clRecordNames.h"
 #include "clSplitParts.h"
@@ -135,6 +136,7 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     m_otherNumber = second.value(QStringLiteral("res_nr")).toInt();
     m_changedNumber = 0;
     m_cancelledNumber = 0;
+    m_movedPaid.clear();
     // Also one cancelled elsewhere since it was shown takes no part.
     m_cancelledNumber = cancelledOf(first, second);
     if (m_cancelledNumber != 0)
@@ -175,6 +177,7 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
             m_changedNumber = m_keptNumber;
         return otherKept ? ChangedElsewhere : CombinedNotSaved;
     }
+    m_movedPaid = clPaidSum::of(second);
     // Its payments left with the save, which gave it a new stamp.
     second.insert(QStringLiteral("last_update"),
                   m_db.GetReservation(m_otherNumber).value(QStringLiteral("last_update")));

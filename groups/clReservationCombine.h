@@ -60,6 +60,9 @@ public:
     int changedNumber() const { return m_changedNumber; }
     // The cancelled reservation that stopped the combination.
     int cancelledNumber() const { return m_cancelledNumber; }
+    // What the other's payments moved to the kept one hold together; none
+    // when nothing was saved.
+    QString movedPaid() const { return m_movedPaid; }
 
 private:
     bool takeOtherAsStored(clReservationDict &second);
@@ -76,4 +79,5 @@ private:
     int m_otherNumber = 0;
     int m_changedNumber = 0;
     int m_cancelledNumber = 0;
+    QString m_movedPaid;
 };

@@ -629,10 +629,19 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
     QTest::addColumn<QString>("keptPaid");
     QTest::addColumn<QString>("partPaid");
     QTest::addColumn<int>("listed");
-    QTest::newRow("refund, nobody else") << 510 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0;
-    QTest::newRow("refund, refunded there") << 516 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1;
-    QTest::newRow("payment, nobody else") << 522 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0;
-    QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1;
+    QTest::addColumn<QString>("changedThere");
+    QTest::newRow("refund, nobody else") << 510 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0 << "";
+    QTest::newRow("refund, refunded there") << 516 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "";
+    QTest::newRow("payment, nobody else") << 522 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0 << "";
+    QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "";
+#ifdef MOVED_CREDIT_HELD_PROBE
+    QTest::newRow("refund, refunded and cancelled there")
+        << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there";
+    QTest::newRow("payment, paid and cancelled there")
+        << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there";
+    QTest::newRow("refund, refunded there, refused")
+        << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused";
+#endif
 }
 
 // Two persons for two nights at 20.00 a night, due 80.00. With a deposit of
@@ -644,7 +653,9 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
 // nothing waits in the list. When the other desk booked the same amount
 // during the break, the one typed here may be that money: it waits in the
 // list, and the parts hold together what the till holds (80.00), the
-// credit moved to the part included.
+// credit moved to the part included; so also when the other desk cancelled
+// the stay after its booking, or the server refuses the rest of this
+// desk's change (a night more it no longer sells).
 void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
 {
     QFETCH(int, dayOffset);
@@ -654,6 +665,7 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     QFETCH(QString, keptPaid);
     QFETCH(QString, partPaid);
     QFETCH(int, listed);
+    QFETCH(QString, changedThere);
     db()->ExecSQL("DELETE FROM ltconflict");
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
     clReservationDict record = m_station->withPayment(m_station->newRecord(0, 2, dayOffset, 2, guest), deposit, "deposit");
@@ -670,6 +682,8 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     QVERIFY(!editor->isVisible());
     if (bookedThere)
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    if (!changedThere.isEmpty())
+        QVERIFY(changeOffline(changedThere, resNr));
     m_editors->closeAll();
     QVERIFY(m_station->reconnect());
 

@@ -48,6 +48,8 @@ private slots:
     void refundTypedBeforeTheGroupsSplitIsBookedOnce_data();
     void refundTypedBeforeTheGroupsSplitIsBookedOnce();
     void paidAfterTheGroupsSplitBooksWhatIsOpen();
+    void paymentTypedBeforeASplitCombinedBackIsBooked_data();
+    void paymentTypedBeforeASplitCombinedBackIsBooked();
 
 private:
     // The question about the other desk's change answered with key pressed
@@ -549,6 +551,60 @@ void tst_typedpaidelsewhere::paidAfterTheGroupsSplitBooksWhatIsOpen()
     for (const clMessageQuestion &question : m_station->answers().shown())
         QVERIFY2(!question.text.startsWith(otherStation), qPrintable(question.text));
     QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+}
+
+void tst_typedpaidelsewhere::paymentTypedBeforeASplitCombinedBackIsBooked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << 450 << int(Qt::Key_Return);
+    QTest::newRow("Escape") << 460 << int(Qt::Key_Escape);
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00, with a deposit of
+// 60.00: the guest pays the 20.00 open, typed in the editor. The group
+// dialog beside it splits the stay by persons, which moves the 20.00 the
+// kept part holds beyond its 40.00 to the new part, and combines the two
+// back. Nobody else booked anything: the typed payment is booked at the
+// save, once, whatever key answers a question, and it is not asked about as
+// money booked meanwhile. The stay is paid 80.00.
+void tst_typedpaidelsewhere::paymentTypedBeforeASplitCombinedBackIsBooked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, key);
+    const int resNr = makeStayOf(2, dayOffset, QStringLiteral("60.00"));
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->openAmount(), QStringLiteral("20.00"));
+    clEditorDriver::typePayment(editor, QStringLiteral("20.00"));
+    QVERIFY(splitInGroupDialog(editor, resNr));
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(part != resNr);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QCOMPARE(serverPaid(part), QStringLiteral("20.00"));
+
+    m_station->answers().questions.clear();
+    m_station->answers().answers.clear();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+    m_station->answers().keys.insert("ReservationChangedElsewhere", key);
+    const QString overPaidSince = DlgEditReservation::tr("NewPaymentsOverPaidSince %1 %2 %3").left(20);
+    m_station->answers().keys.insert(overPaidSince, key);
+    DlgGroupingReservationBase *dialog = editor->groupingDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->groupModel()->rowCount(), 2);
+    dialog->tableViewReservationGroup()->selectAll();
+    clGroupMenu::choose(dialog, resNr, DlgGroupingReservationBase::tr("Combine"));
+    const int kept = serverColumn(resNr, "status").toInt() == 5 ? part : resNr;
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QCOMPARE(serverPaid(kept), QStringLiteral("80.00"));
+    const QString paidHere = clCrossChange::tr("NewPaymentsMayBePaidHere %1").arg(QStringLiteral("20.00"));
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        QVERIFY2(!question.text.startsWith(overPaidSince) && !question.text.contains(paidHere),
+                 qPrintable(question.text));
+    m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
 }
 
 QTEST_MAIN(tst_typedpaidelsewhere)
