@@ -6,6 +6,7 @@
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
 #include "clOfflineBase.h"
+#include "clPersonFieldIndex.h"
 #include "clRecordNames.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
@@ -511,14 +512,25 @@ void clOfflineReplay::writeBackNumbers(clLocalTransaction &tx, int number, const
 {
     for (const QString &key : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
         clOfflineConflict::renumber(m_db, tx, number, key, clOfflineConflict::renumberedEntries(reply, key));
-    for (const auto &numbers : clOfflineConflict::renumberedEntries(reply, QStringLiteral("person_id"))) {
+    const QList<QPair<int, int>> persons = clOfflineConflict::renumberedEntries(reply, QStringLiteral("person_id"));
+    for (const auto &numbers : persons) {
         tx.exec(QStringLiteral("DELETE FROM tbelegung WHERE id_person=?"), {numbers.first});
         tx.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {numbers.first});
+    }
+    // A person's own fields are kept by her place among the persons on her
+    // bed, which the server's numbers may change.
+    const QVariant reservationId =
+        tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {number});
+    const clPersonFieldIndex before = clPersonFieldIndex::stored(m_db, reservationId);
+    QMap<int, int> newOfOld;
+    for (const auto &numbers : persons) {
         tx.exec(QStringLiteral("UPDATE tperson SET person_id=? WHERE person_id=?"),
                 {numbers.first, numbers.second});
         tx.exec(QStringLiteral("UPDATE tbelegung SET id_person=? WHERE id_person=?"),
                 {numbers.first, numbers.second});
+        newOfOld.insert(numbers.second, numbers.first);
     }
+    clPersonFieldIndex::renumbered(tx, m_db, reservationId, before, newOfOld);
     for (const auto &numbers : clOfflineConflict::renumberedEntries(reply, QStringLiteral("zahlung_id"))) {
         tx.exec(QStringLiteral("DELETE FROM tzahlung WHERE zahlung_id=?"), {numbers.first});
         tx.exec(QStringLiteral("UPDATE tzahlung SET zahlung_id=? WHERE zahlung_id=?"),

@@ -324,14 +324,7 @@ void clOfflineReservationSave::writeFieldValues()
 // reader finds them.
 clPersonFieldIndex clOfflineReservationSave::storedFieldIndex()
 {
-    clPersonFieldIndex index;
-    QSqlQuery query = m_db.OpenQuery(QStringLiteral("SELECT DISTINCT person_id, IFNULL(NULLIF(konflikt, 0), id_bett)"
-                                                    " FROM tperson LEFT JOIN tbelegung ON id_person=person_id"
-                                                    " WHERE id_reservation=?"),
-                                     {m_reservationId});
-    while (query.next())
-        index.add(query.value(0).toInt(), query.value(1).toInt());
-    return index;
+    return clPersonFieldIndex::stored(m_db, m_reservationId);
 }
 
 void clOfflineReservationSave::writeExtras()

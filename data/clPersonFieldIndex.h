@@ -5,6 +5,10 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVariant>
+
+class clDB;
+class clLocalTransaction;
 
 // The index a person's own reservation fields (agreed prices by night, the
 // interface's mark) are kept under: the bed she holds or waits for, plus a
@@ -20,6 +24,16 @@ public:
     static clPersonFieldIndex ofRecord(const clReservationDict &record);
     // The bed entry i of the record holds or waits for ("konflikt"i first).
     static int bedOf(const clReservationDict &record, const QString &i);
+
+    // The persons of a reservation the replica holds, each on the bed she
+    // holds or waits for.
+    static clPersonFieldIndex stored(clDB &db, const QVariant &reservationId);
+    // The persons of the reservation took new numbers (new number of old;
+    // one not named keeps hers), as the server's for those numbered here:
+    // the fields kept under the index each had before move to the one she
+    // has now. before is stored() as it was.
+    static void renumbered(clLocalTransaction &tx, clDB &db, const QVariant &reservationId,
+                           const clPersonFieldIndex &before, const QMap<int, int> &newOfOld);
 
     void add(int personId, int bed);
     // 0 when the person neither holds the bed nor waits for it.

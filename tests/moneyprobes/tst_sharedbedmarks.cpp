@@ -1,3 +1,5 @@
+#include "FaultInjector.h"
+#include "PersonFields.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clReplayStation.h"
@@ -25,11 +27,13 @@ private slots:
 
     void eachPersonKeepsHerPricesAndMark_data();
     void eachPersonKeepsHerPricesAndMark();
+    void personAddedOfflineKeepsHerOwnAfterReplay_data();
+    void personAddedOfflineKeepsHerOwnAfterReplay();
 
 private:
     clDB *db() const { return m_station->db(); }
-    // Each person's agreed prices and interface mark, as the station reads
-    // the stay, in a fixed order.
+    // Each person's price, agreed prices and interface mark, as the station
+    // reads the stay, in a fixed order.
     QStringList personFields(int resNr) const;
 
     std::unique_ptr<clReplayStation> m_station;
@@ -51,7 +55,8 @@ QStringList tst_sharedbedmarks::personFields(int resNr) const
     const clReservationDict record = db()->GetReservation(resNr);
     QStringList fields;
     for (clKeyIndex i; record.contains("id_bett" + i.text()); i++)
-        fields << record.value("pricePerNight" + i.text()).toString() + " paid for "
+        fields << record.value("preis" + i.text()).toString() + ": "
+                + record.value("pricePerNight" + i.text()).toString() + " paid for "
                 + record.value("paidByInterface" + i.text()).toString();
     fields.sort();
     return fields;
@@ -97,7 +102,7 @@ void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark()
                  clReservationCombine::Combined);
         m_station->applyServerChanges();
         QCOMPARE(combine.keptNumber(), paidNr);
-        const QStringList typed = {"[21.30,21.30] paid for 1", "[30.00,30.00] paid for "};
+        const QStringList typed = {"21.30: [21.30,21.30] paid for 1", "30.00: [30.00,30.00] paid for "};
         QVERIFY2(personFields(paidNr) == typed, qPrintable(personFields(paidNr).join(" | ")));
         return;
     }
@@ -114,7 +119,7 @@ void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark()
     stay.insert("paidByInterface0", "1");
     stay.insert("preis1", "30.00");
     stay.insert("pricePerNight1", "[30.00,30.00]");
-    const QStringList typed = {"[21.30,21.30] paid for 1", "[30.00,30.00] paid for "};
+    const QStringList typed = {"21.30: [21.30,21.30] paid for 1", "30.00: [30.00,30.00] paid for "};
     if (offline)
         m_station->goOffline("test");
     int resNr = db()->UpdateReservation(stay, 0);
@@ -135,6 +140,65 @@ void tst_sharedbedmarks::eachPersonKeepsHerPricesAndMark()
     clReservationDict again = db()->GetReservation(resNr);
     again.insert("bemerkung", "saved again");
     QCOMPARE(db()->UpdateReservation(again, 0), resNr);
+    m_station->applyServerChanges();
+    QVERIFY2(personFields(resNr) == typed, qPrintable(personFields(resNr).join(" | ")));
+}
+
+// A stay stored with the person the interface paid for; offline a desk adds
+// a second person waiting for her bed, at agreed prices of her own. The
+// replay stores the new person under the server's number, whether its answer
+// comes or is lost and the stay sent again: each person keeps her own prices
+// and only the one paid for the mark, on this station at once and on the
+// server.
+void tst_sharedbedmarks::personAddedOfflineKeepsHerOwnAfterReplay_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("answerLost");
+    QTest::newRow("answer received") << 340 << false;
+    QTest::newRow("answer lost, sent again") << 344 << true;
+}
+
+void tst_sharedbedmarks::personAddedOfflineKeepsHerOwnAfterReplay()
+{
+    QFETCH(int, day);
+    QFETCH(bool, answerLost);
+    QVERIFY(m_station->prepareTest());
+    const int bed = m_station->beds().at(4);
+    clReservationDict paid = m_station->newRecord(4, 1, day, 2);
+    paid.insert("preis0", "21.30");
+    paid.insert("pricePerNight0", "[21.30,21.30]");
+    paid.insert("paidByInterface0", "1");
+    const int resNr = db()->UpdateReservation(paid, 0);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+
+    m_station->goOffline("test");
+    clReservationDict stay = db()->GetReservation(resNr);
+    db()->SetPersonBed(stay, 1, bed, 0, -1, 1, 0);
+    stay.insert("allowKonflikt", 1);
+    stay.insert("konflikt1", bed);
+    stay.insert("preis1", "30.00");
+    stay.insert("pricePerNight1", "[30.00,30.00]");
+    QCOMPARE(db()->UpdateReservation(stay, 0), resNr);
+    const QStringList typed = {"21.30: [21.30,21.30] paid for 1", "30.00: [30.00,30.00] paid for "};
+    QVERIFY2(personFields(resNr) == typed, qPrintable(personFields(resNr).join(" | ")));
+
+    if (answerLost) {
+        m_station->loseAnswer("updatereservation.php");
+        QVERIFY(!m_station->reconnect());
+        m_station->faults().clear();
+    }
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(m_station->serverValue("SELECT group_concat(x, ' | ') FROM (SELECT p.preis || ': ' || f.wert AS x"
+                                    " FROM tperson p JOIN treservation r ON r.reservation_id=p.id_reservation"
+                                    " LEFT JOIN tbelegung b ON b.id_person=p.person_id"
+                                    " JOIN tresfeldwert f ON f.id_reservation=p.id_reservation AND f.id_resfeldtyp=11"
+                                    " AND f.resfeldindex=" + QString(server::PersonFields::fieldIndex)
+                                        + " WHERE r.res_nr=? GROUP BY p.person_id ORDER BY x)",
+                                    {resNr})
+                 .toString(),
+             QString("21.30: [21.30,21.30] | 30.00: [30.00,30.00]"));
     m_station->applyServerChanges();
     QVERIFY2(personFields(resNr) == typed, qPrintable(personFields(resNr).join(" | ")));
 }

@@ -4,6 +4,7 @@
 #include "DailyListTable.h"
 #include "DemoAccounts.h"
 #include "FormBody.h"
+#include "PersonFields.h"
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
 #include "clDB.h"
@@ -286,7 +287,8 @@ bool clReplayStation::bookedByInterface(int resNr, const QString &payment)
                                           " WHERE res_nr=?");
     const QString marks = QStringLiteral(
         "INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
-        " SELECT DISTINCT p.id_reservation, ?, IFNULL(NULLIF(p.konflikt, 0), b.id_bett),"
+        " SELECT DISTINCT p.id_reservation, ?, ")
+        + QLatin1String(server::PersonFields::fieldIndex) + QStringLiteral(","
         " (SELECT COUNT(*) FROM tperson q WHERE q.id_reservation=p.id_reservation AND IFNULL(q.geschlecht, 0)<>3)"
         " FROM tperson p JOIN treservation r ON r.reservation_id=p.id_reservation"
         " LEFT JOIN tbelegung b ON b.id_person=p.person_id"
