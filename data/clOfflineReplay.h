@@ -208,6 +208,9 @@ private:
     QMap<QString, Change> m_pending;
     // The reservations whose cancellation this replay stored.
     QSet<int> m_cancelled;
+    // The heads made here this replay stored, by the replica's reservation_id
+    // their members name: the server's reservation number of each.
+    QMap<int, int> m_storedHeads;
     // A send of the change being replayed met a server that could not write.
     bool m_notStored = false;
     // The changes kept queued for the next replay, as the user reads them,
