@@ -34,9 +34,10 @@ DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const Explanation &
                                             const QString &stampKey, const QString &overwriteText,
                                             const QString &takeTheirsText)
 {
-    const QString station = clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString());
+    const QString storedBy = held.value(kServerPrefix + QStringLiteral("station")).toString();
+    const QString station = clDB::stationBaseName(storedBy);
     const QString stamp = held.value(kServerPrefix + stampKey).toString();
-    const bool storedHere = clOfflineConflict::isThisStation(*clDB::instance(), station);
+    const bool storedHere = clOfflineConflict::isThisStation(*clDB::instance(), storedBy);
     const QString time = clOfflineConflict::timeText(stamp);
     const QString text = storedHere ? explanation.here + QLatin1Char('\n')
                                           + tr("StoredHereSinceRead %1 %2").arg(station, time)

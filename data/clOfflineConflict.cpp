@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -195,6 +196,15 @@ QString requestKeyOf(clDB &db, int conflictId)
     return db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {conflictId})
         .toString();
 }
+
+// A station's name as stored and sent: the name the hostel gave it, "_"
+// and the 32 hexadecimal digits of its hash.
+bool carriesStationHash(const QString &station)
+{
+    static const QRegularExpression whole(QStringLiteral("_[0-9a-f]{32}$"));
+    return whole.match(station).hasMatch();
+}
+
 } // namespace
 
 QString clOfflineConflict::title() const
@@ -641,10 +651,18 @@ QString clOfflineConflict::listedAgainText() const
 
 // By the name the hostel gave the station: the part behind it changes with
 // the station's folder.
+// Two machines the hostel gave one name are told apart by the hash behind
+// it: a name the server kept whole is this station only with this station's
+// hash. A name kept without its hash (as a note of an earlier form keeps
+// it) is compared by the name the hostel gave.
 bool clOfflineConflict::isThisStation(clDB &db, const QString &station)
 {
-    return !station.isEmpty()
-        && clDB::stationBaseName(station) == clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+    const QString here = db.GetValue(QStringLiteral("station_name"));
+    if (station.isEmpty())
+        return false;
+    if (carriesStationHash(station) && carriesStationHash(here))
+        return station == here;
+    return (carriesStationHash(station) ? clDB::stationBaseName(station) : station) == clDB::stationBaseName(here);
 }
 
 // A server that deleted a guest before it kept who did names nobody.

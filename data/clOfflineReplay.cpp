@@ -498,6 +498,10 @@ void clOfflineReplay::takeHeadNumber(clLocalTransaction &tx, int temporary, cons
     const int serverId = reply.value(QStringLiteral("reservation_id")).toInt();
     const int localId =
         tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {temporary}).toInt();
+    // A server that names no reservation_id leaves them in no group; the
+    // notice then names the head by the number the server gave her.
+    if (temporary < -1 && localId != 0)
+        m_storedHeads.insert(localId, reply.value(QStringLiteral("res_nr")).toInt());
     if (temporary < -1 && serverId > 0 && localId != 0 && localId != serverId)
         tx.exec(QStringLiteral("UPDATE treservation SET id_parent=? WHERE id_parent=?"), {serverId, localId});
 }

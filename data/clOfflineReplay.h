@@ -211,6 +211,9 @@ private:
     // The answers that held a save made before a group's cancellation over
     // another station's cancellation of that member, by its number.
     QMap<int, clDict> m_savedMetCancellation;
+    // The heads made here this replay stored, by the replica's reservation_id
+    // their members name: the server's reservation number of each.
+    QMap<int, int> m_storedHeads;
     // A send of the change being replayed met a server that could not write.
     bool m_notStored = false;
     // The changes kept queued for the next replay, as the user reads them,

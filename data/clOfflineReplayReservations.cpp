@@ -139,10 +139,10 @@ bool clOfflineReplay::namesHeadNotStored(const clReservationDict &record)
 // The head's number here: the server's once it stored the head.
 int clOfflineReplay::headHere(const clReservationDict &member)
 {
-    return m_db
-        .QueryValue(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"),
-                    {member.value(QStringLiteral("id_parent"))})
-        .toInt();
+    const int parent = member.value(QStringLiteral("id_parent")).toInt();
+    const int head =
+        m_db.QueryValue(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"), {parent}).toInt();
+    return head != 0 ? head : m_storedHeads.value(parent);
 }
 
 // A reservation made offline is created with its oldest row's key; a
@@ -197,8 +197,7 @@ bool clOfflineReplay::sendHeldWithoutBase(Change &change, const clReservationDic
     const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
     const bool cancelled = theirs.value(QStringLiteral("status")).toInt() == 5;
     const bool open = record.value(QStringLiteral("status")).toInt() != 5;
-    const bool own = clDB::stationBaseName(reply.value(serverPrefix + QStringLiteral("station")).toString())
-        == clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
+    const bool own = clOfflineConflict::isThisStation(m_db, reply.value(serverPrefix + QStringLiteral("station")).toString());
     if (ontoOwn && cancelled && !open && own && m_cancelled.contains(change.number)) {
         clReplayRequest onto = reservationRequest(record, change.number, QString(), stampOf(theirs));
         const clDict stored = sendNamingKnownGuests(change, onto, clReservationDict(), record);

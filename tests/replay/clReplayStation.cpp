@@ -352,8 +352,13 @@ bool clReplayStation::lockElsewhere(int resNr)
 clDict clReplayStation::sendAsOtherStation(const QString &stationName, const QString &endpoint,
                                            const clDict &params)
 {
+    return sendAsStationNamed(stationName + QLatin1Char('_') + db()->CalcStationNameHash(), endpoint, params);
+}
+
+clDict clReplayStation::sendAsStationNamed(const QString &fullName, const QString &endpoint, const clDict &params)
+{
     const QString own = db()->GetValue(QStringLiteral("station_name"));
-    db()->SetValue(QStringLiteral("station_name"), stationName + QLatin1Char('_') + db()->CalcStationNameHash());
+    db()->SetValue(QStringLiteral("station_name"), fullName);
     const bool loggedIn = db()->StationLogin();
     const clDict reply = loggedIn ? remote()->SendRequest(endpoint, params) : clDict();
     db()->SetValue(QStringLiteral("station_name"), own);

@@ -111,6 +111,9 @@ public:
     // the request; this station's replica does not learn of it. The
     // server's answer; empty when the other station could not log in.
     clDict sendAsOtherStation(const QString &stationName, const QString &endpoint, const clDict &params);
+    // The same from a station whose whole stored name (base name, "_" and
+    // its hash) is fullName: another machine may bear this one's base name.
+    clDict sendAsStationNamed(const QString &fullName, const QString &endpoint, const clDict &params);
     // How the question about a held answer names the other station's change
     // (its station and the server's stamp of it), and the questions shown
     // so far that name such a change.

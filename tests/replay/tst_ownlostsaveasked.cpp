@@ -29,6 +29,8 @@ private slots:
     void questionNamesThisStation();
     void shownQuestionNamesBothSides_data();
     void shownQuestionNamesBothSides();
+    void sameNamedStationIsAnother_data();
+    void sameNamedStationIsAnother();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -181,6 +183,53 @@ void tst_ownlostsaveasked::shownQuestionNamesBothSides()
     QVERIFY2(asked.headers.at(4).contains(here), qPrintable(asked.headers.at(4)));
     QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
              QString("saved here, answer lost"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
+}
+
+void tst_ownlostsaveasked::sameNamedStationIsAnother_data()
+{
+    QTest::addColumn<bool>("cancels");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("save") << false << 502;
+    QTest::newRow("cancellation") << true << 512;
+}
+
+// Another machine the hostel gave this station's name (its own hash behind
+// it) changes the remark after the window here read the reservation: the
+// question names the change as another station's, never as this station's,
+// and Back leaves the other desk's remark.
+void tst_ownlostsaveasked::sameNamedStationIsAnother()
+{
+    QFETCH(bool, cancels);
+    QFETCH(int, dayOffset);
+    QVERIFY(m_station->prepareTest());
+    m_station->answers().defaultAnswer = QMessageBox::Ok;
+    clReservationDict booked = m_station->newRecord(0, 1, dayOffset, 2);
+    const int resNr = db()->UpdateReservation(booked, 0);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+    const clReservationDict shown = db()->GetReservation(resNr);
+    const QString here = clDB::stationBaseName(db()->GetValue("station_name"));
+    const QString otherMachine = here + "_0123456789abcdef0123456789abcdef";
+    QVERIFY(otherMachine != db()->GetValue("station_name"));
+    clDict changed = shown;
+    changed.insert("bemerkung", "changed at the other desk");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsStationNamed(otherMachine, "updatereservation.php", changed)));
+    const QString stamp =
+        m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString();
+
+    m_station->answers().questions.clear();
+    m_station->answers().defaultAnswer = QMessageBox::Cancel;
+    QVERIFY(writeFromShown(cancels, shown));
+    const QList<clMessageQuestion> asked = m_station->answers().shown();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().title, DlgRecordChanges::tr("Changed at another station"));
+    QVERIFY2(!asked.first().text.contains("StoredHere"), qPrintable(asked.first().text));
+    QVERIFY2(asked.first().text.contains(
+                 clCrossChange::tr("ChangedAtStation %1 %2").arg(here, clOfflineConflict::timeText(stamp))),
+             qPrintable(asked.first().text));
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             QString("changed at the other desk"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
 }
 
