@@ -49,6 +49,15 @@ int clInterfaceMark::paidFor(const clReservationDict &record, const QString &i)
     return forHolder ? personsOf(mark) : 0;
 }
 
+bool clInterfaceMark::marksAny(const clReservationDict &record)
+{
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++) {
+        if (isMark(markOf(record, i.text())))
+            return true;
+    }
+    return false;
+}
+
 bool clInterfaceMark::isMark(const QString &value)
 {
     return personsOf(value) > 0;

@@ -23,6 +23,8 @@ public:
     // The persons the holder's payment covers that entry i of the record
     // shares; 0 when she is not marked or her mark is for another payment.
     static int paidFor(const clReservationDict &record, const QString &i);
+    // Whether any entry of the record carries a mark.
+    static bool marksAny(const clReservationDict &record);
     // Whether the value is a mark, for this reservation's payment or for
     // the one it names.
     static bool isMark(const QString &value);

@@ -45,11 +45,26 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
 // A part's nights that begin later than the paid stay (a split by date or
 // into nights) have no share of the payment its prices tell: they are
 // priced from the tables. A part on the paid stay's nights (a split by
-// rooms or persons) shares the payment with it.
+// rooms or persons) shares the payment with it. The paid stay whose
+// persons the payment covers all went into parts keeps only persons who
+// joined it: they pay the tables, the parts share the payment.
 QString clInterfacePayment::storedTextFor(const clReservationDict &record)
 {
     const QVariant holder = clInterfaceMark::holder(record);
-    if (holder.toString() != record.value(QStringLiteral("reservation_id")).toString()) {
+    const QString own = record.value(QStringLiteral("reservation_id")).toString();
+    if (holder.toString() == own && !clInterfaceMark::marksAny(record)) {
+        const int parts = clDB::instance()
+                              ->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert JOIN treservation"
+                                                          " ON id_reservation=reservation_id"
+                                                          " WHERE id_resfeldtyp=? AND reservation_id<>?"
+                                                          " AND instr(wert, '@')>0"
+                                                          " AND substr(wert, instr(wert, '@')+1)=?"),
+                                           {clDB::interfacePaidField, own.toInt(), own})
+                              .toInt();
+        if (parts > 0)
+            return QString();
+    }
+    if (holder.toString() != own) {
         const QVariant paidArrival = clDB::instance()->QueryValue(
             QStringLiteral("SELECT ankunft FROM treservation WHERE reservation_id=?"), {holder.toInt()});
         if (paidArrival.toInt() != record.value(QStringLiteral("ankunft")).toInt())

@@ -24,7 +24,8 @@ public:
     // The payment text that prices the record's persons: its own, or for a
     // part split out of a reservation the interface paid, whose persons'
     // marks name it, that reservation's while the part begins on its
-    // first night.
+    // first night; none for a paid reservation whose marked persons all
+    // went into such parts.
     static QString storedTextFor(const clReservationDict &record);
 
     bool isEmpty() const { return m_text.isEmpty(); }

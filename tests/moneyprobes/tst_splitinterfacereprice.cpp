@@ -30,7 +30,10 @@
 // paid for share what it gives for that night, scaled as the whole stay
 // when the hostel scales, and she pays the tables; the part of the later
 // night shares nothing of it. The part's person of a split by persons,
-// shortened to one night, pays her share of what it gives for that night.
+// shortened to one night, pays her share of what it gives for that night,
+// and keeps her half when either stay is moved (a probe); both persons the
+// interface paid for split off, the one who joined the paid stay pays the
+// tables.
 // A person split off into a reservation of her own in the persons table
 // shares the payment again when her part is combined back, whichever of
 // the two is selected first, and pays the tables when it is combined into
@@ -50,6 +53,11 @@ private slots:
     void splitOffPersonSharesOnlyHerPayment();
     void shortenedPartKeepsItsShare_data();
     void shortenedPartKeepsItsShare();
+    void joinerLeftBehindPaysTheTables();
+#ifdef MOVED_PART_PROBE
+    void movedPartKeepsItsShare_data();
+    void movedPartKeepsItsShare();
+#endif
 
 private:
     // The first of two beds side by side in two rooms.
@@ -148,8 +156,8 @@ void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables()
         clDecimalString::roundDefault(clDecimalString::add(paidNight, m_station->serverTablePrice(joinedBed, arrival)));
     QCOMPARE(storedNet(resNr), expected);
 
-    // The part of the second night, whose persons' marks name the paid
-    // stay, shares nothing of the payment: the tables price all three.
+    // The part of the second night shares nothing of the payment: the
+    // tables price all three.
     const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(partNr > resNr);
     recalculate(dialog, partNr);
@@ -255,6 +263,88 @@ void tst_splitinterfacereprice::shortenedPartKeepsItsShare()
     clEditorDriver::setNights(part, 1);
     QCOMPARE(netSavedByOk(part, partNr), clDecimalString::roundDefault("24.495"));
 }
+
+// Both persons the interface paid for split off in the persons table, the
+// paid stay keeps only the person who joined it: she pays the tables, and
+// the two parts share the 85.20 paid, so that the three together ask no
+// more than what was paid and her nights.
+void tst_splitinterfacereprice::joinerLeftBehindPaysTheTables()
+{
+    const int day = 395;
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", QString()});
+    QVERIFY(paidNr > 0);
+    const clReservationDict paid = db()->GetReservation(paidNr);
+    const int joinedBed = paid.value("id_bett2").toInt();
+    QVERIFY(joinedBed > 0);
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    DlgEditReservation *editor = m_editors->open(paidNr);
+    QVERIFY(editor);
+    for (const char *bed : {"id_bett0", "id_bett1"}) {
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, paid.value(bed).toInt()),
+                                       ReservationPersonenView::SplitBed);
+    }
+    m_editors->closeAll();
+    const QList<int> parts = {before + 1, before + 2};
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr>?", {before}).toInt(), 2);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation="
+                                    "reservation_id WHERE res_nr=?",
+                                    {paidNr})
+                 .toInt(),
+             1);
+
+    DlgGroupingReservationBase *dialog = groupDialog(paidNr);
+    QVERIFY(dialog);
+    for (int resNr : {paidNr, parts.at(0), parts.at(1)})
+        recalculate(dialog, resNr);
+    const QString tables = clDecimalString::add(m_station->serverTablePrice(joinedBed, arrival),
+                                                m_station->serverTablePrice(joinedBed, arrival.addDays(1)));
+    QCOMPARE(storedNet(parts.at(0)), QString("42.60"));
+    QCOMPARE(storedNet(parts.at(1)), QString("42.60"));
+    QCOMPARE(storedNet(paidNr), clDecimalString::roundDefault(tables));
+}
+
+#ifdef MOVED_PART_PROBE
+void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("partMoved"); // else the paid stay is moved
+    QTest::newRow("the part moved") << 400 << true;
+    QTest::newRow("the paid stay moved") << 405 << false;
+}
+
+// Split by persons, one of the two stays moved a day later in its editor:
+// a moved stay the interface paid keeps the price the payment gives, and
+// the part's person keeps her half of it, 42.60, when the group's prices
+// are recalculated.
+void tst_splitinterfacereprice::movedPartKeepsItsShare()
+{
+    QFETCH(int, day);
+    QFETCH(bool, partMoved);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
+    QVERIFY(paidNr > 0);
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(split(paidNr, "radioButtonPersonen"));
+    m_editors->closeAll();
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(partNr > before);
+
+    const int movedNr = partMoved ? partNr : paidNr;
+    DlgEditReservation *editor = m_editors->open(movedNr);
+    QVERIFY(editor);
+    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(1));
+    QCOMPARE(netSavedByOk(editor, movedNr), QString("42.60"));
+    m_editors->closeAll();
+
+    DlgGroupingReservationBase *dialog = groupDialog(paidNr);
+    QVERIFY(dialog);
+    recalculate(dialog, partNr);
+    QCOMPARE(storedNet(partNr), QString("42.60"));
+    recalculate(dialog, paidNr);
+    QCOMPARE(storedNet(paidNr), QString("42.60"));
+}
+#endif
 
 DlgGroupingReservationBase *tst_splitinterfacereprice::groupDialog(int resNr)
 {
