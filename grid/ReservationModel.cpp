@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clDay.h"
 #include "clDayInfoReader.h"
+#include "clOfflineReservationSave.h"
 #include "clRenumbering.h"
 #include "clResMarkDetails.h"
 #include "clUserAction.h"
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+#include <limits>
 
 namespace {
 const QColor GreyColor(160, 160, 164);
@@ -62,6 +65,10 @@ QColor withStateShade(QColor color, int status, bool darkenFixed)
         return color.darker(FixedFactor);
     return color;
 }
+
+// The key of a selected bar whose person number the replay gave up: no bar
+// of the bed view (keyed by person numbers) has it.
+const clMarkKey givenUpKey = std::numeric_limits<clMarkKey>::min();
 } // namespace
 
 ReservationModel::ReservationModel(QObject *parent)
@@ -532,10 +539,19 @@ const clResMarkBase *ReservationModel::renumberedSelection() const
 // The replay stored the selected reservation, booked here, on the server:
 // the update pass brings it back under the server's number, in a row of the
 // replica of its own, and the selection is to follow it there.
+// The numbers this station gave it and its persons are free from then on
+// for its next booking made offline: until its bar is found again, the
+// selection names it by the server's number alone.
 void ReservationModel::followRenumbering(int temporary, int serverNumber)
 {
-    if (m_selectedKey != 0 && m_selectedResNr == temporary)
-        m_selectedResNr = serverNumber;
+    if (m_selectedKey == 0 || m_selectedResNr != temporary)
+        return;
+    m_selectedResNr = serverNumber;
+    m_selectedReservationId = 0;
+    if (m_selectedParent >= clOfflineReservationSave::firstIdHere)
+        m_selectedParent = 0;
+    if (!m_view.roomView && m_selectedKey < 0)
+        m_selectedKey = givenUpKey;
 }
 
 bool ReservationModel::isSelectedReservation(const clResMarkBase &mark) const
