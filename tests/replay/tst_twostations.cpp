@@ -4823,8 +4823,9 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     QSet<QString> refusedRecords;
     // The entries whose record a lost answer of this station stored on the
     // server, no other station writing since: the next choice goes on from
-    // there, nothing listed again.
-    QSet<QString> onlyOwnSince;
+    // there, nothing listed again. Each with its record, for another
+    // station's write ends it for every entry of the record.
+    QMap<QString, QString> onlyOwnSince;
     // An entry's answers take up to six passes (a refused one among them);
     // a notice the last of them lists (a credit left on a stay kept
     // cancelled) is read in one more.
@@ -4960,14 +4961,17 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                     m_keptByChoice << conflict.number;
                 lostTurns[record] = {turn, stored || name == "keep cancelled" ? name : QString()};
                 if (!lostTurns.value(record).second.isEmpty())
-                    onlyOwnSince << entry;
+                    onlyOwnSince.insert(entry, record);
                 qDebug() << "lost" << (stored ? "after the server stored it" : "before anything was stored");
                 if (stored && isSteered)
                     checkStored(entry, answers);
                 if (QTest::currentTestFailed())
                     return answers;
-                if ((isSteered ? step.third : random.bounded(2) == 1) && thirdStationWrites(conflict))
-                    onlyOwnSince.remove(entry);
+                if ((isSteered ? step.third : random.bounded(2) == 1) && thirdStationWrites(conflict)) {
+                    auto it = onlyOwnSince.begin();
+                    while (it != onlyOwnSince.end())
+                        it = it.value() == record ? onlyOwnSince.erase(it) : ++it;
+                }
             }
         }
     }
