@@ -82,7 +82,8 @@
 // split by rooms, each part one room's); a person moved to another bed
 // keeps the prices of its nights; a stay the interface paid costs, wherever
 // it is repriced, what the interface's record gives for its nights, shared
-// out equally; one added from the bed list costs the
+// out equally, and so does a part split off it on its first night for the
+// persons the interface paid for; one added from the bed list costs the
 // table's prices for the stored stay and leaves the extras as they were; a
 // combination joins the nights, adds up the extras and moves the payments
 // unchanged; the paid mark follows the model's dues; "Bezahlt" books what the
@@ -229,8 +230,16 @@ private:
     // for, for the nights: equal shares, the first persons a cent more. The
     // persons it paid for are those it booked; when some of them left by a
     // split, those that stayed share their part of it only. A stay none of
-    // them is left in was marked by nobody: every person shares.
-    Candidates interfaceCandidates(int resNr, const QList<clMoneyOracle::Person> &persons, int nights) const;
+    // them is left in was marked by nobody: every person shares. A part
+    // split off shares the payment its persons are marked for while it
+    // begins on the paid member's first night.
+    Candidates interfaceCandidates(int resNr, const QList<clMoneyOracle::Person> &persons, const QDate &arrival,
+                                   int nights) const;
+    // The beds of the member's persons marked for an interface's payment.
+    QSet<int> markedBeds(int resNr) const;
+    // The persons of the parts split off the member on those beds carry
+    // their marks, for the payment the member's marks are for.
+    void followMarks(int resNr, const QSet<int> &beds, const QList<int> &parts);
     bool typePayments();
     // The dialog's amounts typed and listed, then Ok or Escape; the due it
     // offered.
@@ -374,11 +383,16 @@ private:
     // the first name each pair shares.
     QMap<int, QString> m_passports;
     QMap<QString, QList<int>> m_namesakes;
-    // The members of this walk the interface booked, with the persons it
-    // booked them with and the stay it paid.
+    // The members of this walk the interface booked, with the persons
+    // marked for its payment (those it booked, then theirs in the parts
+    // split off), how many it paid for, and the stay it paid.
     QSet<int> m_interfaceMembers;
     QHash<int, QSet<int>> m_interfacePersons;
+    QHash<int, int> m_interfacePaidFor;
     QHash<int, QPair<QDate, int>> m_interfaceStays;
+    // A part split off a member the interface paid: the member whose
+    // payment its persons are marked for.
+    QHash<int, int> m_interfaceHolder;
     // Persons whose age group the desk changed: the tables price them.
     QSet<int> m_agedPersons;
     int m_groupPayments = 0;
@@ -647,7 +661,9 @@ void tst_receptionistwalk::walk()
     m_cancelled.clear();
     m_interfaceMembers.clear();
     m_interfacePersons.clear();
+    m_interfacePaidFor.clear();
     m_interfaceStays.clear();
+    m_interfaceHolder.clear();
     m_agedPersons.clear();
     m_failures.clear();
     m_staleDuesMet = false;
@@ -929,6 +945,7 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
     for (const clMoneyOracle::Person &person : m_oracle->persons(resNr))
         ownByBed[person.bed] = storedCandidates(person);
     const clMoneyOracle::Stay stayBefore = m_oracle->stay(resNr);
+    const QSet<int> marked = markedBeds(resNr);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -957,6 +974,7 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
         m_agreed[keyOf(person)] = candidates;
         m_agreedStay[keyOf(person)] = {stayBefore.arrival, stayBefore.nights};
     }
+    followMarks(resNr, marked, created);
     // The editor shares out a quantity typed and not saved as it shares the
     // stored ones: the walk reads what it shows now.
     const clReservationDict &record = m_editor->reservationRecord();
@@ -1310,7 +1328,7 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
         if (first)
             m_firstAgreed[person.id] = shownCandidates(person);
         Candidates candidates = {clMoneyOracle::Nights()};
-        candidates << interfaceCandidates(m_editor->reservationNumber(), persons, nights);
+        candidates << interfaceCandidates(m_editor->reservationNumber(), persons, arrival, nights);
         for (clMoneyOracle::Nights agreed : shownCandidates(person)) {
             // A price kept on a move keeps every night's price as it was.
             if (arrival != before && !agreed.isEmpty())
@@ -2312,6 +2330,7 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
     const QMap<int, Candidates> byBed = nightsByBed(resNr);
     const QMap<int, qint64> held = m_quantities.value(resNr);
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    const QSet<int> marked = markedBeds(resNr);
     const int shown = m_editor->reservationNumber();
     const QString modeName = QString::fromLatin1(mode);
     bool split = false;
@@ -2358,7 +2377,33 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
     if (nights != (byPersons || byRooms ? stay.nights * parts.size() : stay.nights))
         m_failures << QStringLiteral("%1 of %2 nights split into parts of %3 nights").arg(resNr).arg(stay.nights).arg(nights);
     modelSplit(resNr, byBed, held, parts, weights);
+    followMarks(resNr, marked, parts.mid(1));
     return parts;
+}
+
+QSet<int> tst_receptionistwalk::markedBeds(int resNr) const
+{
+    const QSet<int> marked = m_interfacePersons.value(m_interfaceHolder.value(resNr, resNr));
+    QSet<int> beds;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+        if (marked.contains(person.id))
+            beds << person.bed;
+    }
+    return beds;
+}
+
+void tst_receptionistwalk::followMarks(int resNr, const QSet<int> &beds, const QList<int> &parts)
+{
+    if (beds.isEmpty())
+        return;
+    const int holder = m_interfaceHolder.value(resNr, resNr);
+    for (int part : parts) {
+        m_interfaceHolder[part] = holder;
+        for (const clMoneyOracle::Person &person : m_oracle->persons(part)) {
+            if (beds.contains(person.bed))
+                m_interfacePersons[holder] << person.id;
+        }
+    }
 }
 
 QMap<int, tst_receptionistwalk::Candidates> tst_receptionistwalk::nightsByBed(int resNr) const
@@ -2895,6 +2940,7 @@ bool tst_receptionistwalk::interfacePaid()
     m_interfaceMembers << resNr;
     for (const clMoneyOracle::Person &person : persons)
         m_interfacePersons[resNr] << person.id;
+    m_interfacePaidFor[resNr] = int(persons.size());
     m_interfaceStays[resNr] = {m_oracle->stay(resNr).arrival, m_oracle->stay(resNr).nights};
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
     // The editor showing the member read it before the portal's booking.
@@ -2924,17 +2970,22 @@ void tst_receptionistwalk::shortenPaidStay()
 }
 
 tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
-    int resNr, const QList<clMoneyOracle::Person> &persons, int nights) const
+    int resNr, const QList<clMoneyOracle::Person> &persons, const QDate &arrival, int nights) const
 {
-    const QSet<int> booked = m_interfacePersons.value(resNr);
+    const int holder = m_interfaceHolder.value(resNr, resNr);
+    const QSet<int> marked = m_interfacePersons.value(holder);
     QSet<int> stayed;
     for (const clMoneyOracle::Person &person : persons) {
-        if (booked.contains(person.id))
+        if (marked.contains(person.id))
             stayed << person.id;
     }
+    // A part of later nights than the paid stay's has no share of it.
+    if (holder != resNr && (stayed.isEmpty() || arrival != m_oracle->stay(holder).arrival))
+        return {};
     const int count = int(stayed.isEmpty() ? persons.size() : stayed.size());
-    const qint64 total = stayed.isEmpty() ? m_oracle->interfaceTotal(resNr, nights)
-                                          : m_oracle->interfaceTotal(resNr, nights, count, int(booked.size()));
+    const qint64 total = stayed.isEmpty()
+                             ? m_oracle->interfaceTotal(resNr, nights)
+                             : m_oracle->interfaceTotal(holder, nights, count, m_interfacePaidFor.value(holder));
     if (total == clMoneyOracle::kNoPrice || count == 0)
         return {};
     Candidates shares = {clMoneyOracle::evenNights(total / count, nights)};
@@ -3328,7 +3379,8 @@ void tst_receptionistwalk::checkReservation(int resNr)
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
     const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
     QList<qint64> nets = {0};
-    const Candidates interfaceShares = interfaceCandidates(resNr, persons, stay.nights);
+    const Candidates interfaceShares = interfaceCandidates(resNr, persons, stay.arrival, stay.nights);
+    const int holder = m_interfaceHolder.value(resNr, resNr);
     for (const clMoneyOracle::Person &person : persons) {
         Candidates candidates = storedCandidates(person);
         for (const clMoneyOracle::Nights &shares : interfaceShares) {
@@ -3341,8 +3393,8 @@ void tst_receptionistwalk::checkReservation(int resNr)
             candidates << clMoneyOracle::Nights();
         // A person the interface paid for, her stay priced again within the
         // nights it paid, holds her share of its payment, not the tables'.
-        if (!interfaceShares.isEmpty() && m_interfacePersons.value(resNr).contains(person.id)
-            && !m_agedPersons.contains(person.id) && m_interfaceStays.value(resNr) != stored)
+        if (!interfaceShares.isEmpty() && m_interfacePersons.value(holder).contains(person.id)
+            && !m_agedPersons.contains(person.id) && m_interfaceStays.value(holder) != stored)
             candidates.removeAll(clMoneyOracle::Nights());
         Candidates matching;
         QStringList means;
@@ -3366,8 +3418,8 @@ void tst_receptionistwalk::checkReservation(int resNr)
                               .arg(person.id)
                               .arg(clMoneyOracle::text(person.price), means.join(" or "), stored.join(", "))
                               .arg(stay.nights)
-                              .arg(clMoneyOracle::text(m_oracle->interfaceTotal(resNr, stay.nights)))
-                              .arg(m_interfacePersons.value(resNr).size());
+                              .arg(clMoneyOracle::text(m_oracle->interfaceTotal(holder, stay.nights)))
+                              .arg(m_interfacePersons.value(holder).size());
             return;
         }
         m_agreed[keyOf(person)] = matching;
