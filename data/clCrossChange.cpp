@@ -215,30 +215,33 @@ QString clCrossChange::reopenQuestion(int resNr, const clReservationDict &theirs
         if (change.mine != change.before && !booked)
             dropped << change.where + QLatin1String(", ") + change.field + QLatin1String(": ") + change.mine;
     }
+    const QString reservation = clRecordNames::reservation(*clDB::instance(), resNr, theirs);
+    const QString when = clOfflineConflict::timeText(stamp);
+    const QString drops = dropped.isEmpty() ? tr("ReopenDropsNothing") : dropped.join(QLatin1Char('\n'));
+    // A server that does not name who cancelled is not made to.
+    const QString name = clDB::stationBaseName(station);
+    if (name.isEmpty())
+        return tr("ReopenCancelledReservationUnknownStation %1 %2 %3 %4").arg(reservation, when, drops, mySide);
     // A cancellation of this station's own, whose answer was lost, is told
     // as this station's.
     const QString question = clOfflineConflict::isThisStation(*clDB::instance(), station)
                                  ? tr("ReopenCancelledReservationStoredHere %1 %2 %3 %4 %5")
                                  : tr("ReopenCancelledReservation %1 %2 %3 %4 %5");
-    return question.arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
-        .arg(stationNamed(station), clOfflineConflict::timeText(stamp),
-             dropped.isEmpty() ? tr("ReopenDropsNothing") : dropped.join(QLatin1Char('\n')), mySide);
+    return question.arg(reservation).arg(name, when, drops, mySide);
 }
 
 QString clCrossChange::listedReopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
                                            const QString &stamp, const QString &mySide)
 {
+    const QString reservation = clRecordNames::reservation(*clDB::instance(), resNr, theirs);
+    const QString when = clOfflineConflict::timeText(stamp);
+    const QString name = clDB::stationBaseName(station);
+    if (name.isEmpty())
+        return tr("ReopenCancelledReservationListedUnknownStation %1 %2 %3").arg(reservation, when, mySide);
     const QString question = clOfflineConflict::isThisStation(*clDB::instance(), station)
                                  ? tr("ReopenCancelledReservationListedStoredHere %1 %2 %3 %4")
                                  : tr("ReopenCancelledReservationListed %1 %2 %3 %4");
-    return question.arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
-        .arg(stationNamed(station), clOfflineConflict::timeText(stamp), mySide);
-}
-
-QString clCrossChange::stationNamed(const QString &station)
-{
-    const QString name = clDB::stationBaseName(station);
-    return name.isEmpty() ? tr("AnotherStation") : name;
+    return question.arg(reservation).arg(name, when, mySide);
 }
 
 clCrossChange::Explanation clCrossChange::withPaymentsNote(const Explanation &explanation,

@@ -123,7 +123,6 @@ public:
                                         const QString &stamp, const QString &mySide);
 
 private:
-    static QString stationNamed(const QString &station);
     static QString thisStation();
     // choice is Overwrite when the record was stored without a question.
     static int store(clDB &db, clReservationDict &record, const clReservationDict &base,

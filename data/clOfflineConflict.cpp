@@ -227,7 +227,9 @@ QString clOfflineConflict::title() const
     case CancelledThere:
         return tr("OfflineConflictCancelledThere %1 %2").arg(reservation).arg(theirStation);
     case ReopenedThere:
-        return tr("OfflineConflictReopenedThere %1 %2").arg(reservation, knownStation(theirStation));
+        if (theirStation.isEmpty())
+            return tr("OfflineConflictReopenedThereUnknownStation %1").arg(reservation);
+        return tr("OfflineConflictReopenedThere %1 %2").arg(reservation, theirStation);
     case GuestDeletion:
         if (deletesMadeGuest())
             return tr("OfflineConflictMadeDeletion %1").arg(guestNamed());
@@ -367,7 +369,9 @@ QString clOfflineConflict::whatHappened() const
     case CancelledThere:
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
-        return tr("OfflineConflictReopenedThereText %1 %2").arg(knownStation(theirStation), timeText(theirTime));
+        if (theirStation.isEmpty())
+            return tr("OfflineConflictReopenedThereTextUnknownStation %1").arg(timeText(theirTime));
+        return tr("OfflineConflictReopenedThereText %1 %2").arg(theirStation, timeText(theirTime));
     case GuestDeletion:
         if (deletesMadeGuest())
             return madeDeletionText();
@@ -376,7 +380,9 @@ QString clOfflineConflict::whatHappened() const
         // Kept from a server that named neither, or before they were kept.
         if (theirTime.isEmpty())
             return tr("OfflineConflictGuestKeptText");
-        return tr("OfflineConflictGuestKeptText %1 %2").arg(knownStation(theirStation), timeText(theirTime));
+        if (theirStation.isEmpty())
+            return tr("OfflineConflictGuestKeptTextUnknownStation %1").arg(timeText(theirTime));
+        return tr("OfflineConflictGuestKeptText %1 %2").arg(theirStation, timeText(theirTime));
     case GuestDeletedThere:
         return tr("OfflineConflictGuestDeletedThereText") + QLatin1Char('\n')
             + tr("OfflineConflictDeletedSides %1 %2").arg(side(theirStation, theirTime), side(myStation, myTime));
@@ -397,10 +403,7 @@ QString clOfflineConflict::whatHappened() const
     case GuestRefused:
         return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString())
             + QLatin1Char('\n')
-            // A guest made here keeps no time of her first save.
-            + (myTime.isEmpty() ? tr("OfflineConflictTypedValuesUntimed %1").arg(knownStation(myStation))
-                                : tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime)))
-            + fieldLines(base, mine);
+            + typedValuesHeading() + fieldLines(base, mine);
     case ReplacedThere:
         return tr("OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6")
             .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkung")).toString(), myStation,
@@ -418,8 +421,11 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
             + tr("OfflineConflictDeletionSides %1 %2").arg(side(theirStation, theirTime), myStation);
     case CreditOnCancelled:
+        if (theirStation.isEmpty())
+            return tr("OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3")
+                .arg(theirs.value(kCredit).toString(), timeText(theirTime), myStation);
         return tr("OfflineConflictCreditOnCancelledText %1 %2 %3 %4")
-            .arg(theirs.value(kCredit).toString(), knownStation(theirStation), timeText(theirTime), myStation);
+            .arg(theirs.value(kCredit).toString(), theirStation, timeText(theirTime), myStation);
     case Ungrouped:
         return tr("OfflineConflictUngroupedText %1 %2").arg(headNamed(), myStation);
     case Change:
@@ -639,9 +645,10 @@ clReservationDict clOfflineConflict::reservationNow() const
 // stored it.
 QString clOfflineConflict::listedAgainText() const
 {
+    if (kind == GuestDeletedThere && theirStation.isEmpty())
+        return tr("OfflineConflictGuestGoneNowUnknownStation %1 %2").arg(guestNamed(), timeText(theirTime));
     if (kind == GuestDeletedThere)
-        return tr("OfflineConflictGuestGoneNow %1 %2 %3")
-            .arg(guestNamed(), knownStation(theirStation), timeText(theirTime));
+        return tr("OfflineConflictGuestGoneNow %1 %2 %3").arg(guestNamed(), theirStation, timeText(theirTime));
     if (restoresState())
         return tr("OfflineConflictServerChangedSince %1 %2 %3")
             .arg(reservationNamed(), theirStation, timeText(theirTime));
@@ -665,10 +672,15 @@ bool clOfflineConflict::isThisStation(clDB &db, const QString &station)
     return (carriesStationHash(station) ? clDB::stationBaseName(station) : station) == clDB::stationBaseName(here);
 }
 
-// A server that deleted a guest before it kept who did names nobody.
-QString clOfflineConflict::knownStation(const QString &station)
+// A guest made here keeps no time of her first save, and an entry of an
+// earlier form not the station that typed it.
+QString clOfflineConflict::typedValuesHeading() const
 {
-    return station.isEmpty() ? tr("OfflineConflictUnknownStation") : station;
+    if (myStation.isEmpty())
+        return tr("OfflineConflictTypedValuesUnknownStation");
+    if (myTime.isEmpty())
+        return tr("OfflineConflictTypedValuesUntimed %1").arg(myStation);
+    return tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime));
 }
 
 // A version the server keeps, by the station that saved it and when; an
@@ -679,8 +691,8 @@ QString clOfflineConflict::versionOf(const QString &station, const QString &stam
     if (station.isEmpty())
         return stamp.isEmpty() ? tr("OfflineConflictVersionUnknown")
                                : tr("OfflineConflictVersionStationUnknown %1").arg(timeText(stamp));
-    return stamp.isEmpty() ? tr("OfflineConflictVersionUntimed %1").arg(knownStation(station))
-                           : tr("OfflineConflictVersionSaved %1 %2").arg(knownStation(station), timeText(stamp));
+    return stamp.isEmpty() ? tr("OfflineConflictVersionUntimed %1").arg(station)
+                           : tr("OfflineConflictVersionSaved %1 %2").arg(station, timeText(stamp));
 }
 
 // A station and the time of its version, as far as they are known; what is

@@ -334,7 +334,7 @@ private:
     clDict heldSinceListed(const clDict &held, const QString &stampKey) const;
     clGuestDict guestNow() const;
     clReservationDict reservationNow() const;
-    static QString knownStation(const QString &station);
+    QString typedValuesHeading() const;
     static QString versionOf(const QString &station, const QString &stamp);
     // The refusal of the replay's send, told by sentRefusedText.
     QString replayRefusedText() const;

@@ -1149,6 +1149,16 @@ Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
 Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationUnknownStation %1 %2 %3 %4</source>
+        <translation>Die Reservierung %1 wurde am %2 an einer Station storniert, die der Server nicht nennt. Mit Ihrer Fassung (%4) wieder öffnen?
+
+Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerkung.
+Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
+%3
+
+Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
+    </message>
+    <message>
         <source>ReopenCancelledReservationStoredHere %1 %2 %3 %4 %5</source>
         <translation>Diese Station (%2) selbst hat die Reservierung %1 am %3 storniert, nachdem dieses Fenster sie gelesen hatte, etwa bei einer Stornierung, deren Antwort des Servers verloren ging. Mit Ihrer Fassung (%5) wieder öffnen?
 
@@ -1166,15 +1176,18 @@ Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk der anderen Station b
 Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
     </message>
     <message>
-        <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
-        <translation>Diese Station (%2) selbst hat die Reservierung %1 am %3 storniert. Mit Ihrer Fassung (%4) wieder öffnen?
+        <source>ReopenCancelledReservationListedUnknownStation %1 %2 %3</source>
+        <translation>Die Reservierung %1 wurde am %2 an einer Station storniert, die der Server nicht nennt. Mit Ihrer Fassung (%3) wieder öffnen?
 
 Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerkung.
 Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
     </message>
     <message>
-        <source>AnotherStation</source>
-        <translation>(unbekannt)</translation>
+        <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
+        <translation>Diese Station (%2) selbst hat die Reservierung %1 am %3 storniert. Mit Ihrer Fassung (%4) wieder öffnen?
+
+Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerkung.
+Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
     </message>
     <message>
         <source>NewPaymentsBookedAnyway %1</source>
@@ -4500,6 +4513,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Erfasst an Station %1, Zeitpunkt nicht bekannt; jeweils der Wert vorher und wie erfasst:</translation>
     </message>
     <message>
+        <source>OfflineConflictTypedValuesUnknownStation</source>
+        <translation>Offline erfasst (Station und Zeitpunkt nicht bekannt); jeweils der Wert vorher und wie erfasst:</translation>
+    </message>
+    <message>
         <source>OfflineConflictTypedValues %1 %2</source>
         <translation>Erfasst an Station %1 am %2, jeweils der Wert vorher und wie erfasst:</translation>
     </message>
@@ -4542,6 +4559,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictGuestGoneNow %1 %2 %3</source>
         <translation>%1 ist nicht mehr auf dem Server: Die Station %2 hat den Gast am %3 gelöscht (nennt sie diese Station, dann Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestGoneNowUnknownStation %1 %2</source>
+        <translation>%1 ist nicht mehr auf dem Server: Eine Station, die der Server nicht nennt, hat den Gast am %2 gelöscht (vielleicht Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
     </message>
     <message>
         <source>ChoiceLeaveDeleted</source>
@@ -4604,8 +4625,16 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat die Reservierung storniert; Station %1 hat sie am %2 wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
     </message>
     <message>
+        <source>OfflineConflictReopenedThereTextUnknownStation %1</source>
+        <translation>Diese Station hat die Reservierung storniert; eine andere Station, die der Server nicht nennt, hat sie am %1 wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestKeptText %1 %2</source>
         <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt, gespeichert von Station %1 am %2; er ist wieder in der Gästeliste.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestKeptTextUnknownStation %1</source>
+        <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt, gespeichert am %1 von einer Station, die der Server nicht nennt; er ist wieder in der Gästeliste.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKeptText</source>
@@ -4638,6 +4667,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictReopenedThere %1 %2</source>
         <translation>Reservierung %1: hier storniert, an Station %2 wieder offen</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThereUnknownStation %1</source>
+        <translation>Reservierung %1: hier storniert, an einer anderen Station wieder offen</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
@@ -4856,10 +4889,6 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Station nicht bekannt, %1</translation>
     </message>
     <message>
-        <source>OfflineConflictUnknownStation</source>
-        <translation>(unbekannt)</translation>
-    </message>
-    <message>
         <source>OfflineConflictReplacedThere %1 %2</source>
         <translation>Reservierung %1: Ihre Bemerkung durch die Wahl der Station %2 ersetzt</translation>
     </message>
@@ -4918,6 +4947,10 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
         <translation>Die Zahlungen dieser Station von %1 (%4) sind auf diese Reservierung gebucht, die Station %2 storniert hat (%3). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3</source>
+        <translation>Die Zahlungen dieser Station von %1 (%3) sind auf diese Reservierung gebucht, die eine andere Station storniert hat (%2; der Server nennt sie nicht). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
     </message>
     <message>
         <source>OfflineConflictUngrouped %1</source>

@@ -1149,6 +1149,16 @@ No keeps it cancelled and drops these changes of yours:
 Your payments are booked on it either way.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationUnknownStation %1 %2 %3 %4</source>
+        <translation>Reservation %1 was cancelled on %2 at a station the server does not name. Open it again with your version (%4)?
+
+Yes opens it again with your version; the cancellation note stays in the remark.
+No keeps it cancelled and drops these changes of yours:
+%3
+
+Your payments are booked on it either way.</translation>
+    </message>
+    <message>
         <source>ReopenCancelledReservationStoredHere %1 %2 %3 %4 %5</source>
         <translation>This station (%2) itself cancelled reservation %1 on %3, after this window had read it, for example by a cancellation whose answer from the server was lost. Open it again with your version (%5)?
 
@@ -1166,15 +1176,18 @@ Yes opens it again with your version; the other station&apos;s cancellation note
 No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
     </message>
     <message>
-        <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
-        <translation>This station (%2) itself cancelled reservation %1 on %3. Open it again with your version (%4)?
+        <source>ReopenCancelledReservationListedUnknownStation %1 %2 %3</source>
+        <translation>Reservation %1 was cancelled on %2 at a station the server does not name. Open it again with your version (%3)?
 
 Yes opens it again with your version; the cancellation note stays in the remark.
 No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
     </message>
     <message>
-        <source>AnotherStation</source>
-        <translation>(unknown)</translation>
+        <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
+        <translation>This station (%2) itself cancelled reservation %1 on %3. Open it again with your version (%4)?
+
+Yes opens it again with your version; the cancellation note stays in the remark.
+No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
     </message>
     <message>
         <source>NewPaymentsBookedAnyway %1</source>
@@ -4493,6 +4506,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>Typed at station %1, its time not known; each value before and as typed:</translation>
     </message>
     <message>
+        <source>OfflineConflictTypedValuesUnknownStation</source>
+        <translation>Typed offline (station and time not known); each value before and as typed:</translation>
+    </message>
+    <message>
         <source>OfflineConflictTypedValues %1 %2</source>
         <translation>Typed at station %1 on %2, each value before and as typed:</translation>
     </message>
@@ -4535,6 +4552,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictGuestGoneNow %1 %2 %3</source>
         <translation>%1 is no longer on the server: station %2 deleted the guest at %3 (this station's own earlier choice, when it names this station, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestGoneNowUnknownStation %1 %2</source>
+        <translation>%1 is no longer on the server: a station the server does not name deleted the guest at %2 (perhaps this station's own earlier choice, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
     </message>
     <message>
         <source>ChoiceLeaveDeleted</source>
@@ -4597,8 +4618,16 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station cancelled the reservation; station %1 opened it again on %2. It is booked again, with that station's version.</translation>
     </message>
     <message>
+        <source>OfflineConflictReopenedThereTextUnknownStation %1</source>
+        <translation>This station cancelled the reservation; another station, which the server does not name, opened it again on %1. It is booked again, with that station's version.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestKeptText %1 %2</source>
         <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest, saved by station %1 on %2; the guest is back in the guest list.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestKeptTextUnknownStation %1</source>
+        <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest, saved on %1 by a station the server does not name; the guest is back in the guest list.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKeptText</source>
@@ -4631,6 +4660,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictReopenedThere %1 %2</source>
         <translation>Reservation %1: cancelled here, opened again at station %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThereUnknownStation %1</source>
+        <translation>Reservation %1: cancelled here, opened again at another station</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
@@ -4849,10 +4882,6 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>station not known, %1</translation>
     </message>
     <message>
-        <source>OfflineConflictUnknownStation</source>
-        <translation>(unknown)</translation>
-    </message>
-    <message>
         <source>OfflineConflictReplacedThere %1 %2</source>
         <translation>Reservation %1: your remark replaced by the choice of station %2</translation>
     </message>
@@ -4911,6 +4940,10 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>OfflineConflictCreditOnCancelledText %1 %2 %3 %4</source>
         <translation>This station&apos;s payments of %1 (%4) are booked on this reservation, which station %2 cancelled (%3). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3</source>
+        <translation>This station's payments of %1 (%3) are booked on this reservation, which another station cancelled (%2; the server does not name it). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
     </message>
     <message>
         <source>OfflineConflictUngrouped %1</source>

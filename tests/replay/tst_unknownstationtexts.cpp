@@ -1,3 +1,4 @@
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clLocalTransaction.h"
 #include "clOfflineConflict.h"
@@ -25,6 +26,7 @@ private slots:
 private:
     clDB *db() const { return m_station->db(); }
     QString listedText(const QString &entry);
+    QString toldByServerNamingNobody(clOfflineConflict::Kind kind);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_number = 0;
@@ -56,6 +58,16 @@ QString tst_unknownstationtexts::listedText(const QString &entry)
         db()->ExecSQL("INSERT INTO ltbedrefusal (res_nr, reason, told) VALUES (?, 'bed locked', 0)", {-7});
         return clOfflineConflict::bedConflictRefusals(*db()).value(-7);
     }
+    if (entry == "reopen question")
+        return clCrossChange::listedReopenQuestion(m_number, db()->GetReservation(m_number), QString(),
+                                                   "2026-12-15 10:15:00", "desk1, 2026-12-15 09:30");
+    const QMap<QString, clOfflineConflict::Kind> told = {{"reopened there", clOfflineConflict::ReopenedThere},
+                                                         {"credit on cancelled", clOfflineConflict::CreditOnCancelled},
+                                                         {"guest kept", clOfflineConflict::GuestKept},
+                                                         {"guest gone", clOfflineConflict::GuestDeletedThere},
+                                                         {"guest refused", clOfflineConflict::GuestRefused}};
+    if (told.contains(entry))
+        return toldByServerNamingNobody(told.value(entry));
     clOfflineConflict kept;
     kept.kind = clOfflineConflict::Change;
     kept.number = m_number;
@@ -68,6 +80,24 @@ QString tst_unknownstationtexts::listedText(const QString &entry)
         kept.refusal = {{"replay_refused", "bed locked"}};
     else
         kept.refusal = {{"error", "bed locked"}};
+    return kept.explanation();
+}
+
+// An entry whose other side the server told without its station; of a
+// guest's, the guest of the reservation. A guest's refused save kept
+// before this station's name was kept with it names no station either.
+QString tst_unknownstationtexts::toldByServerNamingNobody(clOfflineConflict::Kind kind)
+{
+    clOfflineConflict kept;
+    kept.kind = kind;
+    kept.number = m_number;
+    kept.mine = db()->GetReservation(m_number);
+    kept.theirs = kept.mine;
+    kept.theirs.insert(QStringLiteral("credit"), QStringLiteral("30.00"));
+    kept.theirTime = "2026-12-15 10:15:00";
+    kept.myStation = kind == clOfflineConflict::GuestRefused ? QString() : QStringLiteral("desk1");
+    if (kind == clOfflineConflict::GuestDeletedThere)
+        return kept.listedAgainText();
     return kept.explanation();
 }
 
@@ -99,6 +129,30 @@ void tst_unknownstationtexts::toldInWords_data()
                                     << "Saved at the other station: station and time not known.";
     QTest::newRow("other side, de") << "de" << "refused choice"
                                     << "Gespeichert an der anderen Station: Station und Zeitpunkt nicht bekannt.";
+    QTest::newRow("reopened there, en") << "en" << "reopened there"
+        << "another station, which the server does not name, opened it again on";
+    QTest::newRow("reopened there, de") << "de" << "reopened there"
+        << "eine andere Station, die der Server nicht nennt, hat sie am";
+    QTest::newRow("credit on cancelled, en") << "en" << "credit on cancelled"
+        << "which another station cancelled (";
+    QTest::newRow("credit on cancelled, de") << "de" << "credit on cancelled"
+        << "die eine andere Station storniert hat (";
+    QTest::newRow("guest kept, en") << "en" << "guest kept"
+        << "by a station the server does not name;";
+    QTest::newRow("guest kept, de") << "de" << "guest kept"
+        << "von einer Station, die der Server nicht nennt;";
+    QTest::newRow("guest gone, en") << "en" << "guest gone"
+        << "a station the server does not name deleted the guest at";
+    QTest::newRow("guest gone, de") << "de" << "guest gone"
+        << "Eine Station, die der Server nicht nennt, hat den Gast am";
+    QTest::newRow("guest refused, en") << "en" << "guest refused"
+        << "Typed offline (station and time not known)";
+    QTest::newRow("guest refused, de") << "de" << "guest refused"
+        << "Offline erfasst (Station und Zeitpunkt nicht bekannt)";
+    QTest::newRow("reopen question, en") << "en" << "reopen question"
+        << "at a station the server does not name. Open it again";
+    QTest::newRow("reopen question, de") << "de" << "reopen question"
+        << "an einer Station storniert, die der Server nicht nennt. Mit Ihrer Fassung";
 }
 
 void tst_unknownstationtexts::toldInWords()
