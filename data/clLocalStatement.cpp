@@ -346,8 +346,11 @@ QString clLocalStatement::sharedText(int column) const
 {
     const char *bytes = nullptr;
     int size = 0;
-    if (!asciiBytes(column, bytes, size) || !bytes)
+    if (!asciiBytes(column, bytes, size))
         return text(column);
+    // NULL: the null text, as text() gives it, without reading the cell again.
+    if (!bytes)
+        return QString();
     // Each column keeps its own values: a column of many (a net) fills
     // only its own, not those of a column of few read beside it (a price).
     if (m_shared.size() <= size_t(column))

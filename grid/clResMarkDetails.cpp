@@ -446,14 +446,15 @@ void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId
 void clResMarkDetails::store(int reservationId, const clResMarkBase &mark,
                              const AmountDetails &amount, const Inputs &inputs)
 {
-    clResMarkCache cache;
-    cache.amount = amount;
-    cache.inputs = inputs;
-    cache.blockTitle = mark.m_blockTitle;
-    cache.roomCount = mark.m_roomCount;
-    cache.groupRoomCount = mark.m_groupRoomCount;
-    cache.extrasCodes = mark.m_extrasCodes;
-    clResMarkCache::insert(reservationId, std::move(cache));
+    clResMarkCache *cache = clResMarkCache::insert(reservationId);
+    if (!cache)
+        return;
+    cache->amount = amount;
+    cache->inputs = inputs;
+    cache->blockTitle = mark.m_blockTitle;
+    cache->roomCount = mark.m_roomCount;
+    cache->groupRoomCount = mark.m_groupRoomCount;
+    cache->extrasCodes = mark.m_extrasCodes;
 }
 
 int clResMarkDetails::roomCount(int reservationId)
