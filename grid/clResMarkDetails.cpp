@@ -485,7 +485,7 @@ void clResMarkDetails::forgetLoad()
     loadRules() = LoadRules();
 }
 
-void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &businessDate,
+void clResMarkDetails::preload(const QVector<int> &reservationIds, const QDate &businessDate,
                                bool withRecords)
 {
     forgetLoad();
@@ -497,7 +497,7 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     // shown reservations' rows of them; sorted in place rather than sifted
     // through a hash set, which allocated a node for each of thousands of
     // reservations.
-    QVector<int> unique = reservationIds.toVector();
+    QVector<int> unique = reservationIds;
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
     const QString ranges = jsonIdRanges(unique);

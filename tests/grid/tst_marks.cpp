@@ -373,7 +373,7 @@ void tst_Marks::batchReadsEachShownReservationsOwnValues()
                         .join(QLatin1Char('|'));
     }
     clResMarkCache::clearAll();
-    clResMarkDetails::preload(shown, clGridFixture::viewStart(), false);
+    clResMarkDetails::preload(shown.toVector(), clGridFixture::viewStart(), false);
     QStringList batch;
     for (int id : qAsConst(shown))
         batch << fieldsAndExtrasOf(id);
