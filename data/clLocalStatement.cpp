@@ -231,15 +231,18 @@ int clLocalStatement::column(const QString &name) const
 {
     if (!m_prepared)
         return -1;
-    const int count = sqlite3_column_count(m_prepared);
-    for (int i = 0; i < count; ++i) {
-        // The driver names a column without quotes and without its table.
-        QString own = QString::fromUtf8(sqlite3_column_name(m_prepared, i));
-        own.remove(QLatin1Char('"'));
-        own = own.mid(own.lastIndexOf(QLatin1Char('.')) + 1);
-        if (own.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+    if (m_names.empty()) {
+        const int count = sqlite3_column_count(m_prepared);
+        for (int i = 0; i < count; ++i) {
+            // The driver names a column without quotes and without its table.
+            QString own = QString::fromUtf8(sqlite3_column_name(m_prepared, i));
+            own.remove(QLatin1Char('"'));
+            m_names.push_back(own.mid(own.lastIndexOf(QLatin1Char('.')) + 1));
+        }
     }
+    for (size_t i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
@@ -343,8 +346,11 @@ QString clLocalStatement::sharedText(int column) const
 {
     const char *bytes = nullptr;
     int size = 0;
-    if (!asciiBytes(column, bytes, size) || !bytes)
+    if (!asciiBytes(column, bytes, size))
         return text(column);
+    // NULL: the null text, as text() gives it, without reading the cell again.
+    if (!bytes)
+        return QString();
     // Each column keeps its own values: a column of many (a net) fills
     // only its own, not those of a column of few read beside it (a price).
     if (m_shared.size() <= size_t(column))

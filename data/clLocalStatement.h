@@ -142,6 +142,9 @@ private:
     // they stand, where a QByteArray made of them, even over the raw bytes,
     // allocated once a row.
     mutable std::vector<std::unordered_map<std::string_view, QString>> m_shared;
+    // The columns' names as column() matches them, made at its first call:
+    // a reader looks up dozens of names in the same few columns.
+    mutable std::vector<QString> m_names;
     mutable std::vector<QByteArray> m_sharedBytes;
     // Rows read ahead: their cells row after row, the bytes of their texts
     // and blobs, and the texts SQLite converted; kept from one turn to the

@@ -2,6 +2,7 @@
 
 #include "clBed.h"
 #include "clDay.h"
+#include "clLocalStatement.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -160,8 +161,9 @@ void clDB::GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr
     }
     sql += QStringLiteral(" ORDER BY tzimmer.pos, buchstabe, bett_id");
 
-    QSqlQuery query
-        = OpenQuery(sql, {dateKeyText(first).toInt(), dateKeyText(end).toInt()}, true);
+    // Through SQLite's own interface, as the grid's other statements: Qt's
+    // driver converts every column of every bed, read or not.
+    clLocalStatement query(*this, sql, {dateKeyText(first).toInt(), dateKeyText(end).toInt()});
     while (query.next()) {
         auto bed = std::make_shared<clBed>(clBed::fromRow(query));
         all.append(bed);

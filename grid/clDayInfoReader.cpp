@@ -9,28 +9,51 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // The house's beds by their kind, as the day columns count them: a regular
-// bed (matratze 0), an extra bed (matratze 1), or neither.
+// bed (matratze 0), an extra bed (matratze 1), or neither; by bed id.
 struct HouseBeds
 {
-    enum Kind { Regular, Extra };
+    enum Kind { Regular, Extra, Neither };
+    struct Bed
+    {
+        int id;
+        Kind kind;
+        // The person last met in the bed and whether it counts as a
+        // staying guest: a person mostly keeps the bed night after night.
+        int personId;
+        bool staying;
+    };
 
     explicit HouseBeds(clDB &db)
     {
-        clLocalStatement beds(db, QStringLiteral("SELECT bett_id, matratze=0, matratze=1 FROM tbett"));
+        clLocalStatement beds(db, QStringLiteral("SELECT bett_id, matratze=0, matratze=1 FROM tbett"
+                                                 " ORDER BY bett_id"));
         while (beds.next()) {
             const bool regular = beds.number(1) == 1;
             const bool extra = beds.number(2) == 1;
             regularCount += regular ? 1 : 0;
             extraCount += extra ? 1 : 0;
-            if (regular || extra)
-                kindOf.insert(beds.number(0), regular ? Regular : Extra);
+            byId.push_back({beds.number(0), regular ? Regular : extra ? Extra : Neither, 0, false});
         }
     }
 
-    QHash<int, Kind> kindOf;
+    // The bed of that id, or null; searched on from `from`, which it leaves
+    // there: a night's bed nights come by bed (the index's order), so a
+    // night's searches walk the beds once. A bed before `from` is searched
+    // from the first.
+    Bed *find(int bedId, std::vector<Bed>::iterator &from)
+    {
+        if (from != byId.begin() && (from - 1)->id >= bedId)
+            from = byId.begin();
+        while (from != byId.end() && from->id < bedId)
+            ++from;
+        return from != byId.end() && from->id == bedId ? &*from : nullptr;
+    }
+
+    std::vector<Bed> byId;
     int regularCount = 0;
     int extraCount = 0;
 };
@@ -90,7 +113,7 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
     // kinds of the beds and the genders of the persons are read once each,
     // not looked up again for every night, and the persons the caller knows
     // not at all.
-    const HouseBeds house(db);
+    HouseBeds house(db);
     for (clDay *day : qAsConst(known)) {
         day->freeBeds = house.regularCount;
         day->freeExtraBeds = house.extraCount;
@@ -115,6 +138,7 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
     // once.
     int dateKey = 0;
     clDay *day = nullptr;
+    auto bedFrom = house.byId.begin();
     while (taken.next()) {
         if (taken.number(0) != dateKey) {
             dateKey = taken.number(0);
@@ -122,18 +146,23 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
         }
         if (!day)
             continue;
-        const auto bed = taken.isNull(1) ? house.kindOf.cend()
-                                          : house.kindOf.constFind(taken.number(1));
-        if (bed != house.kindOf.cend())
-            (*bed == HouseBeds::Regular ? day->freeBeds : day->freeExtraBeds) -= 1;
+        HouseBeds::Bed *bed = taken.isNull(1) ? nullptr : house.find(taken.number(1), bedFrom);
+        if (bed && bed->kind != HouseBeds::Neither)
+            (bed->kind == HouseBeds::Regular ? day->freeBeds : day->freeExtraBeds) -= 1;
         if (taken.isNull(2))
             continue;
         const int personId = taken.number(2);
+        if (bed && bed->personId == personId && personId != 0) {
+            day->persons += bed->staying ? 1 : 0;
+            continue;
+        }
         const auto after = std::upper_bound(
             knownGuests.cbegin(), knownGuests.cend(), personId,
             [](int id, const clKnownGuest &guest) { return id < guest.first; });
         if (after != knownGuests.cbegin() && (after - 1)->first == personId) {
             day->persons += (after - 1)->second ? 1 : 0;
+            if (bed)
+                *bed = {bed->id, bed->kind, personId, (after - 1)->second};
         } else {
             bedNights.append({day, personId});
             personIds.append(personId);

@@ -74,8 +74,10 @@ clResMarkBase *clResMarkBase::fromQuery(bool roomMode, const clMarkRow &columns,
     std::unique_ptr<clResMarkPerson> earlierPerson(dynamic_cast<clResMarkPerson *>(earlier.get()));
     if (earlierPerson)
         earlier.release();
+    // The bar before is one of the same statement's, a person's: checked
+    // for each of thousands of bars, its kind cost a load 0.4 M instructions.
     return clResMarkPerson::fromQuery(columns, row, businessDate,
-                                      dynamic_cast<const clResMarkPerson *>(previous),
+                                      static_cast<const clResMarkPerson *>(previous),
                                       std::move(earlierPerson));
 }
 

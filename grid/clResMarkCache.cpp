@@ -33,17 +33,18 @@ clResMarkCache *clResMarkCache::find(int reservationId)
     return it == index.cend() || it->first != reservationId ? nullptr : it->second;
 }
 
-void clResMarkCache::insert(int reservationId, clResMarkCache &&cache)
+clResMarkCache *clResMarkCache::insert(int reservationId)
 {
     Store &caches = store();
     const auto at
         = std::lower_bound(caches.index.begin(), caches.index.end(), reservationId, idBelow);
     if (at != caches.index.end() && at->first == reservationId)
-        return;
+        return nullptr;
     if (caches.used == caches.blocks.size() * blockSize)
         caches.blocks.push_back(std::make_unique<clResMarkCache[]>(blockSize));
+    // Emptied by clearAll, or new.
     clResMarkCache *stored = &caches.blocks[caches.used / blockSize][caches.used % blockSize];
-    *stored = std::move(cache);
     ++caches.used;
     caches.index.insert(at, {reservationId, stored});
+    return stored;
 }

@@ -19,8 +19,11 @@ public:
     // The values stored for the reservation, or null; they stay where they
     // are until the store is emptied.
     static clResMarkCache *find(int reservationId);
-    // Stores the values; when the id is already held the stored ones stay.
-    static void insert(int reservationId, clResMarkCache &&cache);
+    // A place for the reservation's values, empty as a new one, which the
+    // caller fills where it lies (a value made first and moved in cost a
+    // load as much again); null when the id is already held, whose stored
+    // values stay.
+    static clResMarkCache *insert(int reservationId);
 
     QString openAmount;
     bool paymentOverdue = true;

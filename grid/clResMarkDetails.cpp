@@ -446,14 +446,15 @@ void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId
 void clResMarkDetails::store(int reservationId, const clResMarkBase &mark,
                              const AmountDetails &amount, const Inputs &inputs)
 {
-    clResMarkCache cache;
-    cache.amount = amount;
-    cache.inputs = inputs;
-    cache.blockTitle = mark.m_blockTitle;
-    cache.roomCount = mark.m_roomCount;
-    cache.groupRoomCount = mark.m_groupRoomCount;
-    cache.extrasCodes = mark.m_extrasCodes;
-    clResMarkCache::insert(reservationId, std::move(cache));
+    clResMarkCache *cache = clResMarkCache::insert(reservationId);
+    if (!cache)
+        return;
+    cache->amount = amount;
+    cache->inputs = inputs;
+    cache->blockTitle = mark.m_blockTitle;
+    cache->roomCount = mark.m_roomCount;
+    cache->groupRoomCount = mark.m_groupRoomCount;
+    cache->extrasCodes = mark.m_extrasCodes;
 }
 
 int clResMarkDetails::roomCount(int reservationId)
@@ -484,7 +485,7 @@ void clResMarkDetails::forgetLoad()
     loadRules() = LoadRules();
 }
 
-void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &businessDate,
+void clResMarkDetails::preload(const QVector<int> &reservationIds, const QDate &businessDate,
                                bool withRecords)
 {
     forgetLoad();
@@ -496,7 +497,7 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     // shown reservations' rows of them; sorted in place rather than sifted
     // through a hash set, which allocated a node for each of thousands of
     // reservations.
-    QVector<int> unique = reservationIds.toVector();
+    QVector<int> unique = reservationIds;
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
     const QString ranges = jsonIdRanges(unique);

@@ -205,7 +205,8 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
     }
     // The details of all their reservations in one statement, then each bar
     // takes its own.
-    QList<int> reservations;
+    QVector<int> reservations;
+    reservations.reserve(int(marks.size()));
     for (const auto &mark : marks)
         if (mark->reservationCount() == 1 && mark->reservationId() != 0)
             reservations.append(mark->reservationId());

@@ -7,13 +7,6 @@
 
 namespace {
 const QColor MattressRowColor(34, 34, 34);
-
-// A stored colour of 0 means "none of its own"; the caller says what to show.
-QColor storedColor(const QVariant &value, const QColor &none)
-{
-    const int stored = value.toInt();
-    return stored == 0 ? none : moCommon::colorFromInt(stored);
-}
 } // namespace
 
 clBed::clBed(int bedId)
@@ -47,24 +40,10 @@ void clBed::load(int bedId)
     m_roomColor = Qt::black;
 }
 
-clBed clBed::fromRow(const QSqlQuery &query)
+QColor clBed::storedColor(const QVariant &value, const QColor &none)
 {
-    // In the order of selectText's columns.
-    enum { RoomName, Letter, BedId, Flag, RoomId, Mattress, RoomColor, CategoryColor, Remark,
-           CategoryName, CategoryId };
-    clBed bed;
-    bed.m_priceCategoryName = query.value(CategoryName).toString();
-    bed.m_remark = query.value(Remark).toString();
-    bed.m_roomName = query.value(RoomName).toString();
-    bed.m_label = bed.m_roomName + QLatin1Char(' ') + query.value(Letter).toString();
-    bed.m_isMattress = query.value(Mattress).toInt() != 0;
-    bed.m_flag = query.value(Flag).toInt();
-    bed.m_bedId = query.value(BedId).toInt();
-    bed.m_priceCategoryColor = storedColor(query.value(CategoryColor), Qt::white);
-    bed.m_priceCategoryId = query.value(CategoryId).toInt();
-    bed.m_roomColor = storedColor(query.value(RoomColor), Qt::black);
-    bed.m_roomId = query.value(RoomId).toInt();
-    return bed;
+    const int stored = value.toInt();
+    return stored == 0 ? none : moCommon::colorFromInt(stored);
 }
 
 QString clBed::displayName(bool roomView, bool showBedInfo) const

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 
 class QSqlQuery;
 
@@ -19,9 +20,11 @@ public:
     void load(int bedId);
 
     // The bed's columns and joins, for a statement that reads many beds at
-    // once; fromRow reads the current row of such a statement.
+    // once; fromRow reads the current row of such a statement, through Qt's
+    // driver or through SQLite's own interface (whatever gives value(column)).
     static QString selectText();
-    static clBed fromRow(const QSqlQuery &query);
+    template <class Row>
+    static clBed fromRow(const Row &row);
 
     // The row label: room name and bed letter (or the room name alone in room
     // view), with the bed's remark in brackets when asked for.
@@ -50,6 +53,9 @@ public:
     int roomId() const { return m_roomId; }
 
 private:
+    // A stored colour of 0 means "none of its own"; the caller says what to show.
+    static QColor storedColor(const QVariant &value, const QColor &none);
+
     QString m_priceCategoryName;
     QString m_remark;
     QString m_label;
@@ -62,3 +68,24 @@ private:
     QColor m_roomColor;
     int m_roomId = 0;
 };
+
+template <class Row>
+clBed clBed::fromRow(const Row &row)
+{
+    // In the order of selectText's columns.
+    enum { RoomName, Letter, BedId, Flag, RoomId, Mattress, RoomColor, CategoryColor, Remark,
+           CategoryName, CategoryId };
+    clBed bed;
+    bed.m_priceCategoryName = row.value(CategoryName).toString();
+    bed.m_remark = row.value(Remark).toString();
+    bed.m_roomName = row.value(RoomName).toString();
+    bed.m_label = bed.m_roomName + QLatin1Char(' ') + row.value(Letter).toString();
+    bed.m_isMattress = row.value(Mattress).toInt() != 0;
+    bed.m_flag = row.value(Flag).toInt();
+    bed.m_bedId = row.value(BedId).toInt();
+    bed.m_priceCategoryColor = storedColor(row.value(CategoryColor), Qt::white);
+    bed.m_priceCategoryId = row.value(CategoryId).toInt();
+    bed.m_roomColor = storedColor(row.value(RoomColor), Qt::black);
+    bed.m_roomId = row.value(RoomId).toInt();
+    return bed;
+}

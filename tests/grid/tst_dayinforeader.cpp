@@ -45,6 +45,10 @@ void tst_DayInfoReader::initTestCase()
     QVERIFY(clGridFixture::addNights(*m_test, 6001, 101, first.addDays(3), 2));
     QVERIFY(clGridFixture::addNights(*m_test, 6002, 102, first.addDays(3), 2));
     QVERIFY(clGridFixture::addNights(*m_test, 6003, 201, first.addDays(4), 1));
+    // A bed whose person changes from night to night, a guest after one who
+    // is none and before: each night counts its own person.
+    QVERIFY(clGridFixture::addNights(*m_test, 6003, 102, first.addDays(5), 1));
+    QVERIFY(clGridFixture::addNights(*m_test, 6001, 102, first.addDays(6), 1));
     QVERIFY(clGridFixture::addReservation(*m_test, 5002, 24002, first.addDays(5), 1));
     QVERIFY(clGridFixture::addPerson(*m_test, 6005, 5002, 2));
     QVERIFY(clGridFixture::addNights(*m_test, 6005, 103, first.addDays(5), 1));

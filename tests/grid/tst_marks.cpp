@@ -373,7 +373,7 @@ void tst_Marks::batchReadsEachShownReservationsOwnValues()
                         .join(QLatin1Char('|'));
     }
     clResMarkCache::clearAll();
-    clResMarkDetails::preload(shown, clGridFixture::viewStart(), false);
+    clResMarkDetails::preload(shown.toVector(), clGridFixture::viewStart(), false);
     QStringList batch;
     for (int id : qAsConst(shown))
         batch << fieldsAndExtrasOf(id);
@@ -576,13 +576,10 @@ void tst_Marks::cacheIsClearedByEveryLoad()
 void tst_Marks::cacheKeepsFirstValues()
 {
     clResMarkCache::clearAll();
-    clResMarkCache kept;
-    kept.extrasCodes = QStringLiteral("first");
-    clResMarkCache second;
-    second.extrasCodes = QStringLiteral("second");
-    clResMarkCache::insert(1, std::move(kept));
-    const clResMarkCache *stored = clResMarkCache::find(1);
-    clResMarkCache::insert(1, std::move(second));
+    clResMarkCache *stored = clResMarkCache::insert(1);
+    QVERIFY(stored);
+    stored->extrasCodes = QStringLiteral("first");
+    QVERIFY(!clResMarkCache::insert(1));
     QCOMPARE(clResMarkCache::find(1), stored);
     QCOMPARE(stored->extrasCodes, QStringLiteral("first"));
     clResMarkCache::clearAll();
@@ -598,9 +595,7 @@ void tst_Marks::cacheFindsEachReservationWhateverTheOrder()
         ids << (i % 3 == 0 ? 5000 - i : 1000 + i);
     QHash<int, const clResMarkCache *> placeOf;
     for (int id : qAsConst(ids)) {
-        clResMarkCache cache;
-        cache.extrasCodes = QString::number(id);
-        clResMarkCache::insert(id, std::move(cache));
+        clResMarkCache::insert(id)->extrasCodes = QString::number(id);
         placeOf.insert(id, clResMarkCache::find(id));
     }
     for (int id : qAsConst(ids)) {
@@ -622,19 +617,17 @@ void tst_Marks::cacheHoldsOnlyTheLastLoadsValues()
 {
     clResMarkCache::clearAll();
     for (int id = 1; id <= 1300; ++id) {
-        clResMarkCache cache;
-        cache.extrasCodes = QStringLiteral("first load");
-        cache.amountSettled = true;
-        cache.inputs.netto = QString::number(id);
-        clResMarkCache::insert(id, std::move(cache));
+        clResMarkCache *cache = clResMarkCache::insert(id);
+        cache->extrasCodes = QStringLiteral("first load");
+        cache->amountSettled = true;
+        cache->inputs.netto = QString::number(id);
     }
     QCOMPARE(clResMarkCache::find(1300)->inputs.netto, QStringLiteral("1300"));
     clResMarkCache::clearAll();
     QHash<int, const clResMarkCache *> placeOf;
     for (int id = 1298; id >= 2; id -= 2) {
-        clResMarkCache cache;
-        cache.blockTitle = QString::number(id);
-        clResMarkCache::insert(id, std::move(cache));
+        // Only the title is filled: the place must hold nothing else.
+        clResMarkCache::insert(id)->blockTitle = QString::number(id);
         placeOf.insert(id, clResMarkCache::find(id));
     }
     for (int id = 1; id <= 1300; ++id) {
