@@ -4,6 +4,7 @@
 #include "clDecimalString.h"
 #include "clInterfaceMark.h"
 #include "clKeyIndex.h"
+#include "clPersonFieldIndex.h"
 #include "moCommon.h"
 
 #include <QMap>
@@ -34,7 +35,7 @@ QList<QSet<int>> markedBedsOfPersons(const clReservationDict &stay)
             continue;
         const int personId = stay.value(QLatin1String("person_id") + i.text()).toInt();
         bedsOf[personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text()]
-            << stay.value(QLatin1String("id_bett") + i.text()).toInt();
+            << clPersonFieldIndex::bedOf(stay, i.text());
     }
     return bedsOf.values();
 }
