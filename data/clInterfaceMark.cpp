@@ -2,6 +2,8 @@
 
 #include "clKeyIndex.h"
 
+#include <QSet>
+
 namespace {
 
 const QLatin1String markKey("paidByInterface");
@@ -47,6 +49,23 @@ int clInterfaceMark::paidFor(const clReservationDict &record, const QString &i)
     const QString paidBy = holder(record).toString();
     const bool forHolder = named.isEmpty() ? paidBy == ownId(record) : named == paidBy;
     return forHolder ? personsOf(mark) : 0;
+}
+
+int clInterfaceMark::coverage(const clReservationDict &record, int &marked)
+{
+    constexpr int emptyBed = 3;
+    int covered = 0;
+    QSet<QString> persons;
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++) {
+        const int mark = paidFor(record, i.text());
+        if (mark <= 0 || record.value(QLatin1String("geschlecht") + i.text()).toInt() == emptyBed)
+            continue;
+        covered = qMax(covered, mark);
+        const int personId = record.value(QLatin1String("person_id") + i.text()).toInt();
+        persons.insert(personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text());
+    }
+    marked = int(persons.size());
+    return covered;
 }
 
 bool clInterfaceMark::marksAny(const clReservationDict &record)

@@ -23,6 +23,11 @@ public:
     // The persons the holder's payment covers that entry i of the record
     // shares; 0 when she is not marked or her mark is for another payment.
     static int paidFor(const clReservationDict &record, const QString &i);
+    // The persons the holder's payment covers, as the record's marks for it
+    // say (0 when none is), and in `marked` how many persons of the record
+    // carry such a mark: a guest who changes beds counts once, an empty bed
+    // never.
+    static int coverage(const clReservationDict &record, int &marked);
     // Whether any entry of the record carries a mark.
     static bool marksAny(const clReservationDict &record);
     // Whether the value is a mark, for this reservation's payment or for

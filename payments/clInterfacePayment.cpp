@@ -3,10 +3,19 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clInterfaceMark.h"
+#include "clKeyIndex.h"
+#include "clPersonFieldIndex.h"
 #include "moCommon.h"
 
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 #include <QStringList>
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -14,6 +23,39 @@ namespace {
 // deducted; the stay is then priced from the tables.
 constexpr float minCommission = 0.001f;
 constexpr float maxCommission = 45.0f;
+
+// The beds of each person of the stay marked for its holder's payment.
+QList<QSet<int>> markedBedsOfPersons(const clReservationDict &stay)
+{
+    constexpr int emptyBed = 3;
+    QMap<QString, QSet<int>> bedsOf;
+    for (clKeyIndex i; stay.contains(QLatin1String("person_id") + i.text()); i++) {
+        if (clInterfaceMark::paidFor(stay, i.text()) <= 0
+            || stay.value(QLatin1String("geschlecht") + i.text()).toInt() == emptyBed)
+            continue;
+        const int personId = stay.value(QLatin1String("person_id") + i.text()).toInt();
+        bedsOf[personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text()]
+            << clPersonFieldIndex::bedOf(stay, i.text());
+    }
+    return bedsOf.values();
+}
+
+// How many of the stay's marked persons the payment pays for here, at
+// most `left`: a person on a bed a stay of earlier nights `held` is that
+// stay's person on later nights (a split by date or into nights keeps the
+// beds), whom the payment paid for there. The stay's beds are held then.
+int newlyPaidPersons(const clReservationDict &stay, QSet<int> &held, int left)
+{
+    int fresh = 0;
+    QSet<int> beds;
+    for (const QSet<int> &own : markedBedsOfPersons(stay)) {
+        if (!own.intersects(held))
+            ++fresh;
+        beds.unite(own);
+    }
+    held.unite(beds);
+    return qBound(0, fresh, qMax(0, left));
+}
 
 } // namespace
 
@@ -45,32 +87,58 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
 // A part's nights that begin later than the paid stay (a split by date or
 // into nights) have no share of the payment its prices tell: they are
 // priced from the tables. A part on the paid stay's nights (a split by
-// rooms or persons) shares the payment with it. The paid stay whose
-// persons the payment covers all went into parts keeps only persons who
-// joined it: they pay the tables, the parts share the payment.
+// rooms or persons) shares the payment with it, also when either is moved
+// since. The paid stay whose persons the payment covers all went into parts
+// keeps only persons who joined it: they pay the tables, the parts share
+// the payment.
 QString clInterfacePayment::storedTextFor(const clReservationDict &record)
 {
     const QVariant holder = clInterfaceMark::holder(record);
-    const QString own = record.value(QStringLiteral("reservation_id")).toString();
-    if (holder.toString() == own && !clInterfaceMark::marksAny(record)) {
-        const int parts = clDB::instance()
-                              ->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert JOIN treservation"
-                                                          " ON id_reservation=reservation_id"
-                                                          " WHERE id_resfeldtyp=? AND reservation_id<>?"
-                                                          " AND instr(wert, '@')>0"
-                                                          " AND substr(wert, instr(wert, '@')+1)=?"),
-                                           {clDB::interfacePaidField, own.toInt(), own})
-                              .toInt();
-        if (parts > 0)
-            return QString();
+    if (clInterfaceMark::marksAny(record))
+        return personsLeftFor(record) > 0 ? storedText(holder) : QString();
+    const int parts = clDB::instance()
+                          ->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert JOIN treservation"
+                                                      " ON id_reservation=reservation_id"
+                                                      " WHERE id_resfeldtyp=? AND reservation_id<>?"
+                                                      " AND instr(wert, '@')>0"
+                                                      " AND substr(wert, instr(wert, '@')+1)=?"),
+                                       {clDB::interfacePaidField, holder.toInt(), holder.toString()})
+                          .toInt();
+    return parts > 0 ? QString() : storedText(holder);
+}
+
+int clInterfacePayment::personsLeftFor(const clReservationDict &record)
+{
+    int marked = 0;
+    const int paidFor = clInterfaceMark::coverage(record, marked);
+    if (paidFor <= 0)
+        return 0;
+    const int holder = clInterfaceMark::holder(record).toInt();
+    const auto place = [holder](const clReservationDict &stay) {
+        const int id = stay.value(QStringLiteral("reservation_id")).toInt();
+        return std::make_tuple(stay.value(QStringLiteral("ankunft")).toInt(), id != holder,
+                               id > 0 ? id : std::numeric_limits<int>::max());
+    };
+    clDB *db = clDB::instance();
+    QSqlQuery others = db->OpenQuery(
+        QStringLiteral("SELECT DISTINCT res_nr FROM treservation JOIN tresfeldwert ON id_reservation=reservation_id"
+                       " WHERE id_resfeldtyp=? AND reservation_id<>? AND (reservation_id=?"
+                       " OR (instr(wert, '@')>0 AND substr(wert, instr(wert, '@')+1)=?))"),
+        {clDB::interfacePaidField, record.value(QStringLiteral("reservation_id")).toInt(), holder,
+         QString::number(holder)});
+    QList<clReservationDict> before;
+    while (others.next()) {
+        const clReservationDict other = db->GetReservation(others.value(0).toInt());
+        if (place(other) < place(record))
+            before << other;
     }
-    if (holder.toString() != own) {
-        const QVariant paidArrival = clDB::instance()->QueryValue(
-            QStringLiteral("SELECT ankunft FROM treservation WHERE reservation_id=?"), {holder.toInt()});
-        if (paidArrival.toInt() != record.value(QStringLiteral("ankunft")).toInt())
-            return QString();
-    }
-    return storedText(holder);
+    std::sort(before.begin(), before.end(),
+              [&place](const clReservationDict &a, const clReservationDict &b) { return place(a) < place(b); });
+    QSet<int> held;
+    int shared = 0;
+    for (const clReservationDict &other : qAsConst(before))
+        shared += newlyPaidPersons(other, held, paidFor - shared);
+    return newlyPaidPersons(record, held, paidFor - shared);
 }
 
 QString clInterfacePayment::hostelNet() const

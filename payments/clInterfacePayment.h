@@ -23,10 +23,22 @@ public:
     static QString storedText(const QVariant &reservationId);
     // The payment text that prices the record's persons: its own, or for a
     // part split out of a reservation the interface paid, whose persons'
-    // marks name it, that reservation's while the part begins on its
-    // first night; none for a paid reservation whose marked persons all
-    // went into such parts.
+    // marks name it, that reservation's while persons of it are left to the
+    // part (personsLeftFor); none for a paid reservation whose marked
+    // persons all went into such parts.
     static QString storedTextFor(const clReservationDict &record);
+    // How many of the persons the payment of the record's holder covers
+    // are left to the record's marked persons. The records marked for one
+    // payment hold it in the order of their nights as stored, the record's
+    // own as it is now: the earliest arrival first, on the same arrival the
+    // paid stay before its parts, then the older part. A marked person on
+    // a bed that a record before holds is that record's person on later
+    // nights (a split by date or into nights keeps the beds): the payment
+    // paid for her there. So a part split off by persons or rooms keeps its
+    // share wherever it or the paid stay is moved, and the later nights of
+    // a split by date have none, nor does a share that a person removed
+    // from the paid stay gave up.
+    static int personsLeftFor(const clReservationDict &record);
 
     bool isEmpty() const { return m_text.isEmpty(); }
     int kind() const { return m_values.value(QStringLiteral("zahlungsart")).toInt(); }

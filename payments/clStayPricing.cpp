@@ -10,7 +10,6 @@
 #include "sqlText.h"
 
 #include <QMap>
-#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -181,20 +180,13 @@ void clStayPricing::shareTotal(clReservationDict &record, const QList<QStringLis
 
 // Each entry of a person the interface booked carries the mark, and a guest
 // who changes beds counts once. The persons here never hold more than the
-// whole payment.
+// whole payment, nor more of it than the stays that hold it before this one
+// left (clInterfacePayment::personsLeftFor).
 int clStayPricing::markedPersons(const clReservationDict &record, int &marked)
 {
-    int paidFor = 0;
-    QSet<QString> persons;
-    for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
-        const int mark = clInterfaceMark::paidFor(record, i.text());
-        if (mark <= 0 || !isPerson(record, i))
-            continue;
-        paidFor = qMax(paidFor, mark);
-        const int personId = record.value(QStringLiteral("person_id") + i.text()).toInt();
-        persons.insert(personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text());
-    }
-    marked = qMin(int(persons.size()), paidFor);
+    int persons = 0;
+    const int paidFor = clInterfaceMark::coverage(record, persons);
+    marked = paidFor > 0 ? qMin(persons, clInterfacePayment::personsLeftFor(record)) : 0;
     return paidFor;
 }
 
@@ -217,7 +209,7 @@ clStayPricing::Result clStayPricing::markedStayTotal(const clReservationDict &re
                                                      int paidFor, QString &total)
 {
     total.clear();
-    if (paying.isEmpty() || nights <= 0)
+    if (paying.isEmpty() || nights <= 0 || marked <= 0)
         return Priced;
     const clInterfacePayment payment(paymentText, false);
     if (configValue(interfaceScaleField) <= 0) {
@@ -349,8 +341,11 @@ clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QS
     QList<QStringList> joined;
     if (!paymentText.isEmpty()) {
         paying = payingPersons(record, arrival, nights);
+        // The persons left to it are counted for the stay as it is to be.
+        clReservationDict stay = record;
+        stay.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
         int marked = 0;
-        const int paidFor = markedPersons(record, marked);
+        const int paidFor = markedPersons(stay, marked);
         Result result = Priced;
         if (paidFor > 0) {
             joined = takeUnmarkedPersons(record, paying);

@@ -166,7 +166,7 @@ void DlgEditReservation::repriceForMergedStay(clReservationDict &merged, const c
     const bool sameArrival =
         merged.value(QStringLiteral("ankunft")).toString() == stored.value(QStringLiteral("ankunft")).toString();
     const int agreedNights = sameArrival ? stored.value(QStringLiteral("dauer")).toInt() : 0;
-    if (clStayPricing::reprice(priced, clInterfacePayment::storedTextFor(priced), arrival,
+    if (clStayPricing::reprice(priced, clInterfacePayment::storedTextFor(merged), arrival,
                                merged.value(QStringLiteral("dauer")).toInt(), agreedNights)
         != clStayPricing::Priced)
         return;

@@ -29,6 +29,16 @@ QString nightlyPrices(const clReservationDict &version, const QString &i)
     return DlgEditReservation::tr("%1 a night").arg(prices.join(QStringLiteral(", ")));
 }
 
+// The payment text that prices the record's persons for a stay from
+// `arrival`: the stays marked for one payment share it out by their nights
+// as they are to be, not as the editor loaded them.
+QString paymentForStayFrom(const clReservationDict &record, const QDate &arrival)
+{
+    clReservationDict stay = record;
+    stay.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
+    return clInterfacePayment::storedTextFor(stay);
+}
+
 } // namespace
 
 // A refused date puts the field back to what it showed before, so that the
@@ -129,7 +139,7 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
         refreshPersons();
         return true;
     }
-    const QString paymentText = clInterfacePayment::storedTextFor(record);
+    const QString paymentText = paymentForStayFrom(record, ui->dateEditArrival->takenDate());
     if (paymentText.isEmpty()) {
         const int agentInterface =
             clDB::instance()
@@ -162,7 +172,7 @@ bool DlgEditReservation::repriceMovedStay(const QDate &arrival)
         record.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
         return true;
     }
-    const QString paymentText = clInterfacePayment::storedTextFor(record);
+    const QString paymentText = paymentForStayFrom(record, arrival);
     if (paymentText.isEmpty())
         rememberStayBeforeChange();
     const clReservationDict before = record;

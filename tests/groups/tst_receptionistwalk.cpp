@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 // A receptionist's afternoon drawn from a seed: the editor with its group
 // dialog on a group of two reservations of three persons each, and the desk's
@@ -231,10 +232,18 @@ private:
     // persons it paid for are those it booked; when some of them left by a
     // split, those that stayed share their part of it only. A stay none of
     // them is left in was marked by nobody: every person shares. A part
-    // split off shares the payment its persons are marked for while it
-    // begins on the paid member's first night.
+    // split off shares the payment its persons are marked for while some
+    // of the persons it covers are left to it (personsLeft).
     Candidates interfaceCandidates(int resNr, const QList<clMoneyOracle::Person> &persons, const QDate &arrival,
                                    int nights) const;
+    // How many of the persons the payment covers are left to the member
+    // arriving on `arrival`: the paid member and its parts hold it by their
+    // arrivals, the earliest first, on the same arrival the paid member
+    // before its parts, then the older part, each for its marked persons
+    // on beds no stay before held. A part of later nights than the paid
+    // member's, whose persons' beds it holds, has none left; one split off
+    // by persons keeps hers wherever it or the paid member moved.
+    int personsLeft(int resNr, const QDate &arrival) const;
     // The beds of the member's persons marked for an interface's payment.
     QSet<int> markedBeds(int resNr) const;
     // The persons of the parts split off the member on those beds carry
@@ -2979,10 +2988,9 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
         if (marked.contains(person.id))
             stayed << person.id;
     }
-    // A part of later nights than the paid stay's has no share of it.
-    if (holder != resNr && (stayed.isEmpty() || arrival != m_oracle->stay(holder).arrival))
+    if (holder != resNr && stayed.isEmpty())
         return {};
-    const int count = int(stayed.isEmpty() ? persons.size() : stayed.size());
+    const int count = int(stayed.isEmpty() ? persons.size() : qMin(int(stayed.size()), personsLeft(resNr, arrival)));
     const qint64 total = stayed.isEmpty()
                              ? m_oracle->interfaceTotal(resNr, nights)
                              : m_oracle->interfaceTotal(holder, nights, count, m_interfacePaidFor.value(holder));
@@ -2992,6 +3000,45 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
     if (total % count != 0)
         shares << clMoneyOracle::evenNights(total / count + 1, nights);
     return shares;
+}
+
+int tst_receptionistwalk::personsLeft(int resNr, const QDate &arrival) const
+{
+    const int holder = m_interfaceHolder.value(resNr, resNr);
+    const QSet<int> marked = m_interfacePersons.value(holder);
+    const auto place = [this, holder, resNr, &arrival](int member) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(member);
+        return std::make_tuple(member == resNr ? arrival : stay.arrival, member != holder, stay.id);
+    };
+    QList<int> family = m_interfaceHolder.keys(holder);
+    family << holder;
+    QList<int> earlier;
+    for (int member : qAsConst(family)) {
+        if (member != resNr && m_oracle->stay(member).exists() && place(member) < place(resNr))
+            earlier << member;
+    }
+    std::sort(earlier.begin(), earlier.end(), [&place](int a, int b) { return place(a) < place(b); });
+    // A marked person on a bed an earlier stay held is that stay's person
+    // on later nights.
+    QSet<int> held;
+    const auto paidHere = [this, &marked, &held](int member, int left) {
+        QHash<int, QSet<int>> bedsOf;
+        for (const clMoneyOracle::Person &person : m_oracle->persons(member)) {
+            if (marked.contains(person.id))
+                bedsOf[person.id] << person.bed;
+        }
+        int fresh = 0;
+        for (const QSet<int> &beds : qAsConst(bedsOf))
+            fresh += beds.intersects(held) ? 0 : 1;
+        for (const QSet<int> &beds : qAsConst(bedsOf))
+            held.unite(beds);
+        return qBound(0, fresh, qMax(0, left));
+    };
+    const int paidFor = m_interfacePaidFor.value(holder);
+    int shared = 0;
+    for (int member : qAsConst(earlier))
+        shared += paidHere(member, paidFor - shared);
+    return paidHere(resNr, paidFor - shared);
 }
 
 // The payments dialog of the prices panel: one or two amounts typed with

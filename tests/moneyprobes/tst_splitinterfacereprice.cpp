@@ -31,7 +31,7 @@
 // when the hostel scales, and she pays the tables; the part of the later
 // night shares nothing of it. The part's person of a split by persons,
 // shortened to one night, pays her share of what it gives for that night,
-// and keeps her half when either stay is moved (a probe); both persons the
+// and keeps her half when either stay is moved; both persons the
 // interface paid for split off, the one who joined the paid stay pays the
 // tables.
 // A person split off into a reservation of her own in the persons table
@@ -54,10 +54,9 @@ private slots:
     void shortenedPartKeepsItsShare_data();
     void shortenedPartKeepsItsShare();
     void joinerLeftBehindPaysTheTables();
-#ifdef MOVED_PART_PROBE
     void movedPartKeepsItsShare_data();
     void movedPartKeepsItsShare();
-#endif
+    void laterNightOfASplitOffPartPaysTheTables();
 
 private:
     // The first of two beds side by side in two rooms.
@@ -67,6 +66,9 @@ private:
     // The reservation split in its editor's group dialog by the mode's
     // radio button (by date: at `at`); the dialog, none when not shown.
     DlgGroupingReservationBase *split(int resNr, const QString &mode, const QDate &at = QDate());
+    // The second person of the reservation split off in its persons table,
+    // else by persons in its group dialog; the part's number, 0 for none.
+    int splitSecondPersonOff(int resNr, bool inPersonsTable);
     // The group dialog of the reservation's editor, opened.
     DlgGroupingReservationBase *groupDialog(int resNr);
     // "Recalculate all prices" of the group dialog, answered Yes.
@@ -244,19 +246,8 @@ void tst_splitinterfacereprice::shortenedPartKeepsItsShare()
     QFETCH(bool, inPersonsTable);
     const int splitNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
     QVERIFY(splitNr > 0);
-    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    if (inPersonsTable) {
-        DlgEditReservation *editor = m_editors->open(splitNr);
-        QVERIFY(editor);
-        const int herBed = db()->GetReservation(splitNr).value("id_bett1").toInt();
-        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, herBed),
-                                       ReservationPersonenView::SplitBed);
-    } else {
-        QVERIFY(split(splitNr, "radioButtonPersonen"));
-    }
-    m_editors->closeAll();
-    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    QVERIFY(partNr > before);
+    const int partNr = splitSecondPersonOff(splitNr, inPersonsTable);
+    QVERIFY(partNr > splitNr);
 
     DlgEditReservation *part = m_editors->open(partNr);
     QVERIFY(part);
@@ -304,36 +295,40 @@ void tst_splitinterfacereprice::joinerLeftBehindPaysTheTables()
     QCOMPARE(storedNet(paidNr), clDecimalString::roundDefault(tables));
 }
 
-#ifdef MOVED_PART_PROBE
 void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
 {
     QTest::addColumn<int>("day");
-    QTest::addColumn<bool>("partMoved"); // else the paid stay is moved
-    QTest::newRow("the part moved") << 400 << true;
-    QTest::newRow("the paid stay moved") << 405 << false;
+    QTest::addColumn<bool>("partMoved");      // else the paid stay is moved
+    QTest::addColumn<bool>("inPersonsTable"); // else split by persons in the group dialog
+    QTest::addColumn<int>("days");            // how far it is moved
+    QTest::newRow("the part moved") << 400 << true << false << 1;
+    QTest::newRow("the paid stay moved") << 405 << false << false << 1;
+    // Moved off the paid stay's nights altogether, the part still holds
+    // the person the payment covers.
+    QTest::newRow("split off in the persons table, the part moved past the paid nights") << 410 << true << true << 2;
+    QTest::newRow("split off in the persons table, the paid stay moved back") << 420 << false << true << -2;
 }
 
-// Split by persons, one of the two stays moved a day later in its editor:
-// a moved stay the interface paid keeps the price the payment gives, and
-// the part's person keeps her half of it, 42.60, when the group's prices
-// are recalculated.
+// Split by persons, one of the two stays moved in its editor: a moved stay
+// the interface paid keeps the price the payment gives, and the part's
+// person keeps her half of it, 42.60, when the group's prices are
+// recalculated.
 void tst_splitinterfacereprice::movedPartKeepsItsShare()
 {
     QFETCH(int, day);
     QFETCH(bool, partMoved);
+    QFETCH(bool, inPersonsTable);
+    QFETCH(int, days);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
     QVERIFY(paidNr > 0);
-    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    QVERIFY(split(paidNr, "radioButtonPersonen"));
-    m_editors->closeAll();
-    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    QVERIFY(partNr > before);
+    const int partNr = splitSecondPersonOff(paidNr, inPersonsTable);
+    QVERIFY(partNr > paidNr);
 
     const int movedNr = partMoved ? partNr : paidNr;
     DlgEditReservation *editor = m_editors->open(movedNr);
     QVERIFY(editor);
-    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(1));
+    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(days));
     QCOMPARE(netSavedByOk(editor, movedNr), QString("42.60"));
     m_editors->closeAll();
 
@@ -344,7 +339,59 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
     recalculate(dialog, paidNr);
     QCOMPARE(storedNet(paidNr), QString("42.60"));
 }
-#endif
+
+// Of three persons the interface paid for, one leaves the paid stay and
+// one is split off into a part of her own, which is then split by date:
+// the part's later night is her night on the same bed, paid for in the
+// part's first one, and costs what the tables ask; the share of the person
+// who left is nobody's. The first night holds her share of the payment for
+// one of its two nights: (127.80 - 19.17 + 2 * 19.17) / 2 / 3 = 24.495.
+void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
+{
+    const int day = 430;
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80");
+    QVERIFY(paidNr > 0);
+    const clReservationDict paid = db()->GetReservation(paidNr);
+    const int herBed = paid.value("id_bett1").toInt();
+    DlgEditReservation *editor = m_editors->open(paidNr);
+    QVERIFY(editor);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, paid.value("id_bett2").toInt()),
+                                   ReservationPersonenView::RemoveBed);
+    QTRY_COMPARE(editor->personsTable()->model()->rowCount(), 2);
+    m_editors->closeAll();
+    const int partNr = splitSecondPersonOff(paidNr, true);
+    QVERIFY(partNr > paidNr);
+    QCOMPARE(db()->GetReservation(partNr).value("id_bett0").toInt(), herBed);
+
+    DlgGroupingReservationBase *dialog = split(partNr, "radioButtonAnkunft", arrival.addDays(1));
+    QVERIFY(dialog);
+    const int laterNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(laterNr > partNr);
+    recalculate(dialog, laterNr);
+    QCOMPARE(storedNet(laterNr),
+             clDecimalString::roundDefault(m_station->serverTablePrice(herBed, arrival.addDays(1))));
+    recalculate(dialog, partNr);
+    QCOMPARE(storedNet(partNr), clDecimalString::roundDefault("24.495"));
+}
+
+int tst_splitinterfacereprice::splitSecondPersonOff(int resNr, bool inPersonsTable)
+{
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (inPersonsTable) {
+        DlgEditReservation *editor = m_editors->open(resNr);
+        if (!editor)
+            return 0;
+        const int herBed = db()->GetReservation(resNr).value("id_bett1").toInt();
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, herBed),
+                                       ReservationPersonenView::SplitBed);
+    } else if (!split(resNr, "radioButtonPersonen")) {
+        return 0;
+    }
+    m_editors->closeAll();
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    return partNr > before ? partNr : 0;
+}
 
 DlgGroupingReservationBase *tst_splitinterfacereprice::groupDialog(int resNr)
 {
