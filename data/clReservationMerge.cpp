@@ -427,14 +427,20 @@ clReservationDict clReservationMerge::theirsWithMyMoney() const
     return money.isEmpty() ? clReservationDict() : theirsWith(money);
 }
 
-QList<clDict> clReservationMerge::myMoney() const
+clReservationDict clReservationMerge::theirsWithMovedCredit() const
 {
-    QList<clDict> money;
+    const QList<clDict> moved = myPaymentsMoving(true);
+    return moved.isEmpty() ? clReservationDict() : theirsWith(moved);
+}
+
+QList<clDict> clReservationMerge::myPaymentsMoving(bool credit) const
+{
+    QList<clDict> payments;
     for (const clDict &payment : m_myPayments) {
-        if (payment.value(QStringLiteral("p_art")).toString() != clPaymentText::movedCreditType)
-            money << payment;
+        if ((payment.value(QStringLiteral("p_art")).toString() == clPaymentText::movedCreditType) == credit)
+            payments << payment;
     }
-    return money;
+    return payments;
 }
 
 clReservationDict clReservationMerge::theirsWith(const QList<clDict> &myPayments) const

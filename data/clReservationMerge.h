@@ -52,6 +52,9 @@ public:
     // its split moved on to a new part took no money, and goes with the
     // rest of the change.
     clReservationDict theirsWithMyMoney() const;
+    // The same with only that moved credit: the new part holds it, so it
+    // leaves this reservation even while the money waits for the user.
+    clReservationDict theirsWithMovedCredit() const;
     // The other station cancelled what this one changed.
     static bool cancelledElsewhere(const clReservationDict &base, const clReservationDict &theirs,
                                    const clReservationDict &mine);
@@ -81,9 +84,11 @@ public:
     // The payments this station made since base, as it holds them.
     const QList<clDict> &myPayments() const { return m_myPayments; }
     // Those of them that took or gave back money.
-    QList<clDict> myMoney() const;
+    QList<clDict> myMoney() const { return myPaymentsMoving(false); }
 
 private:
+    // The payments made here that moved credit (or that took money).
+    QList<clDict> myPaymentsMoving(bool credit) const;
     clReservationDict theirsWith(const QList<clDict> &myPayments) const;
     bool chosenOver(const QString &theirText, const QString &againstText) const;
     clDict withKnownNames(clDict entry) const;
