@@ -338,9 +338,10 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 // (onto) with the hold, each once: a payment is a fact, whatever becomes of
 // the change it came with. Held by a version paid there since the base,
 // the money waits in the list instead (paidThereSince), or waits there
-// already (moneyListed). The credit this station's split moved to a new
-// part goes either way: the part is stored with it, and this reservation
-// would hold it as well. The replica and the kept conflicts name them by
+// already (moneyListed). Money this station only moved between stays (a
+// split's credit, a combined stay's payments) goes either way: the other
+// stay is stored with its side of the move, and this reservation would
+// hold it as well, or lack it. The replica and the kept conflicts name them by
 // the server's numbers afterwards, and what the server stored is the base
 // of what follows (the cancellation after them, say). withGroup: the group
 // this station put it in goes with its money.
@@ -350,7 +351,7 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 {
     const auto withMyPayments = [this, &base, &mine, withGroup, &moneyListed](const clReservationDict &server) {
         const clReservationMerge merge(base, server, mine);
-        clReservationDict record = moneyListed ? merge.theirsWithMovedCredit() : merge.theirsWithMyPayments();
+        clReservationDict record = moneyListed ? merge.theirsWithMovedMoney() : merge.theirsWithMyPayments();
         if (withGroup && !moneyListed && joinedHere(base, mine)) {
             if (record.isEmpty())
                 record = server;
@@ -404,9 +405,9 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 
 // Payments booked at another station since the base may be the money
 // taken here (a refund booked there the money given back here): then this
-// station's payments are not booked unasked. The credit this station's own
-// split moved on took no money: it is no refund, nor does it turn a payment
-// taken here into one.
+// station's payments are not booked unasked. Money this station's own
+// split or combination moved between stays took none: it is no refund, nor
+// does it turn a payment taken here into one.
 bool clOfflineReplay::paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
                                      const clReservationDict &mine)
 {

@@ -427,17 +427,19 @@ clReservationDict clReservationMerge::theirsWithMyMoney() const
     return money.isEmpty() ? clReservationDict() : theirsWith(money);
 }
 
-clReservationDict clReservationMerge::theirsWithMovedCredit() const
+clReservationDict clReservationMerge::theirsWithMovedMoney() const
 {
     const QList<clDict> moved = myPaymentsMoving(true);
     return moved.isEmpty() ? clReservationDict() : theirsWith(moved);
 }
 
-QList<clDict> clReservationMerge::myPaymentsMoving(bool credit) const
+QList<clDict> clReservationMerge::myPaymentsMoving(bool stored) const
 {
     QList<clDict> payments;
     for (const clDict &payment : m_myPayments) {
-        if ((payment.value(QStringLiteral("p_art")).toString() == clPaymentText::movedCreditType) == credit)
+        const bool moved = payment.value(QStringLiteral("p_art")).toString() == clPaymentText::movedCreditType
+            || payment.value(QStringLiteral("zahlung_id")).toLongLong() > 0;
+        if (moved == stored)
             payments << payment;
     }
     return payments;
