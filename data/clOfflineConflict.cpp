@@ -1575,8 +1575,9 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
             // The answer was given for the dues the window showed: money
             // booked there since, as this station's was typed, may be the
-            // same money again, so nothing is booked unasked. A credit this
-            // station's split moved on took no money and is not weighed.
+            // same money again, so nothing is booked unasked. Money this
+            // station's split or combination moved between stays took none
+            // and is not weighed.
             const clReservationMerge typed(theirs, server, mine);
             const QList<clDict> typedHere = typed.myPayments();
             const QList<clDict> moneyHere = typed.myMoney();

@@ -129,8 +129,9 @@ private:
     bool sendHeldWithoutBase(Change &change, const clReservationDict &record, const clDict &reply,
                              const QString &readKey, bool ontoOwn = true);
     bool sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
-                        const clReservationDict &mine, bool listRefusal = true, bool withGroup = false);
-    bool sendPaymentsOntoBase(int number, bool listRefusal = true);
+                        const clReservationDict &mine, bool listRefusal = true, bool withGroup = false,
+                        bool moneyListed = false);
+    bool sendPaymentsOntoBase(int number, bool listRefusal = true, bool moneyListed = false);
     bool storedAhead(int number, const clReplayRequest &request, const clDict &reply, const QString &readKey);
     static bool joinedHere(const clReservationDict &base, const clReservationDict &mine);
     static bool paidThereSince(const clReservationDict &base, const clReservationDict &theirs,

@@ -128,7 +128,8 @@ clReservationDict clOfflineReplay::savedBeforeCancellation(int number)
 
 // Refused, the save is listed with its reason, and its payments go all the
 // same; held, its payments go onto the server's version, unless they may be
-// the money booked there since (then they wait in the list).
+// the money booked there since (then they wait in the list, and only the
+// credit a split moved on goes).
 bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservationDict &base,
                                                   const clReservationDict &mine)
 {
@@ -152,9 +153,10 @@ bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservatio
         const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
         if (theirs.value(QStringLiteral("status")).toInt() == 5)
             m_savedMetCancellation.insert(number, reply);
-        if (paidThereSince(base, theirs, mine))
-            return listPaymentsOnly(number, base, mine, reply);
-        return sendMyPayments(number, theirs, base, mine, true, true);
+        const bool paidThere = paidThereSince(base, theirs, mine);
+        if (paidThere && !listPaymentsOnly(number, base, mine, reply))
+            return false;
+        return sendMyPayments(number, theirs, base, mine, true, true, paidThere);
     };
     return mergeOnto(QString(), mine, stampOf(base), merging);
 }

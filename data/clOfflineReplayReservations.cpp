@@ -263,7 +263,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
     bool keptAside = false;
     merging.refused = [this, &change, resend, &paymentsListed, &keptAside](const clDict &reply,
                                                                          const QString &readKey) {
-        if (!paymentsListed && !sendPaymentsOntoBase(change.number, false))
+        if (!sendPaymentsOntoBase(change.number, false, paymentsListed))
             return false;
         if (keptAside || resend)
             return refusedInEntry(change, reply, readKey);
@@ -297,7 +297,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             // Its payments go all the same, but for those that may be the
             // money booked there: the entry holds them for the user's word.
             return (resend || keepAside(change, conflict, false))
-                && (paidThereSince(base, theirs, mine) || sendMyPayments(change.number, theirs, base, mine))
+                && sendMyPayments(change.number, theirs, base, mine, true, false, paidThereSince(base, theirs, mine))
                 && dropLocal(change);
         }
         if (!merge.changedHere())
@@ -337,16 +337,22 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 // The payments this station took since base, put onto the server's version
 // (onto) with the hold, each once: a payment is a fact, whatever becomes of
 // the change it came with. Held by a version paid there since the base,
-// they wait in the list instead (paidThereSince). The replica and the kept
-// conflicts name them by the server's numbers afterwards, and what the
-// server stored is the base of what follows (the cancellation after them,
-// say). withGroup: the group this station put it in goes with them.
+// the money waits in the list instead (paidThereSince), or waits there
+// already (moneyListed). Money this station only moved between stays (a
+// split's credit, a combined stay's payments) goes either way: the other
+// stay is stored with its side of the move, and this reservation would
+// hold it as well, or lack it. The replica and the kept conflicts name them by
+// the server's numbers afterwards, and what the server stored is the base
+// of what follows (the cancellation after them, say). withGroup: the group
+// this station put it in goes with its money.
 bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
-                                     const clReservationDict &mine, bool listRefusal, bool withGroup)
+                                     const clReservationDict &mine, bool listRefusal, bool withGroup,
+                                     bool moneyListed)
 {
-    const auto withMyPayments = [this, &base, &mine, withGroup](const clReservationDict &server) {
-        clReservationDict record = clReservationMerge(base, server, mine).theirsWithMyPayments();
-        if (withGroup && joinedHere(base, mine)) {
+    const auto withMyPayments = [this, &base, &mine, withGroup, &moneyListed](const clReservationDict &server) {
+        const clReservationMerge merge(base, server, mine);
+        clReservationDict record = moneyListed ? merge.theirsWithMovedMoney() : merge.theirsWithMyPayments();
+        if (withGroup && !moneyListed && joinedHere(base, mine)) {
             if (record.isEmpty())
                 record = server;
             record.insert(QStringLiteral("id_parent"), mine.value(QStringLiteral("id_parent")));
@@ -380,11 +386,14 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
     };
     merging.stored = [this, number](const clDict &, const clReplayRequest &request, const clDict &reply,
                                     const QString &readKey) { return storedAhead(number, request, reply, readKey); };
-    merging.held = [this, number, &withMyPayments, &onto, &base, &mine](const clDict &reply, clDict &record,
-                                                                         QString &stamp) -> std::optional<bool> {
+    merging.held = [this, number, &withMyPayments, &onto, &base, &mine, &moneyListed](
+                       const clDict &reply, clDict &record, QString &stamp) -> std::optional<bool> {
         onto = clOfflineConflict::serverVersion(reply, serverPrefix);
-        if (paidThereSince(base, onto, mine))
-            return listPaymentsOnly(number, base, mine, reply);
+        if (!moneyListed && paidThereSince(base, onto, mine)) {
+            if (!listPaymentsOnly(number, base, mine, reply))
+                return false;
+            moneyListed = true;
+        }
         record = withMyPayments(onto);
         if (record.isEmpty())
             return true;
@@ -396,9 +405,9 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 
 // Payments booked at another station since the base may be the money
 // taken here (a refund booked there the money given back here): then this
-// station's payments are not booked unasked. The credit this station's own
-// split moved on took no money: it is no refund, nor does it turn a payment
-// taken here into one.
+// station's payments are not booked unasked. Money this station's own
+// split or combination moved between stays took none: it is no refund, nor
+// does it turn a payment taken here into one.
 bool clOfflineReplay::paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
                                      const clReservationDict &mine)
 {
@@ -423,10 +432,11 @@ bool clOfflineReplay::listPaymentsOnly(int number, const clReservationDict &base
 // server holds now). Without a base nothing tells them from the server's.
 // Sent ahead of a refused change, a refusal of theirs too is that change's,
 // listed with it (listRefusal false).
-bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal)
+bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal, bool moneyListed)
 {
     const clReservationDict base = clOfflineBase::of(m_db, number);
-    return base.isEmpty() || sendMyPayments(number, base, base, m_db.GetReservation(number), listRefusal);
+    return base.isEmpty()
+        || sendMyPayments(number, base, base, m_db.GetReservation(number), listRefusal, false, moneyListed);
 }
 
 // What a send ahead of a change stored: the replica names its persons and

@@ -427,14 +427,22 @@ clReservationDict clReservationMerge::theirsWithMyMoney() const
     return money.isEmpty() ? clReservationDict() : theirsWith(money);
 }
 
-QList<clDict> clReservationMerge::myMoney() const
+clReservationDict clReservationMerge::theirsWithMovedMoney() const
 {
-    QList<clDict> money;
+    const QList<clDict> moved = myPaymentsMoving(true);
+    return moved.isEmpty() ? clReservationDict() : theirsWith(moved);
+}
+
+QList<clDict> clReservationMerge::myPaymentsMoving(bool stored) const
+{
+    QList<clDict> payments;
     for (const clDict &payment : m_myPayments) {
-        if (payment.value(QStringLiteral("p_art")).toString() != clPaymentText::movedCreditType)
-            money << payment;
+        const bool moved = payment.value(QStringLiteral("p_art")).toString() == clPaymentText::movedCreditType
+            || payment.value(QStringLiteral("zahlung_id")).toLongLong() > 0;
+        if (moved == stored)
+            payments << payment;
     }
-    return money;
+    return payments;
 }
 
 clReservationDict clReservationMerge::theirsWith(const QList<clDict> &myPayments) const

@@ -48,10 +48,16 @@ public:
     // payments go to the server with the first send, whatever becomes of the
     // rest of the change. Empty when there are none.
     clReservationDict theirsWithMyPayments() const;
-    // The same with only the money this station took or gave back: a credit
-    // its split moved on to a new part took no money, and goes with the
-    // rest of the change.
+    // The same with only the money this station took or gave back. Money
+    // the server holds already and this station moved between stays took
+    // none: a credit its split or group payment moved on (no payment type),
+    // a payment its combination took over from the other stay (booked under
+    // the server's number). It goes with the rest of the change.
     clReservationDict theirsWithMyMoney() const;
+    // The same with only that moved money: the other stay was stored with
+    // its side of the move, so this side goes even while the money taken
+    // here waits for the user.
+    clReservationDict theirsWithMovedMoney() const;
     // The other station cancelled what this one changed.
     static bool cancelledElsewhere(const clReservationDict &base, const clReservationDict &theirs,
                                    const clReservationDict &mine);
@@ -81,9 +87,11 @@ public:
     // The payments this station made since base, as it holds them.
     const QList<clDict> &myPayments() const { return m_myPayments; }
     // Those of them that took or gave back money.
-    QList<clDict> myMoney() const;
+    QList<clDict> myMoney() const { return myPaymentsMoving(false); }
 
 private:
+    // The payments made here that moved stored money (or that took money).
+    QList<clDict> myPaymentsMoving(bool stored) const;
     clReservationDict theirsWith(const QList<clDict> &myPayments) const;
     bool chosenOver(const QString &theirText, const QString &againstText) const;
     clDict withKnownNames(clDict entry) const;

@@ -9,6 +9,9 @@
 // replayed against the local booking server: the other's payment ends on the
 // combined reservation once, the other is cancelled, and nothing is listed
 // for the user, whether the payment was taken before the break or during it.
+// A payment stored before the break took no money here when the combination
+// moved it: the same amount booked at another desk meanwhile is no reason to
+// hold it back.
 class tst_combineoffline : public QObject
 {
     Q_OBJECT
@@ -63,8 +66,10 @@ QString tst_combineoffline::serverPaid(int reservationId, const QString &text)
 void tst_combineoffline::combinedOfflineMovesThePaymentOnce_data()
 {
     QTest::addColumn<bool>("paidOffline");
-    QTest::newRow("paid before the break") << false;
-    QTest::newRow("paid during the break") << true;
+    QTest::addColumn<bool>("paidThere");
+    QTest::newRow("paid before the break") << false << false;
+    QTest::newRow("paid during the break") << true << false;
+    QTest::newRow("paid before the break, the same paid there") << false << true;
 }
 
 // One person for two nights on each of two beds, the same dates; the other
@@ -73,6 +78,7 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce_data()
 void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
 {
     QFETCH(bool, paidOffline);
+    QFETCH(bool, paidThere);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
     clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
     const int kept = db()->UpdateReservation(keptRecord, 0);
@@ -89,6 +95,10 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
     if (paidOffline) {
         clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
         QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    }
+    if (paidThere) {
+        const clDict theirs = m_station->withPayment(db()->GetReservation(kept), "15.00", "desk2");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
     }
     clReservationCombine combine(*db());
     QCOMPARE(combine.combine(db()->GetReservation(kept), db()->GetReservation(other)), clReservationCombine::Combined);

@@ -4,6 +4,7 @@
 #include "FaultInjector.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clMoneyOracle.h"
@@ -37,6 +38,8 @@ private slots:
     void groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked();
     void keptPaymentWhoseAnswerWasLostIsBookedOnce_data();
     void keptPaymentWhoseAnswerWasLostIsBookedOnce();
+    void creditMovedOfflineStaysMovedWhileTheMoneyWaits_data();
+    void creditMovedOfflineStaysMovedWhileTheMoneyWaits();
 
 private:
     // The group's due paid at this desk with the group dialog's "Paid" while
@@ -193,6 +196,66 @@ void tst_offlinegrouppaid::keptPaymentWhoseAnswerWasLostIsBookedOnce()
     answerListed(member, int(QMessageBox::Save));
     QCOMPARE(clMoneyOracle::text(paidOn(member)), bothPaid);
     QCOMPARE(listedFor(member), 0);
+}
+
+// The first member holds 20.00 beyond its due. Offline, the group's "Paid"
+// moves that credit on to the second member and books the rest of the dues;
+// during the break the other desk books on the second and third members the
+// same money this desk typed there, and in one row then cancels the second
+// member. The typed money waits in the list; the credit moved between the
+// members took no money and does not wait: the first member gave it, so the
+// second holds it (as a credit, cancelled), and each member holds its due.
+void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("cancelledThere");
+    QTest::newRow("paid there") << 150 << false;
+    QTest::newRow("paid there, then cancelled there") << 156 << true;
+}
+
+void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, cancelledThere);
+    const QList<int> group = makeGroupOfThree(dayOffset);
+    QCOMPARE(group.size(), 3);
+    QList<qint64> dues;
+    for (int member : group)
+        dues << clMoneyOracle(*m_station).of(member).open();
+    clReservationDict deposit = m_station->withPayment(db()->GetReservation(group.first()),
+                                                  clMoneyOracle::text(dues.first() + 2000), "deposit");
+    QCOMPARE(db()->UpdateReservation(deposit, 0), group.first());
+    QList<clDict> read;
+    for (int member : group)
+        read << db()->GetReservation(member);
+    DlgGroupingReservationBase *dialog = m_editors->open(group.at(0))->groupingDialog();
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    QCOMPARE(dialog->lineEditAmount()->text(), clMoneyOracle::text(dues.at(1) + dues.at(2) - 2000));
+
+    m_station->goOffline("test");
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    for (int k = 1; k < group.size(); ++k) {
+        const QString typed = db()->QueryValue("SELECT printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung JOIN"
+                                               " treservation ON id_reservation=reservation_id"
+                                               " WHERE res_nr=? AND text=? AND id_zahlungsart<>0",
+                                               {group.at(k), text})
+                                  .toString();
+        QVERIFY(!clDecimalString::isZero(typed));
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "updatereservation.php", m_station->withPayment(read.at(k), typed, "desk2"))));
+    }
+    if (cancelledThere)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "stornoreservation.php", {{"res_nr", group.at(1)}, {"comment", "cancelled at desk2"}})));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+
+    for (int k = 0; k < group.size(); ++k)
+        QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(group.at(k))),
+                 clMoneyOracle::text(dues.at(k)));
+    QCOMPARE(listedFor(group), 2);
 }
 
 QTEST_MAIN(tst_offlinegrouppaid)

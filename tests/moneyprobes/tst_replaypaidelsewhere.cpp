@@ -630,17 +630,39 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
     QTest::addColumn<QString>("partPaid");
     QTest::addColumn<int>("listed");
     QTest::addColumn<QString>("changedThere");
-    QTest::newRow("refund, nobody else") << 510 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0 << "";
-    QTest::newRow("refund, refunded there") << 516 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "";
-    QTest::newRow("payment, nobody else") << 522 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0 << "";
-    QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "";
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("answeredPaid");
+    QTest::newRow("refund, nobody else") << 510 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0 << ""
+                                         << 0 << "";
+    QTest::newRow("refund, refunded there") << 516 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << ""
+                                            << 0 << "";
+    QTest::newRow("payment, nobody else") << 522 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0 << ""
+                                          << 0 << "";
+    QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << ""
+                                         << 0 << "";
 #ifdef MOVED_CREDIT_HELD_PROBE
+    const int save = QMessageBox::Save;
+    const int other = QMessageBox::Discard;
     QTest::newRow("refund, refunded and cancelled there")
-        << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there";
+        << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there" << 0 << "";
     QTest::newRow("payment, paid and cancelled there")
-        << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there";
+        << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0 << "";
     QTest::newRow("refund, refunded there, refused")
-        << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused";
+        << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused" << 0 << "";
+    QTest::newRow("payment, paid there, refused")
+        << 222 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << "";
+    QTest::newRow("payment, paid there, cancelled here")
+        << 228 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << "";
+    QTest::newRow("payment, paid there, kept")
+        << 234 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << save << "60.00";
+    QTest::newRow("payment, paid there, other version")
+        << 240 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << other << "50.00";
+    QTest::newRow("payment, paid and cancelled there, kept")
+        << 246 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << save << "60.00";
+    QTest::newRow("payment, paid and cancelled there, other version")
+        << 252 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << other << "50.00";
+    QTest::newRow("payment, paid there, cancelled here, kept")
+        << 258 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << save << "60.00";
 #endif
 }
 
@@ -654,8 +676,10 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
 // during the break, the one typed here may be that money: it waits in the
 // list, and the parts hold together what the till holds (80.00), the
 // credit moved to the part included; so also when the other desk cancelled
-// the stay after its booking, or the server refuses the rest of this
-// desk's change (a night more it no longer sells).
+// the stay after its booking, this desk cancelled it after the split, or the
+// server refuses the rest of this desk's change (a night more it no longer
+// sells). The desk's word on the listed money books it once or not at all;
+// the moved credit stays where the split put it.
 void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
 {
     QFETCH(int, dayOffset);
@@ -666,6 +690,8 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     QFETCH(QString, partPaid);
     QFETCH(int, listed);
     QFETCH(QString, changedThere);
+    QFETCH(int, answer);
+    QFETCH(QString, answeredPaid);
     db()->ExecSQL("DELETE FROM ltconflict");
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
     clReservationDict record = m_station->withPayment(m_station->newRecord(0, 2, dayOffset, 2, guest), deposit, "deposit");
@@ -686,12 +712,19 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
         QVERIFY(changeOffline(changedThere, resNr));
     m_editors->closeAll();
     QVERIFY(m_station->reconnect());
+    QVERIFY(m_station->restoreCalendarNight());
 
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(part != resNr);
     QCOMPARE(serverPaid(resNr), keptPaid);
     QCOMPARE(serverPaid(part), partPaid);
-    QCOMPARE(paymentEntries(resNr).size(), listed);
+    const QList<clOfflineConflict> entries = paymentEntries(resNr);
+    QCOMPARE(entries.size(), listed);
+    if (answer == 0)
+        return;
+    answerInWindow(entries.first(), answer);
+    QCOMPARE(serverPaid(resNr), answeredPaid);
+    QCOMPARE(serverPaid(part), partPaid);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)
