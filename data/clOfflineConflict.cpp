@@ -1884,11 +1884,12 @@ void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine
         again.theirStation = clDB::stationBaseName(station);
         again.theirTime =
             held.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
-        // Keeping the other station's cancellation puts it back onto the
-        // version the server holds, as the choice would have done had the
-        // server taken it: the entry stays that choice. So does opening it
-        // again against the version the entry named already.
-        if (!reopens() || (keptMine && !names(held))) {
+        // Taking the other version puts its state (cancelled, or open as
+        // the other station left it) back onto the version the server
+        // holds, as the choice would have done had the server taken it:
+        // the entry stays that choice. So does any choice against the
+        // version the entry named already (it was listed again against it).
+        if (!names(held) && (keptMine || !restoresState())) {
             again.theirs = held;
             again.kind = kindAgainst(held);
         }

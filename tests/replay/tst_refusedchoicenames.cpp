@@ -32,8 +32,8 @@ private slots:
     void refusedDeletionStaysListed();
     void refusedChoiceAsTheStateHeldNow_data();
     void refusedChoiceAsTheStateHeldNow();
-    void refusedAfterOwnReopeningKeepsTheCancellation_data();
-    void refusedAfterOwnReopeningKeepsTheCancellation();
+    void refusedAfterOwnLostAnswerStaysTheChoice_data();
+    void refusedAfterOwnLostAnswerStaysTheChoice();
 
 private:
     // Opens the entry in the conflict list and answers its choice with
@@ -292,46 +292,56 @@ void tst_refusedchoicenames::refusedChoiceAsTheStateHeldNow()
     QCOMPARE(int(now.first().kind), kindNow);
 }
 
-void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation_data()
+void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice_data()
 {
+    QTest::addColumn<QString>("made");
     QTest::addColumn<bool>("listedAgain");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("endpoint");
     // The sends of the endpoint let through before the refused one.
     QTest::addColumn<int>("skip");
-    QTest::newRow("keep it cancelled") << true << "pushButtonTakeTheirs" << "stornoreservation.php" << 0;
-    QTest::newRow("open it again") << true << "pushButtonOverwrite" << "updatereservation.php" << 0;
+    QTest::newRow("keep it cancelled") << "reopened" << true << "pushButtonTakeTheirs" << "stornoreservation.php" << 0;
+    QTest::newRow("open it again") << "reopened" << true << "pushButtonOverwrite" << "updatereservation.php" << 0;
     // The lost opening goes again first; the reading after it is refused.
     QTest::newRow("keep it cancelled, its reading refused")
-        << false << "pushButtonTakeTheirs" << "updatereservation.php" << 1;
+        << "reopened" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 1;
+    QTest::newRow("cancel it anyway") << "cancelled" << true << "pushButtonOverwrite" << "stornoreservation.php" << 0;
+    QTest::newRow("take desk2's open version")
+        << "cancelled" << true << "pushButtonTakeTheirs" << "updatereservation.php" << 0;
+    // The lost cancellation goes again first; the reading after it is refused.
+    QTest::newRow("take desk2's open version, its reading refused")
+        << "cancelled" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 0;
 }
 
-// desk2 cancelled what this desk changed offline. The desk opens it again,
-// the server stores that and the answer is lost; desk3 then changes the
-// open stay; "Keep it cancelled" meets that change and is listed again
-// naming desk3 (or, not answered yet, the entry still names desk2). The
-// server refuses the next answer: the entry stays the choice between
-// desk2's cancellation and this desk's change, naming desk3's version, with
-// the reason, so that the cancellation can still be put back. Chosen again,
-// the answer is stored.
-void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation()
+// desk2 cancelled what this desk changed offline, or changed what this desk
+// cancelled offline. The desk opens it again (or cancels it anyway), the
+// server stores that and the answer is lost; desk3 then changes the stay;
+// the other version taken meets that change and is listed again naming
+// desk3 (or, not answered yet, the entry still names desk2). The server
+// refuses the next answer: the entry stays the choice between desk2's
+// version and this desk's, naming desk3's version, with the reason, so that
+// desk2's state can still be put back. Chosen again, the answer is stored.
+void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice()
 {
+    QFETCH(QString, made);
     QFETCH(bool, listedAgain);
     QFETCH(QString, button);
     QFETCH(QString, endpoint);
     QFETCH(int, skip);
     const clProgramLanguage speaking("en");
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
-    const clOfflineConflict conflict = listed("reopened", false);
-    QCOMPARE(int(conflict.kind), int(clOfflineConflict::CancelledThere));
+    const bool cancelledHere = made == "cancelled";
+    const clOfflineConflict conflict = listed(made, false);
+    QCOMPARE(int(conflict.kind),
+             int(cancelledHere ? clOfflineConflict::Cancellation : clOfflineConflict::CancelledThere));
     const auto status = [&] {
         return m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {conflict.number}).toInt();
     };
 
-    m_station->loseAnswer("updatereservation.php", 2);
+    m_station->loseAnswer(cancelledHere ? "stornoreservation.php" : "updatereservation.php", 2);
     choose(conflict, "pushButtonOverwrite");
     m_station->faults().clear();
-    QVERIFY(status() != 5);
+    QCOMPARE(status() == 5, cancelledHere);
     QVERIFY(m_station->reconnect());
     m_station->applyServerChanges();
     clDict record = db()->GetReservation(conflict.number);
@@ -339,14 +349,15 @@ void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation()
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", record)));
     const QString storedByDesk3 =
         m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {conflict.number}).toString();
+    QCOMPARE(status() == 5, cancelledHere);
     m_station->applyServerChanges();
     if (listedAgain) {
         choose(clOfflineConflict::all(*db()).value(0), "pushButtonTakeTheirs");
         const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
         QCOMPARE(again.size(), 1);
-        QCOMPARE(int(again.first().kind), int(clOfflineConflict::CancelledThere));
+        QCOMPARE(int(again.first().kind), int(conflict.kind));
         QCOMPARE(again.first().theirStation, QString("desk3"));
-        QVERIFY(status() != 5);
+        QCOMPARE(status() == 5, cancelledHere);
     }
 
     server::FaultInjector::Fault refusal;
@@ -359,14 +370,14 @@ void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation()
     choose(chosen, button);
     m_station->faults().clear();
 
-    QVERIFY(status() != 5);
+    QCOMPARE(status() == 5, cancelledHere);
     const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
     QCOMPARE(now.size(), 1);
     const clOfflineConflict refused = now.first();
     QVERIFY(refused.refusedChoice());
-    QCOMPARE(int(refused.kind), int(clOfflineConflict::CancelledThere));
+    QCOMPARE(int(refused.kind), int(conflict.kind));
     QCOMPARE(refused.theirs, conflict.theirs);
-    // The lost opening read back names what it booked by the server's
+    // The lost answer read back names what it booked by the server's
     // numbers; this desk's change is the same.
     QCOMPARE(refused.mine.value("bemerkung"), chosen.mine.value("bemerkung"));
     QCOMPARE(refused.mine.value("status"), chosen.mine.value("status"));
@@ -378,9 +389,9 @@ void tst_refusedchoicenames::refusedAfterOwnReopeningKeepsTheCancellation()
         QVERIFY(m_station->reconnect());
     choose(refused, button);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
-    QCOMPARE(status() == 5, button == "pushButtonTakeTheirs");
-    // desk3 replaced this desk's remark the lost answer stored, and either
-    // answer keeps it (a cancellation adds its line before it).
+    QCOMPARE(status() == 5, (button == "pushButtonTakeTheirs") != cancelledHere);
+    // desk3 replaced the remark the lost answer stored, and either answer
+    // keeps it (a cancellation adds its line before it).
     const QString remark =
         m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {conflict.number}).toString();
     QVERIFY2(remark.endsWith("desk3: arrives late") && !remark.contains("here: pays by card"), qPrintable(remark));
