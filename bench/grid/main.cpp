@@ -4,7 +4,7 @@
 // statement bare (forward-only, every row stepped, nothing built; through
 // SQLite's own interface, as the grid runs it, the measure of the load's and
 // the refresh's goals, and through Qt's driver, that of the step's), the
-// model's full load, a refresh after 100 reservations changed, the first
+// model's full load (of an empty grid, as the window opens), a refresh after 100 reservations changed, the first
 // paint of the whole grid beside a plain table view with the same cells,
 // spans and texts, and a step of one night. Run by hand, see README.md.
 //
@@ -43,6 +43,7 @@
 #include <QTextStream>
 
 #include <functional>
+#include <memory>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -342,7 +343,17 @@ void measure(clDB *db, bool roomView)
                                 [&] { rows = bareStatement(db, grid.viewInfo()); });
     const Phase own = measured(name + QStringLiteral("-a-statement-sqlite"),
                                [&] { bareOwnStatement(db, grid.viewInfo()); });
-    const Phase load = measured(name + QStringLiteral("-b-loadAll"), [&] { grid.loadAll(); });
+    // The window loads its grid once, empty, when it opens; a later load is
+    // the refresh's. So each round loads a new model, the last round's freed
+    // before the clock starts.
+    std::unique_ptr<ReservationModel> opened;
+    const Phase load = measured(name + QStringLiteral("-b-loadAll"), [&] { opened->loadAll(); },
+                                [&] {
+                                    opened = std::make_unique<ReservationModel>();
+                                    opened->SetViewInfo(view);
+                                });
+    opened.reset();
+    grid.loadAll();
     int round = 0;
     const Phase refresh = measured(name + QStringLiteral("-c-refresh"), [&] { grid.RefreshData(); },
                                    [&] { changeReservations(db, view.startDate(), ++round); });
