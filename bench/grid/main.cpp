@@ -343,15 +343,17 @@ void measure(clDB *db, bool roomView)
                                 [&] { rows = bareStatement(db, grid.viewInfo()); });
     const Phase own = measured(name + QStringLiteral("-a-statement-sqlite"),
                                [&] { bareOwnStatement(db, grid.viewInfo()); });
-    // The window loads its grid once, empty, when it opens; a later load is
-    // the refresh's. So each round loads a new model, the last round's freed
-    // before the clock starts.
+    // The window loads its grid once, empty, when it opens: its new model
+    // is given the view (SetViewInfo, itself a full load); a later load is
+    // the refresh's. So each round gives a new, empty model the view inside
+    // the clock, the last round's model freed before the clock starts.
+    // SetViewInfo in the preparation would load a whole grid there, which
+    // the load timed after it then frees inside the clock.
     std::unique_ptr<ReservationModel> opened;
-    const Phase load = measured(name + QStringLiteral("-b-loadAll"), [&] { opened->loadAll(); },
-                                [&] {
-                                    opened = std::make_unique<ReservationModel>();
-                                    opened->SetViewInfo(view);
-                                });
+    const Phase load = measured(
+        name + QStringLiteral("-b-loadAll"),
+        [&] { opened->SetViewInfo(view); },
+        [&] { opened = std::make_unique<ReservationModel>(); });
     opened.reset();
     grid.loadAll();
     int round = 0;
