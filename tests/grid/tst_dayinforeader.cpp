@@ -78,6 +78,19 @@ void tst_DayInfoReader::initTestCase()
         QStringLiteral("UPDATE tperson SET geschlecht=2.5 WHERE person_id=6008"), {}));
     QVERIFY(clGridFixture::addNights(*m_test, 6007, 201, first.addDays(5), 1));
     QVERIFY(clGridFixture::addNights(*m_test, 6008, 202, first.addDays(5), 1));
+    // Beds and nights as an update pass leaves them: a bed added with an id
+    // below the house's, taken by one who is no guest and then by a guest
+    // who moves from bed to bed night after night, and a guest on two beds
+    // of one night.
+    QVERIFY(m_test->db()->ExecSQL(
+        QStringLiteral("INSERT INTO tbett (bett_id, id_zimmer, buchstabe, matratze)"
+                       " VALUES (5, 8, 'C', 0)"),
+        {}));
+    // Person, bed, night.
+    const int moves[][3] = {{6003, 5, 8},   {6001, 202, 8}, {6001, 5, 9},
+                            {6001, 101, 10}, {6002, 201, 9}, {6002, 202, 9}};
+    for (const auto &night : moves)
+        QVERIFY(clGridFixture::addNights(*m_test, night[0], night[1], first.addDays(night[2]), 1));
 }
 
 namespace {

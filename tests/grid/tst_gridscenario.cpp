@@ -44,6 +44,7 @@ private slots:
     void freeCellsStatusTextIsPlain();
     void updatePassBringsAnotherStationsBookingAndCancellation();
     void updatePassBringsAnotherStationsRenamedGuest();
+    void dayHeadersCountEveryNight();
 
 private:
     KnownBar knownBar(const QString &condition) const;
@@ -293,6 +294,71 @@ void tst_GridScenario::updatePassBringsAnotherStationsRenamedGuest()
     passUpdate();
     QTRY_VERIFY2(cell.data().toString().contains(renamed), qPrintable(cell.data().toString()));
     db->StopUpdateThread();
+}
+
+// Each day column's header counts the guests staying that night and the
+// regular beds left free, also for beds and nights as an update pass leaves
+// them: a bed added with the lowest id, where one who counts as no guest
+// slept the night before a guest moved into it from her own bed.
+void tst_GridScenario::dayHeadersCountEveryNight()
+{
+    clDB *db = m_link->db();
+    const QDate first = m_model->viewInfo().startDate();
+    const int nights = m_model->columnCount() - 1;
+    const QVariantList shown = {dateKeyText(first).toInt(),
+                                dateKeyText(first.addDays(nights - 2)).toInt()};
+    const clDict moving = db->QueryRecord(
+        QStringLiteral("SELECT b2.id_datum as night, b2.id_person as person, t.id_zimmer as room,"
+                       " tperson.id_reservation as reservation"
+                       " FROM tbelegung b1 JOIN tdatum d ON b1.id_datum=d.datum_id"
+                       " JOIN tbelegung b2 ON b2.id_person=b1.id_person AND b2.id_datum=b1.id_datum+1"
+                       " JOIN tperson ON person_id=b1.id_person JOIN tbett t ON t.bett_id=b1.id_bett"
+                       " WHERE d.datum>=? AND d.datum<=? AND geschlecht<3 AND t.matratze=0"
+                       " ORDER BY d.datum LIMIT 1"),
+        shown);
+    QVERIFY2(!moving.isEmpty(), "a guest stays two shown nights");
+    const int lowest = db->QueryValue(QStringLiteral("SELECT MIN(bett_id) FROM tbett")).toInt();
+    const int added = lowest > 1 ? lowest - 1 : 0;
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tbett (bett_id, id_zimmer, buchstabe, matratze)"
+                                       " VALUES (?, ?, 'N', 0)"),
+                        {added, moving.value(QStringLiteral("room"))}));
+    QVERIFY(db->ExecSQL(QStringLiteral("UPDATE tbelegung SET id_bett=? WHERE id_datum=? AND id_person=?"),
+                        {added, moving.value(QStringLiteral("night")),
+                         moving.value(QStringLiteral("person"))}));
+    const int other = db->QueryValue(QStringLiteral("SELECT MAX(person_id)+1 FROM tperson")).toInt();
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tperson (person_id, id_reservation, geschlecht)"
+                                       " VALUES (?, ?, 3)"),
+                        {other, moving.value(QStringLiteral("reservation"))}));
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tbelegung (id_datum, id_bett, id_person)"
+                                       " VALUES (?, ?, ?)"),
+                        {moving.value(QStringLiteral("night")).toInt() - 1, added, other}));
+    const auto compareHeaders = [&]() {
+        for (int column = 1; column < m_model->columnCount(); ++column) {
+            const int date = dateKeyText(m_model->viewInfo().startDate().addDays(column - 1)).toInt();
+            const int guests = db->QueryValue(
+                QStringLiteral("SELECT COUNT(*) FROM tbelegung JOIN tdatum ON id_datum=datum_id"
+                               " JOIN tperson ON id_person=person_id WHERE datum=? AND geschlecht<3"),
+                {date}).toInt();
+            const int free = db->QueryValue(
+                QStringLiteral("SELECT COUNT(*) FROM tbett WHERE matratze=0 AND bett_id NOT IN"
+                               " (SELECT id_bett FROM tbelegung JOIN tdatum ON id_datum=datum_id"
+                               " WHERE datum=? AND id_bett IS NOT NULL)"),
+                {date}).toInt();
+            const QString header = m_model->headerText(column);
+            QVERIFY2(header.endsWith(QStringLiteral(" %1/%2").arg(guests).arg(free)),
+                     qPrintable(QStringLiteral("%1: %2").arg(date).arg(header)));
+        }
+    };
+    // Opened again, a night on, and back.
+    for (int step : {0, 1, -1}) {
+        if (step == 0)
+            m_view->reloadAtStart();
+        else
+            m_view->shiftStartDay(step);
+        compareHeaders();
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 QTEST_MAIN(tst_GridScenario)
