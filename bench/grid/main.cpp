@@ -357,8 +357,16 @@ void measure(clDB *db, bool roomView)
     opened.reset();
     grid.loadAll();
     int round = 0;
-    const Phase refresh = measured(name + QStringLiteral("-c-refresh"), [&] { grid.RefreshData(); },
-                                   [&] { changeReservations(db, view.startDate(), ++round); });
+    // The window's refresh (ReservationView::RefreshData, after an update
+    // pass and at the user's refresh) reads the day columns again beside
+    // the bars; only the header's repaint is left to the paint phase.
+    const Phase refresh = measured(
+        name + QStringLiteral("-c-refresh"),
+        [&] {
+            grid.RefreshData();
+            grid.refreshDayInfo();
+        },
+        [&] { changeReservations(db, view.startDate(), ++round); });
     const QSize size(grid.columnCount() * 70, (grid.rowCount() + 1) * 20);
     const Phase paint = gridPaint(name + QStringLiteral("-d-paint"), grid, size);
     const Phase plainPaint = bareViewPaint(name + QStringLiteral("-d-plain"), grid, size);
