@@ -232,7 +232,8 @@ private:
     // split, those that stayed share their part of it only. A stay none of
     // them is left in was marked by nobody: every person shares. A part
     // split off shares the payment its persons are marked for while it
-    // begins on the paid member's first night.
+    // begins on the paid member's first night (arrival: where it began
+    // before the change priced; moved off that night, it keeps its share).
     Candidates interfaceCandidates(int resNr, const QList<clMoneyOracle::Person> &persons, const QDate &arrival,
                                    int nights) const;
     // The beds of the member's persons marked for an interface's payment.
@@ -1328,7 +1329,8 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
         if (first)
             m_firstAgreed[person.id] = shownCandidates(person);
         Candidates candidates = {clMoneyOracle::Nights()};
-        candidates << interfaceCandidates(m_editor->reservationNumber(), persons, arrival, nights);
+        // The editor judges the first night by the stay it moves from.
+        candidates << interfaceCandidates(m_editor->reservationNumber(), persons, before, nights);
         for (clMoneyOracle::Nights agreed : shownCandidates(person)) {
             // A price kept on a move keeps every night's price as it was.
             if (arrival != before && !agreed.isEmpty())
@@ -2938,8 +2940,14 @@ bool tst_receptionistwalk::interfacePaid()
     m_station->applyServerChanges();
     m_confirmed = clDecimalString::add(m_confirmed, clMoneyOracle::text(paid));
     m_interfaceMembers << resNr;
-    for (const clMoneyOracle::Person &person : persons)
+    // A part split off another paid stay: the booking marks its persons
+    // for this payment instead.
+    const int formerHolder = m_interfaceHolder.take(resNr);
+    for (const clMoneyOracle::Person &person : persons) {
+        if (formerHolder != 0)
+            m_interfacePersons[formerHolder].remove(person.id);
         m_interfacePersons[resNr] << person.id;
+    }
     m_interfacePaidFor[resNr] = int(persons.size());
     m_interfaceStays[resNr] = {m_oracle->stay(resNr).arrival, m_oracle->stay(resNr).nights};
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
