@@ -236,11 +236,16 @@ private:
     // before the change priced; moved off that night, it keeps its share).
     Candidates interfaceCandidates(int resNr, const QList<clMoneyOracle::Person> &persons, const QDate &arrival,
                                    int nights) const;
-    // The beds of the member's persons marked for an interface's payment.
+    // The beds of the member's persons marked for an interface's payment,
+    // or of those among the persons.
     QSet<int> markedBeds(int resNr) const;
+    QSet<int> bedsOf(int resNr, const QSet<int> &persons) const;
     // The persons of the parts split off the member on those beds carry
     // their marks, for the payment the member's marks are for.
     void followMarks(int resNr, const QSet<int> &beds, const QList<int> &parts);
+    // A person whose age group the desk changed, split off on one of the
+    // beds, is the same guest under her new number: the tables price her.
+    void followAged(const QSet<int> &beds, const QList<int> &parts);
     bool typePayments();
     // The dialog's amounts typed and listed, then Ok or Escape; the due it
     // offered.
@@ -947,6 +952,7 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
         ownByBed[person.bed] = storedCandidates(person);
     const clMoneyOracle::Stay stayBefore = m_oracle->stay(resNr);
     const QSet<int> marked = markedBeds(resNr);
+    const QSet<int> aged = bedsOf(resNr, m_agedPersons);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -976,6 +982,7 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
         m_agreedStay[keyOf(person)] = {stayBefore.arrival, stayBefore.nights};
     }
     followMarks(resNr, marked, created);
+    followAged(aged, created);
     // The editor shares out a quantity typed and not saved as it shares the
     // stored ones: the walk reads what it shows now.
     const clReservationDict &record = m_editor->reservationRecord();
@@ -2333,6 +2340,7 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
     const QMap<int, qint64> held = m_quantities.value(resNr);
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
     const QSet<int> marked = markedBeds(resNr);
+    const QSet<int> aged = bedsOf(resNr, m_agedPersons);
     const int shown = m_editor->reservationNumber();
     const QString modeName = QString::fromLatin1(mode);
     bool split = false;
@@ -2380,15 +2388,20 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
         m_failures << QStringLiteral("%1 of %2 nights split into parts of %3 nights").arg(resNr).arg(stay.nights).arg(nights);
     modelSplit(resNr, byBed, held, parts, weights);
     followMarks(resNr, marked, parts.mid(1));
+    followAged(aged, parts.mid(1));
     return parts;
 }
 
 QSet<int> tst_receptionistwalk::markedBeds(int resNr) const
 {
-    const QSet<int> marked = m_interfacePersons.value(m_interfaceHolder.value(resNr, resNr));
+    return bedsOf(resNr, m_interfacePersons.value(m_interfaceHolder.value(resNr, resNr)));
+}
+
+QSet<int> tst_receptionistwalk::bedsOf(int resNr, const QSet<int> &persons) const
+{
     QSet<int> beds;
     for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
-        if (marked.contains(person.id))
+        if (persons.contains(person.id))
             beds << person.bed;
     }
     return beds;
@@ -2404,6 +2417,16 @@ void tst_receptionistwalk::followMarks(int resNr, const QSet<int> &beds, const Q
         for (const clMoneyOracle::Person &person : m_oracle->persons(part)) {
             if (beds.contains(person.bed))
                 m_interfacePersons[holder] << person.id;
+        }
+    }
+}
+
+void tst_receptionistwalk::followAged(const QSet<int> &beds, const QList<int> &parts)
+{
+    for (int part : parts) {
+        for (const clMoneyOracle::Person &person : m_oracle->persons(part)) {
+            if (beds.contains(person.bed))
+                m_agedPersons << person.id;
         }
     }
 }
