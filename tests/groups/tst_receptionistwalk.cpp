@@ -244,11 +244,16 @@ private:
     // member's, whose persons' beds it holds, has none left; one split off
     // by persons keeps hers wherever it or the paid member moved.
     int personsLeft(int resNr, const QDate &arrival) const;
-    // The beds of the member's persons marked for an interface's payment.
+    // The beds of the member's persons marked for an interface's payment,
+    // or of those among the persons.
     QSet<int> markedBeds(int resNr) const;
+    QSet<int> bedsOf(int resNr, const QSet<int> &persons) const;
     // The persons of the parts split off the member on those beds carry
     // their marks, for the payment the member's marks are for.
     void followMarks(int resNr, const QSet<int> &beds, const QList<int> &parts);
+    // A person whose age group the desk changed, split off on one of the
+    // beds, is the same guest under her new number: the tables price her.
+    void followAged(const QSet<int> &beds, const QList<int> &parts);
     bool typePayments();
     // The dialog's amounts typed and listed, then Ok or Escape; the due it
     // offered.
@@ -955,6 +960,7 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
         ownByBed[person.bed] = storedCandidates(person);
     const clMoneyOracle::Stay stayBefore = m_oracle->stay(resNr);
     const QSet<int> marked = markedBeds(resNr);
+    const QSet<int> aged = bedsOf(resNr, m_agedPersons);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -984,6 +990,7 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
         m_agreedStay[keyOf(person)] = {stayBefore.arrival, stayBefore.nights};
     }
     followMarks(resNr, marked, created);
+    followAged(aged, created);
     // The editor shares out a quantity typed and not saved as it shares the
     // stored ones: the walk reads what it shows now.
     const clReservationDict &record = m_editor->reservationRecord();
@@ -2340,6 +2347,7 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
     const QMap<int, qint64> held = m_quantities.value(resNr);
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
     const QSet<int> marked = markedBeds(resNr);
+    const QSet<int> aged = bedsOf(resNr, m_agedPersons);
     const int shown = m_editor->reservationNumber();
     const QString modeName = QString::fromLatin1(mode);
     bool split = false;
@@ -2387,15 +2395,20 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
         m_failures << QStringLiteral("%1 of %2 nights split into parts of %3 nights").arg(resNr).arg(stay.nights).arg(nights);
     modelSplit(resNr, byBed, held, parts, weights);
     followMarks(resNr, marked, parts.mid(1));
+    followAged(aged, parts.mid(1));
     return parts;
 }
 
 QSet<int> tst_receptionistwalk::markedBeds(int resNr) const
 {
-    const QSet<int> marked = m_interfacePersons.value(m_interfaceHolder.value(resNr, resNr));
+    return bedsOf(resNr, m_interfacePersons.value(m_interfaceHolder.value(resNr, resNr)));
+}
+
+QSet<int> tst_receptionistwalk::bedsOf(int resNr, const QSet<int> &persons) const
+{
     QSet<int> beds;
     for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
-        if (marked.contains(person.id))
+        if (persons.contains(person.id))
             beds << person.bed;
     }
     return beds;
@@ -2411,6 +2424,16 @@ void tst_receptionistwalk::followMarks(int resNr, const QSet<int> &beds, const Q
         for (const clMoneyOracle::Person &person : m_oracle->persons(part)) {
             if (beds.contains(person.bed))
                 m_interfacePersons[holder] << person.id;
+        }
+    }
+}
+
+void tst_receptionistwalk::followAged(const QSet<int> &beds, const QList<int> &parts)
+{
+    for (int part : parts) {
+        for (const clMoneyOracle::Person &person : m_oracle->persons(part)) {
+            if (beds.contains(person.bed))
+                m_agedPersons << person.id;
         }
     }
 }
@@ -2947,8 +2970,14 @@ bool tst_receptionistwalk::interfacePaid()
     m_station->applyServerChanges();
     m_confirmed = clDecimalString::add(m_confirmed, clMoneyOracle::text(paid));
     m_interfaceMembers << resNr;
-    for (const clMoneyOracle::Person &person : persons)
+    // A part split off another paid stay: the booking marks its persons
+    // for this payment instead.
+    const int formerHolder = m_interfaceHolder.take(resNr);
+    for (const clMoneyOracle::Person &person : persons) {
+        if (formerHolder != 0)
+            m_interfacePersons[formerHolder].remove(person.id);
         m_interfacePersons[resNr] << person.id;
+    }
     m_interfacePaidFor[resNr] = int(persons.size());
     m_interfaceStays[resNr] = {m_oracle->stay(resNr).arrival, m_oracle->stay(resNr).nights};
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
