@@ -14,6 +14,7 @@
 #include "modalDialogs.h"
 #include "moCommon.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -301,24 +302,35 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
     QTest::addColumn<bool>("partMoved");      // else the paid stay is moved
     QTest::addColumn<bool>("inPersonsTable"); // else split by persons in the group dialog
     QTest::addColumn<int>("days");            // how far it is moved
-    QTest::newRow("the part moved") << 400 << true << false << 1;
-    QTest::newRow("the paid stay moved") << 405 << false << false << 1;
+    QTest::addColumn<bool>("ontoOtherBed");   // then its person moved onto the other stay's bed
+    QTest::newRow("the part moved") << 400 << true << false << 1 << false;
+    QTest::newRow("the paid stay moved") << 405 << false << false << 1 << false;
     // Moved off the paid stay's nights altogether, the part still holds
     // the person the payment covers.
-    QTest::newRow("split off in the persons table, the part moved past the paid nights") << 410 << true << true << 2;
-    QTest::newRow("split off in the persons table, the paid stay moved back") << 420 << false << true << -2;
+    QTest::newRow("split off in the persons table, the part moved past the paid nights")
+        << 410 << true << true << 2 << false;
+    QTest::newRow("split off in the persons table, the paid stay moved back") << 420 << false << true << -2 << false;
+#ifdef MOVED_ONTO_OTHER_BED_PROBE
+    // On those other nights the bed the other stay's guest sleeps in is
+    // free: a guest put there is still the one the part was split off for.
+    QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
+        << 445 << true << true << 2 << true;
+    QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true;
+#endif
 }
 
 // Split by persons, one of the two stays moved in its editor: a moved stay
 // the interface paid keeps the price the payment gives, and the part's
 // person keeps her half of it, 42.60, when the group's prices are
-// recalculated.
+// recalculated, also when her guest then sleeps in the bed the other
+// stay's guest had on other nights.
 void tst_splitinterfacereprice::movedPartKeepsItsShare()
 {
     QFETCH(int, day);
     QFETCH(bool, partMoved);
     QFETCH(bool, inPersonsTable);
     QFETCH(int, days);
+    QFETCH(bool, ontoOtherBed);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
     QVERIFY(paidNr > 0);
@@ -331,6 +343,27 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
     editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(days));
     QCOMPARE(netSavedByOk(editor, movedNr), QString("42.60"));
     m_editors->closeAll();
+    if (ontoOtherBed) {
+        const int ownBed = db()->GetReservation(movedNr).value("id_bett0").toInt();
+        const int otherBed = db()->GetReservation(partMoved ? paidNr : partNr).value("id_bett0").toInt();
+        editor = m_editors->open(movedNr);
+        QVERIFY(editor);
+        const QString target = clEditorDriver::bedLabel(otherBed);
+        clEditorDriver::whenModal(editor, "DlgInput", [target](QWidget *input) {
+            auto *choice = input->findChild<QComboBox *>();
+            choice->setCurrentIndex(choice->findText(target));
+            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+        m_station->answers().answers.insert(DlgEditReservation::tr("MoveWarnPreisKat"), QMessageBox::Ok);
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, ownBed),
+                                       ReservationPersonenView::MoveBed);
+        m_editors->closeAll();
+        QCOMPARE(m_station->serverValue("SELECT MIN(id_bett) FROM tbelegung JOIN tperson ON id_person=person_id"
+                                        " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                        {movedNr})
+                     .toInt(),
+                 otherBed);
+    }
 
     DlgGroupingReservationBase *dialog = groupDialog(paidNr);
     QVERIFY(dialog);
