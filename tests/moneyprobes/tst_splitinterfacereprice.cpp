@@ -15,6 +15,7 @@
 #include "moCommon.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -58,6 +59,8 @@ private slots:
     void movedPartKeepsItsShare_data();
     void movedPartKeepsItsShare();
     void laterNightOfASplitOffPartPaysTheTables();
+    void movedDateSplitKeepsThePaymentOnce_data();
+    void movedDateSplitKeepsThePaymentOnce();
 
 private:
     // The first of two beds side by side in two rooms.
@@ -406,6 +409,72 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
              clDecimalString::roundDefault(m_station->serverTablePrice(herBed, arrival.addDays(1))));
     recalculate(dialog, partNr);
     QCOMPARE(storedNet(partNr), clDecimalString::roundDefault("24.495"));
+}
+
+void tst_splitinterfacereprice::movedDateSplitKeepsThePaymentOnce_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("partMoved"); // else the paid stay is moved
+    QTest::addColumn<int>("to");         // the moved stay's new arrival, from the paid night
+    QTest::addColumn<bool>("splitOff");  // the second person split off by persons first, her part split by date
+    QTest::addColumn<QString>("held");   // what the stay that keeps the paid night costs
+    QTest::newRow("the later night's part moved before the paid night") << 500 << true << -1 << false << "48.99";
+    QTest::newRow("the later night's part moved two days before it") << 505 << true << -2 << false << "48.99";
+    QTest::newRow("the paid stay moved past its later night's part") << 510 << false << 2 << false << "48.99";
+    // Her half of the paid night: 48.99 / 2 = 24.495.
+    QTest::newRow("a split-off person's later night moved before her paid night")
+        << 515 << true << -1 << true << "24.50";
+}
+
+// Split by date after the first of the two nights the interface paid for,
+// both persons' (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for that night
+// stay with the paid stay and the later night costs what the tables ask.
+// Either stay moved in its editor, over the other's night or past it, the
+// payment still pays that one night once: the paid stay keeps 48.99 and
+// the later night's part pays the tables for the night it now has, saved
+// by Ok and when the group's prices are recalculated.
+void tst_splitinterfacereprice::movedDateSplitKeepsThePaymentOnce()
+{
+    QFETCH(int, day);
+    QFETCH(bool, partMoved);
+    QFETCH(int, to);
+    QFETCH(bool, splitOff);
+    QFETCH(QString, held);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
+    QVERIFY(paidNr > 0);
+    if (splitOff) {
+        paidNr = splitSecondPersonOff(paidNr, false);
+        QVERIFY(paidNr > 0);
+    }
+    DlgGroupingReservationBase *dialog = split(paidNr, "radioButtonAnkunft", arrival.addDays(1));
+    QVERIFY(dialog);
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(partNr > paidNr);
+    const clReservationDict part = db()->GetReservation(partNr);
+    const auto tables = [this, &part](const QDate &night) {
+        QString sum = QStringLiteral("0");
+        for (int p = 0; part.contains(QStringLiteral("id_bett%1").arg(p)); ++p) {
+            const int bed = part.value(QStringLiteral("id_bett%1").arg(p)).toInt();
+            sum = clDecimalString::add(sum, m_station->serverTablePrice(bed, night));
+        }
+        return clDecimalString::roundDefault(sum);
+    };
+    m_editors->closeAll();
+
+    const QDate partNight = arrival.addDays(partMoved ? to : 1);
+    DlgEditReservation *editor = m_editors->open(partMoved ? partNr : paidNr);
+    QVERIFY(editor);
+    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(to));
+    QCOMPARE(netSavedByOk(editor, partMoved ? partNr : paidNr), partMoved ? tables(partNight) : held);
+    m_editors->closeAll();
+
+    dialog = groupDialog(paidNr);
+    QVERIFY(dialog);
+    recalculate(dialog, paidNr);
+    recalculate(dialog, partNr);
+    QCOMPARE(storedNet(paidNr), held);
+    QCOMPARE(storedNet(partNr), tables(partNight));
 }
 
 int tst_splitinterfacereprice::splitSecondPersonOff(int resNr, bool inPersonsTable)
