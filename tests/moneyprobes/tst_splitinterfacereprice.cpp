@@ -58,6 +58,7 @@ private slots:
     void joinerLeftBehindPaysTheTables();
     void movedPartKeepsItsShare_data();
     void movedPartKeepsItsShare();
+    void laterNightOfASplitOffPartPaysTheTables_data();
     void laterNightOfASplitOffPartPaysTheTables();
     void movedDateSplitKeepsThePaymentOnce_data();
     void movedDateSplitKeepsThePaymentOnce();
@@ -382,9 +383,21 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
 // part's first one, and costs what the tables ask; the share of the person
 // who left is nobody's. The first night holds her share of the payment for
 // one of its two nights: (127.80 - 19.17 + 2 * 19.17) / 2 / 3 = 24.495.
+// Her later night moved to another bed is still hers.
+void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("movedBed"); // the later night's guest moved to a free bed before
+    QTest::newRow("on her bed") << 430 << false;
+#ifdef LATER_NIGHT_MOVED_BED_PROBE
+    QTest::newRow("moved to another bed") << 520 << true;
+#endif
+}
+
 void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
 {
-    const int day = 430;
+    QFETCH(int, day);
+    QFETCH(bool, movedBed);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80");
     QVERIFY(paidNr > 0);
@@ -404,9 +417,27 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
     QVERIFY(dialog);
     const int laterNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(laterNr > partNr);
+    int laterBed = herBed;
+    if (movedBed) {
+        m_editors->closeAll();
+        editor = m_editors->open(laterNr);
+        QVERIFY(editor);
+        clEditorDriver::whenModal(editor, "DlgInput", [](QWidget *input) {
+            input->findChild<QComboBox *>()->setCurrentIndex(0);
+            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+        m_station->answers().answers.insert(DlgEditReservation::tr("MoveWarnPreisKat"), QMessageBox::Ok);
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, herBed),
+                                       ReservationPersonenView::MoveBed);
+        m_editors->closeAll();
+        laterBed = db()->GetReservation(laterNr).value("id_bett0").toInt();
+        QVERIFY(laterBed != herBed);
+        dialog = groupDialog(partNr);
+        QVERIFY(dialog);
+    }
     recalculate(dialog, laterNr);
     QCOMPARE(storedNet(laterNr),
-             clDecimalString::roundDefault(m_station->serverTablePrice(herBed, arrival.addDays(1))));
+             clDecimalString::roundDefault(m_station->serverTablePrice(laterBed, arrival.addDays(1))));
     recalculate(dialog, partNr);
     QCOMPARE(storedNet(partNr), clDecimalString::roundDefault("24.495"));
 }
