@@ -84,9 +84,9 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
         .toString();
 }
 
-// A part's nights that begin later than the paid stay (a split by date or
-// into nights) have no share of the payment its prices tell: they are
-// priced from the tables. A part on the paid stay's nights (a split by
+// A part's nights that come after the paid stay's (a split by date or into
+// nights) have no share of the payment its prices tell, wherever the part
+// is moved: they are priced from the tables. A part on the paid stay's nights (a split by
 // rooms or persons) shares the payment with it, also when either is moved
 // since. The paid stay whose persons the payment covers all went into parts
 // keeps only persons who joined it: they pay the tables, the parts share
@@ -116,8 +116,8 @@ int clInterfacePayment::personsLeftFor(const clReservationDict &record)
     const int holder = clInterfaceMark::holder(record).toInt();
     const auto place = [holder](const clReservationDict &stay) {
         const int id = stay.value(QStringLiteral("reservation_id")).toInt();
-        return std::make_tuple(stay.value(QStringLiteral("ankunft")).toInt(), id != holder,
-                               id > 0 ? id : std::numeric_limits<int>::max());
+        return std::make_tuple(id != holder, id > 0 ? id : std::numeric_limits<int>::max(),
+                               stay.value(QStringLiteral("ankunft")).toInt());
     };
     clDB *db = clDB::instance();
     QSqlQuery others = db->OpenQuery(

@@ -29,15 +29,17 @@ public:
     static QString storedTextFor(const clReservationDict &record);
     // How many of the persons the payment of the record's holder covers
     // are left to the record's marked persons. The records marked for one
-    // payment hold it in the order of their nights as stored, the record's
-    // own as it is now: the earliest arrival first, on the same arrival the
-    // paid stay before its parts, then the older part. A marked person on
-    // a bed that a record before holds is that record's person on later
-    // nights (a split by date or into nights keeps the beds): the payment
-    // paid for her there. So a part split off by persons or rooms keeps its
-    // share wherever it or the paid stay is moved, and the later nights of
-    // a split by date have none, nor does a share that a person removed
-    // from the paid stay gave up.
+    // payment hold it in the order they were made, wherever they were moved
+    // since: the paid stay first, then its parts, the older part first (a
+    // stay split by date keeps the first nights, its part gets a number
+    // after it); parts not yet numbered by the server come last, by their
+    // arrivals, the record's own as it is now. A marked person on a bed
+    // that a record before holds is that record's person on other nights (a
+    // split by date or into nights keeps the beds): the payment paid for her
+    // there. So a part split off by persons or rooms keeps its share
+    // wherever it or the paid stay is moved, and the later nights of a
+    // split by date have none, also moved before the paid night, nor does a
+    // share that a person removed from the paid stay gave up.
     static int personsLeftFor(const clReservationDict &record);
 
     bool isEmpty() const { return m_text.isEmpty(); }

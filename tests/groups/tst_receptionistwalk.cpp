@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <limits>
 #include <tuple>
 
 // A receptionist's afternoon drawn from a seed: the editor with its group
@@ -237,12 +238,12 @@ private:
     Candidates interfaceCandidates(int resNr, const QList<clMoneyOracle::Person> &persons, const QDate &arrival,
                                    int nights) const;
     // How many of the persons the payment covers are left to the member
-    // arriving on `arrival`: the paid member and its parts hold it by their
-    // arrivals, the earliest first, on the same arrival the paid member
-    // before its parts, then the older part, each for its marked persons
-    // on beds no stay before held. A part of later nights than the paid
-    // member's, whose persons' beds it holds, has none left; one split off
-    // by persons keeps hers wherever it or the paid member moved.
+    // arriving on `arrival`: the paid member holds it first, then its parts
+    // in the order they were made, the older part first (unnumbered ones
+    // last, by their arrivals), each for its marked persons on beds no stay
+    // before held. A part split off by date, whose persons' beds the stay
+    // it came from holds, has none left wherever it moved; one split off by
+    // persons keeps hers wherever it or the paid member moved.
     int personsLeft(int resNr, const QDate &arrival) const;
     // The beds of the member's persons marked for an interface's payment,
     // or of those among the persons.
@@ -3037,7 +3038,8 @@ int tst_receptionistwalk::personsLeft(int resNr, const QDate &arrival) const
     const QSet<int> marked = m_interfacePersons.value(holder);
     const auto place = [this, holder, resNr, &arrival](int member) {
         const clMoneyOracle::Stay stay = m_oracle->stay(member);
-        return std::make_tuple(member == resNr ? arrival : stay.arrival, member != holder, stay.id);
+        return std::make_tuple(member != holder, stay.id > 0 ? stay.id : std::numeric_limits<qint64>::max(),
+                               member == resNr ? arrival : stay.arrival);
     };
     QList<int> family = m_interfaceHolder.keys(holder);
     family << holder;

@@ -14,6 +14,8 @@
 #include "modalDialogs.h"
 #include "moCommon.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -56,7 +58,10 @@ private slots:
     void joinerLeftBehindPaysTheTables();
     void movedPartKeepsItsShare_data();
     void movedPartKeepsItsShare();
+    void laterNightOfASplitOffPartPaysTheTables_data();
     void laterNightOfASplitOffPartPaysTheTables();
+    void movedDateSplitKeepsThePaymentOnce_data();
+    void movedDateSplitKeepsThePaymentOnce();
 
 private:
     // The first of two beds side by side in two rooms.
@@ -301,24 +306,35 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
     QTest::addColumn<bool>("partMoved");      // else the paid stay is moved
     QTest::addColumn<bool>("inPersonsTable"); // else split by persons in the group dialog
     QTest::addColumn<int>("days");            // how far it is moved
-    QTest::newRow("the part moved") << 400 << true << false << 1;
-    QTest::newRow("the paid stay moved") << 405 << false << false << 1;
+    QTest::addColumn<bool>("ontoOtherBed");   // then its person moved onto the other stay's bed
+    QTest::newRow("the part moved") << 400 << true << false << 1 << false;
+    QTest::newRow("the paid stay moved") << 405 << false << false << 1 << false;
     // Moved off the paid stay's nights altogether, the part still holds
     // the person the payment covers.
-    QTest::newRow("split off in the persons table, the part moved past the paid nights") << 410 << true << true << 2;
-    QTest::newRow("split off in the persons table, the paid stay moved back") << 420 << false << true << -2;
+    QTest::newRow("split off in the persons table, the part moved past the paid nights")
+        << 410 << true << true << 2 << false;
+    QTest::newRow("split off in the persons table, the paid stay moved back") << 420 << false << true << -2 << false;
+#ifdef MOVED_ONTO_OTHER_BED_PROBE
+    // On those other nights the bed the other stay's guest sleeps in is
+    // free: a guest put there is still the one the part was split off for.
+    QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
+        << 445 << true << true << 2 << true;
+    QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true;
+#endif
 }
 
 // Split by persons, one of the two stays moved in its editor: a moved stay
 // the interface paid keeps the price the payment gives, and the part's
 // person keeps her half of it, 42.60, when the group's prices are
-// recalculated.
+// recalculated, also when her guest then sleeps in the bed the other
+// stay's guest had on other nights.
 void tst_splitinterfacereprice::movedPartKeepsItsShare()
 {
     QFETCH(int, day);
     QFETCH(bool, partMoved);
     QFETCH(bool, inPersonsTable);
     QFETCH(int, days);
+    QFETCH(bool, ontoOtherBed);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
     QVERIFY(paidNr > 0);
@@ -331,6 +347,27 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
     editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(days));
     QCOMPARE(netSavedByOk(editor, movedNr), QString("42.60"));
     m_editors->closeAll();
+    if (ontoOtherBed) {
+        const int ownBed = db()->GetReservation(movedNr).value("id_bett0").toInt();
+        const int otherBed = db()->GetReservation(partMoved ? paidNr : partNr).value("id_bett0").toInt();
+        editor = m_editors->open(movedNr);
+        QVERIFY(editor);
+        const QString target = clEditorDriver::bedLabel(otherBed);
+        clEditorDriver::whenModal(editor, "DlgInput", [target](QWidget *input) {
+            auto *choice = input->findChild<QComboBox *>();
+            choice->setCurrentIndex(choice->findText(target));
+            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+        m_station->answers().answers.insert(DlgEditReservation::tr("MoveWarnPreisKat"), QMessageBox::Ok);
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, ownBed),
+                                       ReservationPersonenView::MoveBed);
+        m_editors->closeAll();
+        QCOMPARE(m_station->serverValue("SELECT MIN(id_bett) FROM tbelegung JOIN tperson ON id_person=person_id"
+                                        " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                        {movedNr})
+                     .toInt(),
+                 otherBed);
+    }
 
     DlgGroupingReservationBase *dialog = groupDialog(paidNr);
     QVERIFY(dialog);
@@ -346,9 +383,21 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
 // part's first one, and costs what the tables ask; the share of the person
 // who left is nobody's. The first night holds her share of the payment for
 // one of its two nights: (127.80 - 19.17 + 2 * 19.17) / 2 / 3 = 24.495.
+// Her later night moved to another bed is still hers.
+void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("movedBed"); // the later night's guest moved to a free bed before
+    QTest::newRow("on her bed") << 430 << false;
+#ifdef LATER_NIGHT_MOVED_BED_PROBE
+    QTest::newRow("moved to another bed") << 520 << true;
+#endif
+}
+
 void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
 {
-    const int day = 430;
+    QFETCH(int, day);
+    QFETCH(bool, movedBed);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80");
     QVERIFY(paidNr > 0);
@@ -368,11 +417,95 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
     QVERIFY(dialog);
     const int laterNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(laterNr > partNr);
+    int laterBed = herBed;
+    if (movedBed) {
+        m_editors->closeAll();
+        editor = m_editors->open(laterNr);
+        QVERIFY(editor);
+        clEditorDriver::whenModal(editor, "DlgInput", [](QWidget *input) {
+            input->findChild<QComboBox *>()->setCurrentIndex(0);
+            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+        m_station->answers().answers.insert(DlgEditReservation::tr("MoveWarnPreisKat"), QMessageBox::Ok);
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, herBed),
+                                       ReservationPersonenView::MoveBed);
+        m_editors->closeAll();
+        laterBed = db()->GetReservation(laterNr).value("id_bett0").toInt();
+        QVERIFY(laterBed != herBed);
+        dialog = groupDialog(partNr);
+        QVERIFY(dialog);
+    }
     recalculate(dialog, laterNr);
     QCOMPARE(storedNet(laterNr),
-             clDecimalString::roundDefault(m_station->serverTablePrice(herBed, arrival.addDays(1))));
+             clDecimalString::roundDefault(m_station->serverTablePrice(laterBed, arrival.addDays(1))));
     recalculate(dialog, partNr);
     QCOMPARE(storedNet(partNr), clDecimalString::roundDefault("24.495"));
+}
+
+void tst_splitinterfacereprice::movedDateSplitKeepsThePaymentOnce_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("partMoved"); // else the paid stay is moved
+    QTest::addColumn<int>("to");         // the moved stay's new arrival, from the paid night
+    QTest::addColumn<bool>("splitOff");  // the second person split off by persons first, her part split by date
+    QTest::addColumn<QString>("held");   // what the stay that keeps the paid night costs
+    QTest::newRow("the later night's part moved before the paid night") << 500 << true << -1 << false << "48.99";
+    QTest::newRow("the later night's part moved two days before it") << 505 << true << -2 << false << "48.99";
+    QTest::newRow("the paid stay moved past its later night's part") << 510 << false << 2 << false << "48.99";
+    // Her half of the paid night: 48.99 / 2 = 24.495.
+    QTest::newRow("a split-off person's later night moved before her paid night")
+        << 515 << true << -1 << true << "24.50";
+}
+
+// Split by date after the first of the two nights the interface paid for,
+// both persons' (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for that night
+// stay with the paid stay and the later night costs what the tables ask.
+// Either stay moved in its editor, over the other's night or past it, the
+// payment still pays that one night once: the paid stay keeps 48.99 and
+// the later night's part pays the tables for the night it now has, saved
+// by Ok and when the group's prices are recalculated.
+void tst_splitinterfacereprice::movedDateSplitKeepsThePaymentOnce()
+{
+    QFETCH(int, day);
+    QFETCH(bool, partMoved);
+    QFETCH(int, to);
+    QFETCH(bool, splitOff);
+    QFETCH(QString, held);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
+    QVERIFY(paidNr > 0);
+    if (splitOff) {
+        paidNr = splitSecondPersonOff(paidNr, false);
+        QVERIFY(paidNr > 0);
+    }
+    DlgGroupingReservationBase *dialog = split(paidNr, "radioButtonAnkunft", arrival.addDays(1));
+    QVERIFY(dialog);
+    const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(partNr > paidNr);
+    const clReservationDict part = db()->GetReservation(partNr);
+    const auto tables = [this, &part](const QDate &night) {
+        QString sum = QStringLiteral("0");
+        for (int p = 0; part.contains(QStringLiteral("id_bett%1").arg(p)); ++p) {
+            const int bed = part.value(QStringLiteral("id_bett%1").arg(p)).toInt();
+            sum = clDecimalString::add(sum, m_station->serverTablePrice(bed, night));
+        }
+        return clDecimalString::roundDefault(sum);
+    };
+    m_editors->closeAll();
+
+    const QDate partNight = arrival.addDays(partMoved ? to : 1);
+    DlgEditReservation *editor = m_editors->open(partMoved ? partNr : paidNr);
+    QVERIFY(editor);
+    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(to));
+    QCOMPARE(netSavedByOk(editor, partMoved ? partNr : paidNr), partMoved ? tables(partNight) : held);
+    m_editors->closeAll();
+
+    dialog = groupDialog(paidNr);
+    QVERIFY(dialog);
+    recalculate(dialog, paidNr);
+    recalculate(dialog, partNr);
+    QCOMPARE(storedNet(paidNr), held);
+    QCOMPARE(storedNet(partNr), tables(partNight));
 }
 
 int tst_splitinterfacereprice::splitSecondPersonOff(int resNr, bool inPersonsTable)
