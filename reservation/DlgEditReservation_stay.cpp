@@ -30,8 +30,9 @@ QString nightlyPrices(const clReservationDict &version, const QString &i)
 }
 
 // The payment text that prices the record's persons for a stay from
-// `arrival`: the stays marked for one payment share it out by their nights
-// as they are to be, not as the editor loaded them.
+// `arrival`: the stays marked for one payment share it out in the order
+// they were made, each for its nights as they are to be, not as the editor
+// loaded them.
 QString paymentForStayFrom(const clReservationDict &record, const QDate &arrival)
 {
     clReservationDict stay = record;
