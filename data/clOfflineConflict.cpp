@@ -225,6 +225,8 @@ QString clOfflineConflict::title() const
     case GuestOverwritten:
         return tr("OfflineConflictGuestOverwritten %1").arg(guestNamed());
     case CancelledThere:
+        if (theirStation.isEmpty())
+            return tr("OfflineConflictCancelledThereUnknownStation %1").arg(reservation);
         return tr("OfflineConflictCancelledThere %1 %2").arg(reservation).arg(theirStation);
     case ReopenedThere:
         if (theirStation.isEmpty())
@@ -649,11 +651,15 @@ QString clOfflineConflict::listedAgainText() const
         return tr("OfflineConflictGuestGoneNowUnknownStation %1 %2").arg(guestNamed(), timeText(theirTime));
     if (kind == GuestDeletedThere)
         return tr("OfflineConflictGuestGoneNow %1 %2 %3").arg(guestNamed(), theirStation, timeText(theirTime));
+    const QString named = isGuest() ? guestNamed() : reservationNamed();
+    // A server that does not name who stored its version is not made to.
+    if (theirStation.isEmpty() && restoresState())
+        return tr("OfflineConflictServerChangedSinceUnknownStation %1 %2").arg(named, timeText(theirTime));
+    if (theirStation.isEmpty())
+        return tr("OfflineConflictServerHoldsOtherUnknownStation %1 %2").arg(named, timeText(theirTime));
     if (restoresState())
-        return tr("OfflineConflictServerChangedSince %1 %2 %3")
-            .arg(reservationNamed(), theirStation, timeText(theirTime));
-    return tr("OfflineConflictServerHoldsOther %1 %2 %3")
-        .arg(isGuest() ? guestNamed() : reservationNamed(), theirStation, timeText(theirTime));
+        return tr("OfflineConflictServerChangedSince %1 %2 %3").arg(named, theirStation, timeText(theirTime));
+    return tr("OfflineConflictServerHoldsOther %1 %2 %3").arg(named, theirStation, timeText(theirTime));
 }
 
 // By the name the hostel gave the station: the part behind it changes with

@@ -4557,6 +4557,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>%1: Seit der Eintrag in der Liste steht, hat die Station %2 am %3 eine andere Fassung dessen gespeichert, worüber Sie gewählt haben. Darüber wurde nichts gesendet. Der Eintrag steht wieder in der Liste, mit dieser Fassung als der anderen; bitte wählen Sie erneut.</translation>
     </message>
     <message>
+        <source>OfflineConflictServerChangedSinceUnknownStation %1 %2</source>
+        <translation>%1: Seit Ihre frühere Antwort gespeichert wurde, hat eine andere Station, die der Server nicht nennt, am %2 die Reservierung geändert. Darüber wurde nichts gesendet. Der Eintrag steht wieder in der Liste; beide Antworten sind weiter möglich und gelten dann für die Fassung, die der Server jetzt hat. Bitte wählen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictServerHoldsOtherUnknownStation %1 %2</source>
+        <translation>%1: Seit der Eintrag in der Liste steht, hat eine andere Station, die der Server nicht nennt, am %2 eine andere Fassung dessen gespeichert, worüber Sie gewählt haben. Darüber wurde nichts gesendet. Der Eintrag steht wieder in der Liste, mit dieser Fassung als der anderen; bitte wählen Sie erneut.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestGoneNow %1 %2 %3</source>
         <translation>%1 ist nicht mehr auf dem Server: Die Station %2 hat den Gast am %3 gelöscht (nennt sie diese Station, dann Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
     </message>
@@ -4659,6 +4667,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
         <translation>Reservierung %1: hier geändert, an %2 storniert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancelledThereUnknownStation %1</source>
+        <translation>Reservierung %1: hier geändert, an anderer Station storniert</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThereText</source>

@@ -4550,6 +4550,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>%1: since the entry was listed, station %2 stored another version of what you chose about, at %3. Nothing was sent over it. The entry is listed again, with that version as the other one; please choose again.</translation>
     </message>
     <message>
+        <source>OfflineConflictServerChangedSinceUnknownStation %1 %2</source>
+        <translation>%1: since your earlier answer was stored, another station changed the reservation, at %2; the server does not name it. Nothing was sent over that change. The entry is listed again; both answers are still possible and then apply to the version the server holds now. Please choose again.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictServerHoldsOtherUnknownStation %1 %2</source>
+        <translation>%1: since the entry was listed, another station stored another version of what you chose about, at %2; the server does not name it. Nothing was sent over it. The entry is listed again, with that version as the other one; please choose again.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestGoneNow %1 %2 %3</source>
         <translation>%1 is no longer on the server: station %2 deleted the guest at %3 (this station's own earlier choice, when it names this station, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
     </message>
@@ -4652,6 +4660,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
         <translation>Reservation %1: changed here, cancelled at %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancelledThereUnknownStation %1</source>
+        <translation>Reservation %1: changed here, cancelled at another station</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThereText</source>

@@ -34,6 +34,8 @@ private slots:
     void refusedChoiceAsTheStateHeldNow();
     void refusedAfterOwnLostAnswerStaysTheChoice_data();
     void refusedAfterOwnLostAnswerStaysTheChoice();
+    void listedAgainNamingNobodyInWords_data();
+    void listedAgainNamingNobodyInWords();
 
 private:
     // Opens the entry in the conflict list and answers its choice with
@@ -395,6 +397,66 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice()
     const QString remark =
         m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {conflict.number}).toString();
     QVERIFY2(remark.endsWith("desk3: arrives late") && !remark.contains("here: pays by card"), qPrintable(remark));
+}
+
+void tst_refusedchoicenames::listedAgainNamingNobodyInWords_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<bool>("guest");
+    // What desk3 did after the listing: "changed" the remark, or "deleted".
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<QString>("button");
+    for (const QString &language : QStringList{"en", "de"}) {
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", name, qPrintable(language));
+        };
+        row("reservation, keep mine") << language << "changed" << false << "changed" << "pushButtonOverwrite";
+        row("reservation, take the other") << language << "changed" << false << "changed" << "pushButtonTakeTheirs";
+        row("open it again") << language << "reopened" << false << "changed" << "pushButtonOverwrite";
+        row("cancel it anyway") << language << "cancelled" << false << "changed" << "pushButtonOverwrite";
+        row("guest, keep mine") << language << "changed" << true << "changed" << "pushButtonOverwrite";
+        row("guest, take the other") << language << "changed" << true << "changed" << "pushButtonTakeTheirs";
+        row("guest deleted, keep mine") << language << "changed" << true << "deleted" << "pushButtonOverwrite";
+    }
+}
+
+// After the listing desk3 changed the remark once more (or deleted the
+// guest), and the server no longer names who stored what it holds, nor
+// when the guest was deleted (kept before it kept them). The answer is
+// listed again: what the desk reads then, told at once and in the list,
+// says so in words, never an empty station name or time.
+void tst_refusedchoicenames::listedAgainNamingNobodyInWords()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, made);
+    QFETCH(bool, guest);
+    QFETCH(QString, since);
+    QFETCH(QString, button);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = listed(made, guest);
+    QVERIFY(conflict.number != 0);
+    clDict record = guest ? db()->GetGast(conflict.number) : db()->GetReservation(conflict.number);
+    record.insert(guest ? "bemerkungen" : "bemerkung", "desk3: arrives late");
+    QVERIFY(clDB::ReplyOk(since == "deleted"
+                              ? m_station->sendAsOtherStation("desk3", "deletegast.php", {{"gast_id", conflict.number}})
+                              : m_station->sendAsOtherStation(
+                                    "desk3", guest ? "updategast.php" : "updatereservation.php", record)));
+    // The server makes these tables with their first row.
+    for (const char *kept : {"sreschange", "sgastchange", "sgastdeleted"})
+        m_station->serverExec(QString("DELETE FROM %1").arg(kept));
+    m_station->applyServerChanges();
+
+    QStringList read = choose(conflict, button);
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    QCOMPARE(now.size(), 1);
+    read << now.first().title() << now.first().explanation();
+    for (const QString &text : read) {
+        for (const char *gap : {"  ", " .", " ,", " ;", "(unknown)", "(unbekannt)"})
+            QVERIFY2(!text.contains(gap), qPrintable(text));
+        QVERIFY2(!text.endsWith(' '), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(tst_refusedchoicenames)
