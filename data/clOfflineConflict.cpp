@@ -1444,10 +1444,12 @@ clReservationDict clOfflineConflict::reopenedOnto(const clReservationDict &serve
 }
 
 // The server holds the version the entry names as the other one: the
-// other station's, or the one it was listed again against.
+// other station's, or the one it was listed again against. An entry that
+// kept no time (of an earlier form) names none.
 bool clOfflineConflict::names(const clDict &server) const
 {
-    return server.value(QStringLiteral("last_update")).toString() == theirTime;
+    const QString stamp = isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update");
+    return !theirTime.isEmpty() && server.value(stamp).toString() == theirTime;
 }
 
 bool clOfflineConflict::restoresState() const

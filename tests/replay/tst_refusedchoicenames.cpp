@@ -131,26 +131,35 @@ void tst_refusedchoicenames::namesTheVersionHeldNow_data()
 {
     QTest::addColumn<QString>("made");
     QTest::addColumn<bool>("guest");
+    QTest::addColumn<bool>("earlierForm");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("endpoint");
     // Said of a refused "keep mine" in English.
     QTest::addColumn<QString>("told");
     const QString keeps = "The server keeps the version of station desk3, saved %1.";
-    QTest::newRow("reservation, keep mine") << "changed" << false << int(clOfflineConflict::Change)
-                                            << "pushButtonOverwrite" << "updatereservation.php" << keeps;
-    QTest::newRow("reservation, take the other") << "changed" << false << int(clOfflineConflict::Change)
+    // An entry of an earlier form keeps neither the other station nor when
+    // it saved (nor does one of a server that named neither).
+    for (const QString &form : QStringList{"", ", earlier form"}) {
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s%s", name, qPrintable(form));
+        };
+        const bool earlier = !form.isEmpty();
+        row("reservation, keep mine") << "changed" << false << earlier << int(clOfflineConflict::Change)
+                                      << "pushButtonOverwrite" << "updatereservation.php" << keeps;
+        row("guest, keep mine") << "changed" << true << earlier << int(clOfflineConflict::GuestChange)
+                                << "pushButtonOverwrite" << "updategast.php" << keeps;
+        row("guest, take the other") << "changed" << true << earlier << int(clOfflineConflict::GuestChange)
+                                     << "pushButtonTakeTheirs" << "updategast.php" << "";
+    }
+    QTest::newRow("reservation, take the other") << "changed" << false << false << int(clOfflineConflict::Change)
                                                  << "pushButtonTakeTheirs" << "updatereservation.php" << "";
-    QTest::newRow("open it again") << "reopened" << false << int(clOfflineConflict::CancelledThere)
+    QTest::newRow("open it again") << "reopened" << false << false << int(clOfflineConflict::CancelledThere)
                                    << "pushButtonOverwrite" << "updatereservation.php" << keeps;
-    QTest::newRow("cancel it anyway") << "cancelled" << false << int(clOfflineConflict::Cancellation)
+    QTest::newRow("cancel it anyway") << "cancelled" << false << false << int(clOfflineConflict::Cancellation)
                                       << "pushButtonOverwrite" << "stornoreservation.php" << keeps;
-    QTest::newRow("delete it anyway") << "deleted" << false << int(clOfflineConflict::Deletion)
+    QTest::newRow("delete it anyway") << "deleted" << false << false << int(clOfflineConflict::Deletion)
                                       << "pushButtonOverwrite" << "deletereservation.php" << keeps;
-    QTest::newRow("guest, keep mine") << "changed" << true << int(clOfflineConflict::GuestChange)
-                                      << "pushButtonOverwrite" << "updategast.php" << keeps;
-    QTest::newRow("guest, take the other") << "changed" << true << int(clOfflineConflict::GuestChange)
-                                           << "pushButtonTakeTheirs" << "updategast.php" << "";
 }
 
 // After the listing desk3 changed the remark once more. The user answers
@@ -161,14 +170,20 @@ void tst_refusedchoicenames::namesTheVersionHeldNow()
 {
     QFETCH(QString, made);
     QFETCH(bool, guest);
+    QFETCH(bool, earlierForm);
     QFETCH(int, kind);
     QFETCH(QString, button);
     QFETCH(QString, endpoint);
     QFETCH(QString, told);
     const clProgramLanguage speaking("en");
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
-    const clOfflineConflict conflict = listed(made, guest);
+    clOfflineConflict conflict = listed(made, guest);
     QCOMPARE(int(conflict.kind), kind);
+    if (earlierForm) {
+        QVERIFY(db()->ExecSQL("UPDATE ltconflict SET their_station=NULL, their_time=NULL"));
+        conflict = clOfflineConflict::all(*db()).value(0);
+        QVERIFY(conflict.theirTime.isEmpty());
+    }
     const QString remark = guest ? "bemerkungen" : "bemerkung";
     const QString table = guest ? "tgast WHERE gast_id=?" : "treservation WHERE res_nr=?";
     const auto stored = [&](const QString &column) {
