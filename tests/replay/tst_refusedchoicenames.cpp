@@ -317,17 +317,27 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice_data()
     QTest::addColumn<QString>("endpoint");
     // The sends of the endpoint let through before the refused one.
     QTest::addColumn<int>("skip");
-    QTest::newRow("keep it cancelled") << "reopened" << true << "pushButtonTakeTheirs" << "stornoreservation.php" << 0;
-    QTest::newRow("open it again") << "reopened" << true << "pushButtonOverwrite" << "updatereservation.php" << 0;
-    // The lost opening goes again first; the reading after it is refused.
-    QTest::newRow("keep it cancelled, its reading refused")
-        << "reopened" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 1;
-    QTest::newRow("cancel it anyway") << "cancelled" << true << "pushButtonOverwrite" << "stornoreservation.php" << 0;
-    QTest::newRow("take desk2's open version")
-        << "cancelled" << true << "pushButtonTakeTheirs" << "updatereservation.php" << 0;
-    // The lost cancellation goes again first; the reading after it is refused.
-    QTest::newRow("take desk2's open version, its reading refused")
-        << "cancelled" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 0;
+    // desk4 changes the stay after the refusal, before the answer is given
+    // again (the other version taken: it would put a state back over it).
+    QTest::addColumn<bool>("desk4");
+    for (const bool desk4 : {false, true}) {
+        const char *then = desk4 ? ", then desk4's change" : "";
+        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s%s", name, then); };
+        row("keep it cancelled") << "reopened" << true << "pushButtonTakeTheirs" << "stornoreservation.php" << 0
+                                 << desk4;
+        // The lost opening goes again first; the reading after it is refused.
+        row("keep it cancelled, its reading refused")
+            << "reopened" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 1 << desk4;
+        row("take desk2's open version")
+            << "cancelled" << true << "pushButtonTakeTheirs" << "updatereservation.php" << 0 << desk4;
+        // The lost cancellation goes again first; the reading after it is refused.
+        row("take desk2's open version, its reading refused")
+            << "cancelled" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 0 << desk4;
+    }
+    QTest::newRow("open it again") << "reopened" << true << "pushButtonOverwrite" << "updatereservation.php" << 0
+                                   << false;
+    QTest::newRow("cancel it anyway") << "cancelled" << true << "pushButtonOverwrite" << "stornoreservation.php" << 0
+                                      << false;
 }
 
 // desk2 cancelled what this desk changed offline, or changed what this desk
@@ -337,7 +347,9 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice_data()
 // desk3 (or, not answered yet, the entry still names desk2). The server
 // refuses the next answer: the entry stays the choice between desk2's
 // version and this desk's, naming desk3's version, with the reason, so that
-// desk2's state can still be put back. Chosen again, the answer is stored.
+// desk2's state can still be put back. Chosen again, the answer is stored;
+// when desk4 changed the stay meanwhile, the answer is first listed again
+// naming desk4, nothing sent, and chosen once more keeps desk4's change.
 void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice()
 {
     QFETCH(QString, made);
@@ -345,6 +357,7 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice()
     QFETCH(QString, button);
     QFETCH(QString, endpoint);
     QFETCH(int, skip);
+    QFETCH(bool, desk4);
     const clProgramLanguage speaking("en");
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const bool cancelledHere = made == "cancelled";
@@ -404,14 +417,33 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice()
 
     if (!m_station->remote()->IsOnline(0))
         QVERIFY(m_station->reconnect());
-    choose(refused, button);
+    const QString storedLast = desk4 ? "desk4: two towels" : "desk3: arrives late";
+    clOfflineConflict answered = refused;
+    if (desk4) {
+        clDict changed = db()->GetReservation(conflict.number);
+        changed.insert("bemerkung", storedLast);
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk4", "updatereservation.php", changed)));
+        m_station->applyServerChanges();
+        const QStringList told = choose(refused, button);
+        QCOMPARE(status() == 5, cancelledHere);
+        QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {conflict.number})
+                     .toString(),
+                 storedLast);
+        const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
+        QCOMPARE(again.size(), 1);
+        answered = again.first();
+        QCOMPARE(answered.theirStation, QString("desk4"));
+        QVERIFY2(told.join('\n').contains("desk4") || answered.explanation().contains("desk4"),
+                 qPrintable(told.join('\n') + answered.explanation()));
+    }
+    choose(answered, button);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     QCOMPARE(status() == 5, (button == "pushButtonTakeTheirs") != cancelledHere);
-    // desk3 replaced the remark the lost answer stored, and either answer
-    // keeps it (a cancellation adds its line before it).
+    // desk3 (then desk4) replaced the remark the lost answer stored, and
+    // either answer keeps it (a cancellation adds its line before it).
     const QString remark =
         m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {conflict.number}).toString();
-    QVERIFY2(remark.endsWith("desk3: arrives late") && !remark.contains("here: pays by card"), qPrintable(remark));
+    QVERIFY2(remark.endsWith(storedLast) && !remark.contains("here: pays by card"), qPrintable(remark));
 }
 
 void tst_refusedchoicenames::listedAgainNamingNobodyInWords_data()
