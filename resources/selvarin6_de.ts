@@ -1183,6 +1183,13 @@ Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerku
 Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationListedUnknownCancellation %1 %2</source>
+        <translation>Die Reservierung %1 wurde storniert; der Server nennt weder die Station noch den Zeitpunkt. Mit Ihrer Fassung (%2) wieder öffnen?
+
+Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerkung.
+Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
+    </message>
+    <message>
         <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
         <translation>Diese Station (%2) selbst hat die Reservierung %1 am %3 storniert. Mit Ihrer Fassung (%4) wieder öffnen?
 

@@ -1183,6 +1183,13 @@ Yes opens it again with your version; the cancellation note stays in the remark.
 No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationListedUnknownCancellation %1 %2</source>
+        <translation>Reservation %1 was cancelled; the server names neither the station nor the time. Open it again with your version (%2)?
+
+Yes opens it again with your version; the cancellation note stays in the remark.
+No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
+    </message>
+    <message>
         <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
         <translation>This station (%2) itself cancelled reservation %1 on %3. Open it again with your version (%4)?
 

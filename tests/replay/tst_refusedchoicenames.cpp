@@ -40,7 +40,7 @@ private slots:
 private:
     // Opens the entry in the conflict list and answers its choice with
     // button (a question whether to open again with Yes, others Escape).
-    // The texts of the message boxes shown meanwhile.
+    // The texts of the message boxes shown meanwhile, questions too.
     QStringList choose(const clOfflineConflict &conflict, const QString &button);
     // The entry listed for the change made offline here (a remark, a
     // cancellation, a deletion) that met desk2's change (or cancellation).
@@ -114,8 +114,10 @@ QStringList tst_refusedchoicenames::choose(const clOfflineConflict &conflict, co
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (modal && modal != &dialog && modal->inherits("DlgRecordChanges"))
             QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
-        else if (box && box->button(QMessageBox::Yes))
+        else if (box && box->button(QMessageBox::Yes)) {
+            shown << box->text();
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        }
         else if (box) {
             shown << box->text();
             QTest::keyClick(box, Qt::Key_Escape);
@@ -451,7 +453,9 @@ void tst_refusedchoicenames::listedAgainNamingNobodyInWords_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("made");
     QTest::addColumn<bool>("guest");
-    // What desk3 did after the listing: "changed" the remark, or "deleted".
+    // What desk3 did after the listing: "changed" the remark, or "deleted";
+    // nothing for an entry of an earlier form, which kept neither the other
+    // station nor when it saved.
     QTest::addColumn<QString>("since");
     QTest::addColumn<QString>("button");
     for (const QString &language : QStringList{"en", "de"}) {
@@ -465,6 +469,9 @@ void tst_refusedchoicenames::listedAgainNamingNobodyInWords_data()
         row("guest, keep mine") << language << "changed" << true << "changed" << "pushButtonOverwrite";
         row("guest, take the other") << language << "changed" << true << "changed" << "pushButtonTakeTheirs";
         row("guest deleted, keep mine") << language << "changed" << true << "deleted" << "pushButtonOverwrite";
+        row("open it again, earlier form") << language << "reopened" << false << "" << "pushButtonOverwrite";
+        row("cancel it anyway, earlier form") << language << "cancelled" << false << "" << "pushButtonOverwrite";
+        row("guest, earlier form") << language << "changed" << true << "" << "pushButtonOverwrite";
     }
 }
 
@@ -486,19 +493,25 @@ void tst_refusedchoicenames::listedAgainNamingNobodyInWords()
     QVERIFY(conflict.number != 0);
     clDict record = guest ? db()->GetGast(conflict.number) : db()->GetReservation(conflict.number);
     record.insert(guest ? "bemerkungen" : "bemerkung", "desk3: arrives late");
-    QVERIFY(clDB::ReplyOk(since == "deleted"
-                              ? m_station->sendAsOtherStation("desk3", "deletegast.php", {{"gast_id", conflict.number}})
-                              : m_station->sendAsOtherStation(
-                                    "desk3", guest ? "updategast.php" : "updatereservation.php", record)));
+    if (since.isEmpty())
+        QVERIFY(db()->ExecSQL("UPDATE ltconflict SET their_station=NULL, their_time=NULL"));
+    else
+        QVERIFY(clDB::ReplyOk(
+            since == "deleted"
+                ? m_station->sendAsOtherStation("desk3", "deletegast.php", {{"gast_id", conflict.number}})
+                : m_station->sendAsOtherStation("desk3", guest ? "updategast.php" : "updatereservation.php", record)));
     // The server makes these tables with their first row.
     for (const char *kept : {"sreschange", "sgastchange", "sgastdeleted"})
         m_station->serverExec(QString("DELETE FROM %1").arg(kept));
     m_station->applyServerChanges();
 
-    QStringList read = choose(conflict, button);
+    QStringList read{clOfflineConflict::all(*db()).value(0).explanation()};
+    read << choose(clOfflineConflict::all(*db()).value(0), button);
     const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
-    QCOMPARE(now.size(), 1);
-    read << now.first().title() << now.first().explanation();
+    if (!since.isEmpty()) {
+        QCOMPARE(now.size(), 1);
+        read << now.first().title() << now.first().explanation();
+    }
     for (const QString &text : read) {
         for (const char *gap : {"  ", " .", " ,", " ;", "(unknown)", "(unbekannt)"})
             QVERIFY2(!text.contains(gap), qPrintable(text));
