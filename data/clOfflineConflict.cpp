@@ -647,6 +647,9 @@ clReservationDict clOfflineConflict::reservationNow() const
 // stored it.
 QString clOfflineConflict::listedAgainText() const
 {
+    // A server that deleted the guest before it kept who did names neither.
+    if (kind == GuestDeletedThere && theirStation.isEmpty() && theirTime.isEmpty())
+        return tr("OfflineConflictGuestGoneNowUnknownDeletion %1").arg(guestNamed());
     if (kind == GuestDeletedThere && theirStation.isEmpty())
         return tr("OfflineConflictGuestGoneNowUnknownStation %1 %2").arg(guestNamed(), timeText(theirTime));
     if (kind == GuestDeletedThere)

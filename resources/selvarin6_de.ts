@@ -4580,6 +4580,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>%1 ist nicht mehr auf dem Server: Eine Station, die der Server nicht nennt, hat den Gast am %2 gelöscht (vielleicht Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestGoneNowUnknownDeletion %1</source>
+        <translation>%1 ist nicht mehr auf dem Server: Der Gast wurde gelöscht; der Server nennt weder die Station noch den Zeitpunkt (vielleicht Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
+    </message>
+    <message>
         <source>ChoiceLeaveDeleted</source>
         <translation>Gast gelöscht lassen</translation>
     </message>

@@ -4573,6 +4573,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>%1 is no longer on the server: a station the server does not name deleted the guest at %2 (perhaps this station's own earlier choice, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestGoneNowUnknownDeletion %1</source>
+        <translation>%1 is no longer on the server: the guest was deleted; the server names neither the station nor the time (perhaps this station's own earlier choice, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
+    </message>
+    <message>
         <source>ChoiceLeaveDeleted</source>
         <translation>Leave the guest deleted</translation>
     </message>

@@ -469,6 +469,7 @@ void tst_refusedchoicenames::listedAgainNamingNobodyInWords_data()
         row("guest, keep mine") << language << "changed" << true << "changed" << "pushButtonOverwrite";
         row("guest, take the other") << language << "changed" << true << "changed" << "pushButtonTakeTheirs";
         row("guest deleted, keep mine") << language << "changed" << true << "deleted" << "pushButtonOverwrite";
+        row("guest deleted, take the other") << language << "changed" << true << "deleted" << "pushButtonTakeTheirs";
         row("open it again, earlier form") << language << "reopened" << false << "" << "pushButtonOverwrite";
         row("cancel it anyway, earlier form") << language << "cancelled" << false << "" << "pushButtonOverwrite";
         row("guest, earlier form") << language << "changed" << true << "" << "pushButtonOverwrite";
