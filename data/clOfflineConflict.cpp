@@ -371,6 +371,9 @@ QString clOfflineConflict::whatHappened() const
     case CancelledThere:
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
+        // An entry of an earlier form kept no time either.
+        if (theirStation.isEmpty() && theirTime.isEmpty())
+            return tr("OfflineConflictReopenedThereTextUnknownReopening");
         if (theirStation.isEmpty())
             return tr("OfflineConflictReopenedThereTextUnknownStation %1").arg(timeText(theirTime));
         return tr("OfflineConflictReopenedThereText %1 %2").arg(theirStation, timeText(theirTime));
@@ -423,6 +426,9 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
             + tr("OfflineConflictDeletionSides %1 %2").arg(side(theirStation, theirTime), myStation);
     case CreditOnCancelled:
+        if (theirStation.isEmpty() && theirTime.isEmpty())
+            return tr("OfflineConflictCreditOnCancelledTextUnknownCancellation %1 %2")
+                .arg(theirs.value(kCredit).toString(), myStation);
         if (theirStation.isEmpty())
             return tr("OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3")
                 .arg(theirs.value(kCredit).toString(), timeText(theirTime), myStation);

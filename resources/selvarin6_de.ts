@@ -4648,6 +4648,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat die Reservierung storniert; eine andere Station, die der Server nicht nennt, hat sie am %1 wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
     </message>
     <message>
+        <source>OfflineConflictReopenedThereTextUnknownReopening</source>
+        <translation>Diese Station hat die Reservierung storniert; eine andere Station, die der Server nicht nennt, hat sie wieder geöffnet; auch den Zeitpunkt nennt er nicht. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestKeptText %1 %2</source>
         <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt, gespeichert von Station %1 am %2; er ist wieder in der Gästeliste.</translation>
     </message>
@@ -4974,6 +4978,10 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3</source>
         <translation>Die Zahlungen dieser Station von %1 (%3) sind auf diese Reservierung gebucht, die eine andere Station storniert hat (%2; der Server nennt sie nicht). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledTextUnknownCancellation %1 %2</source>
+        <translation>Die Zahlungen dieser Station von %1 (%2) sind auf diese Reservierung gebucht, die eine andere Station storniert hat (der Server nennt weder die Station noch den Zeitpunkt). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
     </message>
     <message>
         <source>OfflineConflictUngrouped %1</source>

@@ -4641,6 +4641,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station cancelled the reservation; another station, which the server does not name, opened it again on %1. It is booked again, with that station's version.</translation>
     </message>
     <message>
+        <source>OfflineConflictReopenedThereTextUnknownReopening</source>
+        <translation>This station cancelled the reservation; another station, which the server does not name, opened it again; the server names no time either. It is booked again, with that station's version.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestKeptText %1 %2</source>
         <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest, saved by station %1 on %2; the guest is back in the guest list.</translation>
     </message>
@@ -4967,6 +4971,10 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3</source>
         <translation>This station's payments of %1 (%3) are booked on this reservation, which another station cancelled (%2; the server does not name it). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledTextUnknownCancellation %1 %2</source>
+        <translation>This station's payments of %1 (%2) are booked on this reservation, which another station cancelled (the server names neither the station nor the time). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
     </message>
     <message>
         <source>OfflineConflictUngrouped %1</source>
