@@ -454,8 +454,8 @@ void tst_refusedchoicenames::listedAgainNamingNobodyInWords_data()
     QTest::addColumn<QString>("made");
     QTest::addColumn<bool>("guest");
     // What desk3 did after the listing: "changed" the remark, or "deleted";
-    // nothing for an entry of an earlier form, which kept neither the other
-    // station nor when it saved.
+    // nothing for an entry of an earlier form, which kept neither station
+    // nor when either side saved.
     QTest::addColumn<QString>("since");
     QTest::addColumn<QString>("button");
     for (const QString &language : QStringList{"en", "de"}) {
@@ -495,7 +495,8 @@ void tst_refusedchoicenames::listedAgainNamingNobodyInWords()
     clDict record = guest ? db()->GetGast(conflict.number) : db()->GetReservation(conflict.number);
     record.insert(guest ? "bemerkungen" : "bemerkung", "desk3: arrives late");
     if (since.isEmpty())
-        QVERIFY(db()->ExecSQL("UPDATE ltconflict SET their_station=NULL, their_time=NULL"));
+        QVERIFY(db()->ExecSQL(
+            "UPDATE ltconflict SET their_station=NULL, their_time=NULL, my_station=NULL, my_time=NULL"));
     else
         QVERIFY(clDB::ReplyOk(
             since == "deleted"
@@ -514,7 +515,7 @@ void tst_refusedchoicenames::listedAgainNamingNobodyInWords()
         read << now.first().title() << now.first().explanation();
     }
     for (const QString &text : read) {
-        for (const char *gap : {"  ", " .", " ,", " ;", "(unknown)", "(unbekannt)"})
+        for (const char *gap : {"  ", " .", " ,", " ;", "()", "( ", "(unknown)", "(unbekannt)"})
             QVERIFY2(!text.contains(gap), qPrintable(text));
         QVERIFY2(!text.endsWith(' '), qPrintable(text));
     }
