@@ -236,6 +236,9 @@ QString clCrossChange::listedReopenQuestion(int resNr, const clReservationDict &
     const QString reservation = clRecordNames::reservation(*clDB::instance(), resNr, theirs);
     const QString when = clOfflineConflict::timeText(stamp);
     const QString name = clDB::stationBaseName(station);
+    // An entry of an earlier form kept neither who cancelled nor when.
+    if (name.isEmpty() && when.isEmpty())
+        return tr("ReopenCancelledReservationListedUnknownCancellation %1 %2").arg(reservation, mySide);
     if (name.isEmpty())
         return tr("ReopenCancelledReservationListedUnknownStation %1 %2 %3").arg(reservation, when, mySide);
     const QString question = clOfflineConflict::isThisStation(*clDB::instance(), station)

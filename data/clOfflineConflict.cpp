@@ -225,6 +225,8 @@ QString clOfflineConflict::title() const
     case GuestOverwritten:
         return tr("OfflineConflictGuestOverwritten %1").arg(guestNamed());
     case CancelledThere:
+        if (theirStation.isEmpty())
+            return tr("OfflineConflictCancelledThereUnknownStation %1").arg(reservation);
         return tr("OfflineConflictCancelledThere %1 %2").arg(reservation).arg(theirStation);
     case ReopenedThere:
         if (theirStation.isEmpty())
@@ -369,6 +371,9 @@ QString clOfflineConflict::whatHappened() const
     case CancelledThere:
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
+        // An entry of an earlier form kept no time either.
+        if (theirStation.isEmpty() && theirTime.isEmpty())
+            return tr("OfflineConflictReopenedThereTextUnknownReopening");
         if (theirStation.isEmpty())
             return tr("OfflineConflictReopenedThereTextUnknownStation %1").arg(timeText(theirTime));
         return tr("OfflineConflictReopenedThereText %1 %2").arg(theirStation, timeText(theirTime));
@@ -421,6 +426,9 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
             + tr("OfflineConflictDeletionSides %1 %2").arg(side(theirStation, theirTime), myStation);
     case CreditOnCancelled:
+        if (theirStation.isEmpty() && theirTime.isEmpty())
+            return tr("OfflineConflictCreditOnCancelledTextUnknownCancellation %1 %2")
+                .arg(theirs.value(kCredit).toString(), myStation);
         if (theirStation.isEmpty())
             return tr("OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3")
                 .arg(theirs.value(kCredit).toString(), timeText(theirTime), myStation);
@@ -645,15 +653,22 @@ clReservationDict clOfflineConflict::reservationNow() const
 // stored it.
 QString clOfflineConflict::listedAgainText() const
 {
+    // A server that deleted the guest before it kept who did names neither.
+    if (kind == GuestDeletedThere && theirStation.isEmpty() && theirTime.isEmpty())
+        return tr("OfflineConflictGuestGoneNowUnknownDeletion %1").arg(guestNamed());
     if (kind == GuestDeletedThere && theirStation.isEmpty())
         return tr("OfflineConflictGuestGoneNowUnknownStation %1 %2").arg(guestNamed(), timeText(theirTime));
     if (kind == GuestDeletedThere)
         return tr("OfflineConflictGuestGoneNow %1 %2 %3").arg(guestNamed(), theirStation, timeText(theirTime));
+    const QString named = isGuest() ? guestNamed() : reservationNamed();
+    // A server that does not name who stored its version is not made to.
+    if (theirStation.isEmpty() && restoresState())
+        return tr("OfflineConflictServerChangedSinceUnknownStation %1 %2").arg(named, timeText(theirTime));
+    if (theirStation.isEmpty())
+        return tr("OfflineConflictServerHoldsOtherUnknownStation %1 %2").arg(named, timeText(theirTime));
     if (restoresState())
-        return tr("OfflineConflictServerChangedSince %1 %2 %3")
-            .arg(reservationNamed(), theirStation, timeText(theirTime));
-    return tr("OfflineConflictServerHoldsOther %1 %2 %3")
-        .arg(isGuest() ? guestNamed() : reservationNamed(), theirStation, timeText(theirTime));
+        return tr("OfflineConflictServerChangedSince %1 %2 %3").arg(named, theirStation, timeText(theirTime));
+    return tr("OfflineConflictServerHoldsOther %1 %2 %3").arg(named, theirStation, timeText(theirTime));
 }
 
 // By the name the hostel gave the station: the part behind it changes with
@@ -1438,10 +1453,12 @@ clReservationDict clOfflineConflict::reopenedOnto(const clReservationDict &serve
 }
 
 // The server holds the version the entry names as the other one: the
-// other station's, or the one it was listed again against.
+// other station's, or the one it was listed again against. An entry that
+// kept no time (of an earlier form) names none.
 bool clOfflineConflict::names(const clDict &server) const
 {
-    return server.value(QStringLiteral("last_update")).toString() == theirTime;
+    const QString stamp = isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update");
+    return !theirTime.isEmpty() && server.value(stamp).toString() == theirTime;
 }
 
 bool clOfflineConflict::restoresState() const

@@ -234,12 +234,15 @@ QString DlgResolveConflicts::sideText(const QString &station, const QString &tim
     return parts.join(QStringLiteral(", "));
 }
 
+// The user's side is named in brackets: in words where the entry kept
+// neither station nor time.
 bool DlgResolveConflicts::reopenAsked(const clOfflineConflict &conflict)
 {
     return !conflict.reopens()
         || confirmChange(clCrossChange::listedReopenQuestion(conflict.number, conflict.theirs, conflict.theirStation,
                                                              conflict.theirTime,
-                                                             sideText(conflict.myStation, conflict.myTime)),
+                                                             clOfflineConflict::side(conflict.myStation,
+                                                                                     conflict.myTime)),
                          QString(), QMessageBox::Yes, QMessageBox::No);
 }
 

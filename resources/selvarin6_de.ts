@@ -1183,6 +1183,13 @@ Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerku
 Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationListedUnknownCancellation %1 %2</source>
+        <translation>Die Reservierung %1 wurde storniert; der Server nennt weder die Station noch den Zeitpunkt. Mit Ihrer Fassung (%2) wieder öffnen?
+
+Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk bleibt in der Bemerkung.
+Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
+    </message>
+    <message>
         <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
         <translation>Diese Station (%2) selbst hat die Reservierung %1 am %3 storniert. Mit Ihrer Fassung (%4) wieder öffnen?
 
@@ -4557,12 +4564,24 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>%1: Seit der Eintrag in der Liste steht, hat die Station %2 am %3 eine andere Fassung dessen gespeichert, worüber Sie gewählt haben. Darüber wurde nichts gesendet. Der Eintrag steht wieder in der Liste, mit dieser Fassung als der anderen; bitte wählen Sie erneut.</translation>
     </message>
     <message>
+        <source>OfflineConflictServerChangedSinceUnknownStation %1 %2</source>
+        <translation>%1: Seit Ihre frühere Antwort gespeichert wurde, hat eine andere Station, die der Server nicht nennt, am %2 die Reservierung geändert. Darüber wurde nichts gesendet. Der Eintrag steht wieder in der Liste; beide Antworten sind weiter möglich und gelten dann für die Fassung, die der Server jetzt hat. Bitte wählen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictServerHoldsOtherUnknownStation %1 %2</source>
+        <translation>%1: Seit der Eintrag in der Liste steht, hat eine andere Station, die der Server nicht nennt, am %2 eine andere Fassung dessen gespeichert, worüber Sie gewählt haben. Darüber wurde nichts gesendet. Der Eintrag steht wieder in der Liste, mit dieser Fassung als der anderen; bitte wählen Sie erneut.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestGoneNow %1 %2 %3</source>
         <translation>%1 ist nicht mehr auf dem Server: Die Station %2 hat den Gast am %3 gelöscht (nennt sie diese Station, dann Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestGoneNowUnknownStation %1 %2</source>
         <translation>%1 ist nicht mehr auf dem Server: Eine Station, die der Server nicht nennt, hat den Gast am %2 gelöscht (vielleicht Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestGoneNowUnknownDeletion %1</source>
+        <translation>%1 ist nicht mehr auf dem Server: Der Gast wurde gelöscht; der Server nennt weder die Station noch den Zeitpunkt (vielleicht Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
     </message>
     <message>
         <source>ChoiceLeaveDeleted</source>
@@ -4629,6 +4648,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat die Reservierung storniert; eine andere Station, die der Server nicht nennt, hat sie am %1 wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
     </message>
     <message>
+        <source>OfflineConflictReopenedThereTextUnknownReopening</source>
+        <translation>Diese Station hat die Reservierung storniert; eine andere Station, die der Server nicht nennt, hat sie wieder geöffnet; auch den Zeitpunkt nennt er nicht. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestKeptText %1 %2</source>
         <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt, gespeichert von Station %1 am %2; er ist wieder in der Gästeliste.</translation>
     </message>
@@ -4659,6 +4682,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
         <translation>Reservierung %1: hier geändert, an %2 storniert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancelledThereUnknownStation %1</source>
+        <translation>Reservierung %1: hier geändert, an anderer Station storniert</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThereText</source>
@@ -4951,6 +4978,10 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3</source>
         <translation>Die Zahlungen dieser Station von %1 (%3) sind auf diese Reservierung gebucht, die eine andere Station storniert hat (%2; der Server nennt sie nicht). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledTextUnknownCancellation %1 %2</source>
+        <translation>Die Zahlungen dieser Station von %1 (%2) sind auf diese Reservierung gebucht, die eine andere Station storniert hat (der Server nennt weder die Station noch den Zeitpunkt). Für die stornierte Reservierung ist außer einer Stornogebühr nichts geschuldet: das Geld steht als Guthaben darauf. Bitte erstatten Sie es dem Gast im Zahlungsdialog oder buchen Sie es dort, wo es hingehört.</translation>
     </message>
     <message>
         <source>OfflineConflictUngrouped %1</source>

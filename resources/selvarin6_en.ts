@@ -1183,6 +1183,13 @@ Yes opens it again with your version; the cancellation note stays in the remark.
 No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationListedUnknownCancellation %1 %2</source>
+        <translation>Reservation %1 was cancelled; the server names neither the station nor the time. Open it again with your version (%2)?
+
+Yes opens it again with your version; the cancellation note stays in the remark.
+No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
+    </message>
+    <message>
         <source>ReopenCancelledReservationListedStoredHere %1 %2 %3 %4</source>
         <translation>This station (%2) itself cancelled reservation %1 on %3. Open it again with your version (%4)?
 
@@ -4550,12 +4557,24 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>%1: since the entry was listed, station %2 stored another version of what you chose about, at %3. Nothing was sent over it. The entry is listed again, with that version as the other one; please choose again.</translation>
     </message>
     <message>
+        <source>OfflineConflictServerChangedSinceUnknownStation %1 %2</source>
+        <translation>%1: since your earlier answer was stored, another station changed the reservation, at %2; the server does not name it. Nothing was sent over that change. The entry is listed again; both answers are still possible and then apply to the version the server holds now. Please choose again.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictServerHoldsOtherUnknownStation %1 %2</source>
+        <translation>%1: since the entry was listed, another station stored another version of what you chose about, at %2; the server does not name it. Nothing was sent over it. The entry is listed again, with that version as the other one; please choose again.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestGoneNow %1 %2 %3</source>
         <translation>%1 is no longer on the server: station %2 deleted the guest at %3 (this station's own earlier choice, when it names this station, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestGoneNowUnknownStation %1 %2</source>
         <translation>%1 is no longer on the server: a station the server does not name deleted the guest at %2 (perhaps this station's own earlier choice, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestGoneNowUnknownDeletion %1</source>
+        <translation>%1 is no longer on the server: the guest was deleted; the server names neither the station nor the time (perhaps this station's own earlier choice, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
     </message>
     <message>
         <source>ChoiceLeaveDeleted</source>
@@ -4622,6 +4641,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station cancelled the reservation; another station, which the server does not name, opened it again on %1. It is booked again, with that station's version.</translation>
     </message>
     <message>
+        <source>OfflineConflictReopenedThereTextUnknownReopening</source>
+        <translation>This station cancelled the reservation; another station, which the server does not name, opened it again; the server names no time either. It is booked again, with that station's version.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestKeptText %1 %2</source>
         <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest, saved by station %1 on %2; the guest is back in the guest list.</translation>
     </message>
@@ -4652,6 +4675,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
         <translation>Reservation %1: changed here, cancelled at %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancelledThereUnknownStation %1</source>
+        <translation>Reservation %1: changed here, cancelled at another station</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThereText</source>
@@ -4944,6 +4971,10 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>OfflineConflictCreditOnCancelledTextUnknownStation %1 %2 %3</source>
         <translation>This station's payments of %1 (%3) are booked on this reservation, which another station cancelled (%2; the server does not name it). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditOnCancelledTextUnknownCancellation %1 %2</source>
+        <translation>This station's payments of %1 (%2) are booked on this reservation, which another station cancelled (the server names neither the station nor the time). Nothing is owed for the cancelled stay beyond a cancellation charge: the money stands as a credit on it. Please refund it to the guest in the payments dialog, or book it where it belongs.</translation>
     </message>
     <message>
         <source>OfflineConflictUngrouped %1</source>

@@ -34,11 +34,13 @@ private slots:
     void refusedChoiceAsTheStateHeldNow();
     void refusedAfterOwnLostAnswerStaysTheChoice_data();
     void refusedAfterOwnLostAnswerStaysTheChoice();
+    void listedAgainNamingNobodyInWords_data();
+    void listedAgainNamingNobodyInWords();
 
 private:
     // Opens the entry in the conflict list and answers its choice with
     // button (a question whether to open again with Yes, others Escape).
-    // The texts of the message boxes shown meanwhile.
+    // The texts of the message boxes shown meanwhile, questions too.
     QStringList choose(const clOfflineConflict &conflict, const QString &button);
     // The entry listed for the change made offline here (a remark, a
     // cancellation, a deletion) that met desk2's change (or cancellation).
@@ -112,8 +114,10 @@ QStringList tst_refusedchoicenames::choose(const clOfflineConflict &conflict, co
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (modal && modal != &dialog && modal->inherits("DlgRecordChanges"))
             QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
-        else if (box && box->button(QMessageBox::Yes))
+        else if (box && box->button(QMessageBox::Yes)) {
+            shown << box->text();
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        }
         else if (box) {
             shown << box->text();
             QTest::keyClick(box, Qt::Key_Escape);
@@ -129,26 +133,35 @@ void tst_refusedchoicenames::namesTheVersionHeldNow_data()
 {
     QTest::addColumn<QString>("made");
     QTest::addColumn<bool>("guest");
+    QTest::addColumn<bool>("earlierForm");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("endpoint");
     // Said of a refused "keep mine" in English.
     QTest::addColumn<QString>("told");
     const QString keeps = "The server keeps the version of station desk3, saved %1.";
-    QTest::newRow("reservation, keep mine") << "changed" << false << int(clOfflineConflict::Change)
-                                            << "pushButtonOverwrite" << "updatereservation.php" << keeps;
-    QTest::newRow("reservation, take the other") << "changed" << false << int(clOfflineConflict::Change)
+    // An entry of an earlier form keeps neither the other station nor when
+    // it saved (nor does one of a server that named neither).
+    for (const QString &form : QStringList{"", ", earlier form"}) {
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s%s", name, qPrintable(form));
+        };
+        const bool earlier = !form.isEmpty();
+        row("reservation, keep mine") << "changed" << false << earlier << int(clOfflineConflict::Change)
+                                      << "pushButtonOverwrite" << "updatereservation.php" << keeps;
+        row("guest, keep mine") << "changed" << true << earlier << int(clOfflineConflict::GuestChange)
+                                << "pushButtonOverwrite" << "updategast.php" << keeps;
+        row("guest, take the other") << "changed" << true << earlier << int(clOfflineConflict::GuestChange)
+                                     << "pushButtonTakeTheirs" << "updategast.php" << "";
+    }
+    QTest::newRow("reservation, take the other") << "changed" << false << false << int(clOfflineConflict::Change)
                                                  << "pushButtonTakeTheirs" << "updatereservation.php" << "";
-    QTest::newRow("open it again") << "reopened" << false << int(clOfflineConflict::CancelledThere)
+    QTest::newRow("open it again") << "reopened" << false << false << int(clOfflineConflict::CancelledThere)
                                    << "pushButtonOverwrite" << "updatereservation.php" << keeps;
-    QTest::newRow("cancel it anyway") << "cancelled" << false << int(clOfflineConflict::Cancellation)
+    QTest::newRow("cancel it anyway") << "cancelled" << false << false << int(clOfflineConflict::Cancellation)
                                       << "pushButtonOverwrite" << "stornoreservation.php" << keeps;
-    QTest::newRow("delete it anyway") << "deleted" << false << int(clOfflineConflict::Deletion)
+    QTest::newRow("delete it anyway") << "deleted" << false << false << int(clOfflineConflict::Deletion)
                                       << "pushButtonOverwrite" << "deletereservation.php" << keeps;
-    QTest::newRow("guest, keep mine") << "changed" << true << int(clOfflineConflict::GuestChange)
-                                      << "pushButtonOverwrite" << "updategast.php" << keeps;
-    QTest::newRow("guest, take the other") << "changed" << true << int(clOfflineConflict::GuestChange)
-                                           << "pushButtonTakeTheirs" << "updategast.php" << "";
 }
 
 // After the listing desk3 changed the remark once more. The user answers
@@ -159,14 +172,20 @@ void tst_refusedchoicenames::namesTheVersionHeldNow()
 {
     QFETCH(QString, made);
     QFETCH(bool, guest);
+    QFETCH(bool, earlierForm);
     QFETCH(int, kind);
     QFETCH(QString, button);
     QFETCH(QString, endpoint);
     QFETCH(QString, told);
     const clProgramLanguage speaking("en");
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
-    const clOfflineConflict conflict = listed(made, guest);
+    clOfflineConflict conflict = listed(made, guest);
     QCOMPARE(int(conflict.kind), kind);
+    if (earlierForm) {
+        QVERIFY(db()->ExecSQL("UPDATE ltconflict SET their_station=NULL, their_time=NULL"));
+        conflict = clOfflineConflict::all(*db()).value(0);
+        QVERIFY(conflict.theirTime.isEmpty());
+    }
     const QString remark = guest ? "bemerkungen" : "bemerkung";
     const QString table = guest ? "tgast WHERE gast_id=?" : "treservation WHERE res_nr=?";
     const auto stored = [&](const QString &column) {
@@ -300,17 +319,27 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice_data()
     QTest::addColumn<QString>("endpoint");
     // The sends of the endpoint let through before the refused one.
     QTest::addColumn<int>("skip");
-    QTest::newRow("keep it cancelled") << "reopened" << true << "pushButtonTakeTheirs" << "stornoreservation.php" << 0;
-    QTest::newRow("open it again") << "reopened" << true << "pushButtonOverwrite" << "updatereservation.php" << 0;
-    // The lost opening goes again first; the reading after it is refused.
-    QTest::newRow("keep it cancelled, its reading refused")
-        << "reopened" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 1;
-    QTest::newRow("cancel it anyway") << "cancelled" << true << "pushButtonOverwrite" << "stornoreservation.php" << 0;
-    QTest::newRow("take desk2's open version")
-        << "cancelled" << true << "pushButtonTakeTheirs" << "updatereservation.php" << 0;
-    // The lost cancellation goes again first; the reading after it is refused.
-    QTest::newRow("take desk2's open version, its reading refused")
-        << "cancelled" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 0;
+    // desk4 changes the stay after the refusal, before the answer is given
+    // again (the other version taken: it would put a state back over it).
+    QTest::addColumn<bool>("desk4");
+    for (const bool desk4 : {false, true}) {
+        const char *then = desk4 ? ", then desk4's change" : "";
+        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s%s", name, then); };
+        row("keep it cancelled") << "reopened" << true << "pushButtonTakeTheirs" << "stornoreservation.php" << 0
+                                 << desk4;
+        // The lost opening goes again first; the reading after it is refused.
+        row("keep it cancelled, its reading refused")
+            << "reopened" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 1 << desk4;
+        row("take desk2's open version")
+            << "cancelled" << true << "pushButtonTakeTheirs" << "updatereservation.php" << 0 << desk4;
+        // The lost cancellation goes again first; the reading after it is refused.
+        row("take desk2's open version, its reading refused")
+            << "cancelled" << false << "pushButtonTakeTheirs" << "updatereservation.php" << 0 << desk4;
+    }
+    QTest::newRow("open it again") << "reopened" << true << "pushButtonOverwrite" << "updatereservation.php" << 0
+                                   << false;
+    QTest::newRow("cancel it anyway") << "cancelled" << true << "pushButtonOverwrite" << "stornoreservation.php" << 0
+                                      << false;
 }
 
 // desk2 cancelled what this desk changed offline, or changed what this desk
@@ -320,7 +349,9 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice_data()
 // desk3 (or, not answered yet, the entry still names desk2). The server
 // refuses the next answer: the entry stays the choice between desk2's
 // version and this desk's, naming desk3's version, with the reason, so that
-// desk2's state can still be put back. Chosen again, the answer is stored.
+// desk2's state can still be put back. Chosen again, the answer is stored;
+// when desk4 changed the stay meanwhile, the answer is first listed again
+// naming desk4, nothing sent, and chosen once more keeps desk4's change.
 void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice()
 {
     QFETCH(QString, made);
@@ -328,6 +359,7 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice()
     QFETCH(QString, button);
     QFETCH(QString, endpoint);
     QFETCH(int, skip);
+    QFETCH(bool, desk4);
     const clProgramLanguage speaking("en");
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const bool cancelledHere = made == "cancelled";
@@ -387,14 +419,106 @@ void tst_refusedchoicenames::refusedAfterOwnLostAnswerStaysTheChoice()
 
     if (!m_station->remote()->IsOnline(0))
         QVERIFY(m_station->reconnect());
-    choose(refused, button);
+    const QString storedLast = desk4 ? "desk4: two towels" : "desk3: arrives late";
+    clOfflineConflict answered = refused;
+    if (desk4) {
+        clDict changed = db()->GetReservation(conflict.number);
+        changed.insert("bemerkung", storedLast);
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk4", "updatereservation.php", changed)));
+        m_station->applyServerChanges();
+        const QStringList told = choose(refused, button);
+        QCOMPARE(status() == 5, cancelledHere);
+        QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {conflict.number})
+                     .toString(),
+                 storedLast);
+        const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
+        QCOMPARE(again.size(), 1);
+        answered = again.first();
+        QCOMPARE(answered.theirStation, QString("desk4"));
+        QVERIFY2(told.join('\n').contains("desk4") || answered.explanation().contains("desk4"),
+                 qPrintable(told.join('\n') + answered.explanation()));
+    }
+    choose(answered, button);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     QCOMPARE(status() == 5, (button == "pushButtonTakeTheirs") != cancelledHere);
-    // desk3 replaced the remark the lost answer stored, and either answer
-    // keeps it (a cancellation adds its line before it).
+    // desk3 (then desk4) replaced the remark the lost answer stored, and
+    // either answer keeps it (a cancellation adds its line before it).
     const QString remark =
         m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {conflict.number}).toString();
-    QVERIFY2(remark.endsWith("desk3: arrives late") && !remark.contains("here: pays by card"), qPrintable(remark));
+    QVERIFY2(remark.endsWith(storedLast) && !remark.contains("here: pays by card"), qPrintable(remark));
+}
+
+void tst_refusedchoicenames::listedAgainNamingNobodyInWords_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<bool>("guest");
+    // What desk3 did after the listing: "changed" the remark, or "deleted";
+    // nothing for an entry of an earlier form, which kept neither station
+    // nor when either side saved.
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<QString>("button");
+    for (const QString &language : QStringList{"en", "de"}) {
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", name, qPrintable(language));
+        };
+        row("reservation, keep mine") << language << "changed" << false << "changed" << "pushButtonOverwrite";
+        row("reservation, take the other") << language << "changed" << false << "changed" << "pushButtonTakeTheirs";
+        row("open it again") << language << "reopened" << false << "changed" << "pushButtonOverwrite";
+        row("cancel it anyway") << language << "cancelled" << false << "changed" << "pushButtonOverwrite";
+        row("guest, keep mine") << language << "changed" << true << "changed" << "pushButtonOverwrite";
+        row("guest, take the other") << language << "changed" << true << "changed" << "pushButtonTakeTheirs";
+        row("guest deleted, keep mine") << language << "changed" << true << "deleted" << "pushButtonOverwrite";
+        row("guest deleted, take the other") << language << "changed" << true << "deleted" << "pushButtonTakeTheirs";
+        row("open it again, earlier form") << language << "reopened" << false << "" << "pushButtonOverwrite";
+        row("cancel it anyway, earlier form") << language << "cancelled" << false << "" << "pushButtonOverwrite";
+        row("guest, earlier form") << language << "changed" << true << "" << "pushButtonOverwrite";
+    }
+}
+
+// After the listing desk3 changed the remark once more (or deleted the
+// guest), and the server no longer names who stored what it holds, nor
+// when the guest was deleted (kept before it kept them). The answer is
+// listed again: what the desk reads then, told at once and in the list,
+// says so in words, never an empty station name or time.
+void tst_refusedchoicenames::listedAgainNamingNobodyInWords()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, made);
+    QFETCH(bool, guest);
+    QFETCH(QString, since);
+    QFETCH(QString, button);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = listed(made, guest);
+    QVERIFY(conflict.number != 0);
+    clDict record = guest ? db()->GetGast(conflict.number) : db()->GetReservation(conflict.number);
+    record.insert(guest ? "bemerkungen" : "bemerkung", "desk3: arrives late");
+    if (since.isEmpty())
+        QVERIFY(db()->ExecSQL(
+            "UPDATE ltconflict SET their_station=NULL, their_time=NULL, my_station=NULL, my_time=NULL"));
+    else
+        QVERIFY(clDB::ReplyOk(
+            since == "deleted"
+                ? m_station->sendAsOtherStation("desk3", "deletegast.php", {{"gast_id", conflict.number}})
+                : m_station->sendAsOtherStation("desk3", guest ? "updategast.php" : "updatereservation.php", record)));
+    // The server makes these tables with their first row.
+    for (const char *kept : {"sreschange", "sgastchange", "sgastdeleted"})
+        m_station->serverExec(QString("DELETE FROM %1").arg(kept));
+    m_station->applyServerChanges();
+
+    QStringList read{clOfflineConflict::all(*db()).value(0).explanation()};
+    read << choose(clOfflineConflict::all(*db()).value(0), button);
+    const QList<clOfflineConflict> now = clOfflineConflict::all(*db());
+    if (!since.isEmpty()) {
+        QCOMPARE(now.size(), 1);
+        read << now.first().title() << now.first().explanation();
+    }
+    for (const QString &text : read) {
+        for (const char *gap : {"  ", " .", " ,", " ;", "()", "( ", "(unknown)", "(unbekannt)"})
+            QVERIFY2(!text.contains(gap), qPrintable(text));
+        QVERIFY2(!text.endsWith(' '), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(tst_refusedchoicenames)

@@ -26,7 +26,7 @@ private slots:
 private:
     clDB *db() const { return m_station->db(); }
     QString listedText(const QString &entry);
-    QString toldByServerNamingNobody(clOfflineConflict::Kind kind);
+    QString toldByServerNamingNobody(clOfflineConflict::Kind kind, bool timed);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_number = 0;
@@ -66,8 +66,12 @@ QString tst_unknownstationtexts::listedText(const QString &entry)
                                                          {"guest kept", clOfflineConflict::GuestKept},
                                                          {"guest gone", clOfflineConflict::GuestDeletedThere},
                                                          {"guest refused", clOfflineConflict::GuestRefused}};
-    if (told.contains(entry))
-        return toldByServerNamingNobody(told.value(entry));
+    // Of an entry of an earlier form, which kept no time either.
+    QString kindOf = entry;
+    const bool timed = !kindOf.endsWith(", earlier form");
+    kindOf.remove(", earlier form");
+    if (told.contains(kindOf))
+        return toldByServerNamingNobody(told.value(kindOf), timed);
     clOfflineConflict kept;
     kept.kind = clOfflineConflict::Change;
     kept.number = m_number;
@@ -86,7 +90,7 @@ QString tst_unknownstationtexts::listedText(const QString &entry)
 // An entry whose other side the server told without its station; of a
 // guest's, the guest of the reservation. A guest's refused save kept
 // before this station's name was kept with it names no station either.
-QString tst_unknownstationtexts::toldByServerNamingNobody(clOfflineConflict::Kind kind)
+QString tst_unknownstationtexts::toldByServerNamingNobody(clOfflineConflict::Kind kind, bool timed)
 {
     clOfflineConflict kept;
     kept.kind = kind;
@@ -94,7 +98,8 @@ QString tst_unknownstationtexts::toldByServerNamingNobody(clOfflineConflict::Kin
     kept.mine = db()->GetReservation(m_number);
     kept.theirs = kept.mine;
     kept.theirs.insert(QStringLiteral("credit"), QStringLiteral("30.00"));
-    kept.theirTime = "2026-12-15 10:15:00";
+    kept.theirs.insert(QStringLiteral("error"), QStringLiteral("guest locked"));
+    kept.theirTime = timed ? "2026-12-15 10:15:00" : QString();
     kept.myStation = kind == clOfflineConflict::GuestRefused ? QString() : QStringLiteral("desk1");
     if (kind == clOfflineConflict::GuestDeletedThere)
         return kept.listedAgainText();
@@ -149,6 +154,14 @@ void tst_unknownstationtexts::toldInWords_data()
         << "Typed offline (station and time not known)";
     QTest::newRow("guest refused, de") << "de" << "guest refused"
         << "Offline erfasst (Station und Zeitpunkt nicht bekannt)";
+    QTest::newRow("reopened there, earlier form, en") << "en" << "reopened there, earlier form"
+        << "another station, which the server does not name, opened it again; the server names no time either.";
+    QTest::newRow("reopened there, earlier form, de") << "de" << "reopened there, earlier form"
+        << "die der Server nicht nennt, hat sie wieder geöffnet; auch den Zeitpunkt nennt er nicht.";
+    QTest::newRow("credit on cancelled, earlier form, en") << "en" << "credit on cancelled, earlier form"
+        << "which another station cancelled (the server names neither the station nor the time).";
+    QTest::newRow("credit on cancelled, earlier form, de") << "de" << "credit on cancelled, earlier form"
+        << "die eine andere Station storniert hat (der Server nennt weder die Station noch den Zeitpunkt).";
     QTest::newRow("reopen question, en") << "en" << "reopen question"
         << "at a station the server does not name. Open it again";
     QTest::newRow("reopen question, de") << "de" << "reopen question"
@@ -164,6 +177,8 @@ void tst_unknownstationtexts::toldInWords()
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const QString text = listedText(entry);
     QVERIFY2(!text.contains("(unknown)") && !text.contains("(unbekannt)"), qPrintable(text));
+    for (const char *gap : {"  ", " .", " ,", " ;", "( ", "()"})
+        QVERIFY2(!text.contains(gap), qPrintable(text));
     QVERIFY2(text.contains(told), qPrintable(text));
 }
 
