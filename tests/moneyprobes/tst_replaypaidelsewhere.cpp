@@ -632,37 +632,59 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
     QTest::addColumn<QString>("changedThere");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("answeredPaid");
+    QTest::addColumn<int>("lostAnswer");
     QTest::newRow("refund, nobody else") << 510 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0 << ""
-                                         << 0 << "";
+                                         << 0 << "" << 0;
     QTest::newRow("refund, refunded there") << 516 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << ""
-                                            << 0 << "";
+                                            << 0 << "" << 0;
     QTest::newRow("payment, nobody else") << 522 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0 << ""
-                                          << 0 << "";
+                                          << 0 << "" << 0;
     QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << ""
-                                         << 0 << "";
+                                         << 0 << "" << 0;
 #ifdef MOVED_CREDIT_HELD_PROBE
     const int save = QMessageBox::Save;
     const int other = QMessageBox::Discard;
     QTest::newRow("refund, refunded and cancelled there")
-        << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there" << 0 << "";
+        << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there" << 0 << "" << 0;
     QTest::newRow("payment, paid and cancelled there")
-        << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0 << "";
+        << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0 << "" << 0;
     QTest::newRow("refund, refunded there, refused")
-        << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused" << 0 << "";
+        << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused" << 0 << "" << 0;
     QTest::newRow("payment, paid there, refused")
-        << 222 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << "";
+        << 222 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << "" << 0;
     QTest::newRow("payment, paid there, cancelled here")
-        << 228 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << "";
+        << 228 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << "" << 0;
     QTest::newRow("payment, paid there, kept")
-        << 234 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << save << "60.00";
+        << 234 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << save << "60.00" << 0;
     QTest::newRow("payment, paid there, other version")
-        << 240 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << other << "50.00";
+        << 240 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << other << "50.00" << 0;
     QTest::newRow("payment, paid and cancelled there, kept")
-        << 246 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << save << "60.00";
+        << 246 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << save << "60.00" << 0;
     QTest::newRow("payment, paid and cancelled there, other version")
-        << 252 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << other << "50.00";
+        << 252 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << other << "50.00" << 0;
     QTest::newRow("payment, paid there, cancelled here, kept")
-        << 258 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << save << "60.00";
+        << 258 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << save << "60.00" << 0;
+    QTest::newRow("payment, paid there, cancelled here, other version")
+        << 6 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << other << "50.00" << 0;
+    QTest::newRow("payment, paid there, refused, kept")
+        << 12 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << save << "60.00" << 0;
+    QTest::newRow("payment, paid there, refused, other version")
+        << 18 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << other << "50.00" << 0;
+    // An answer of the replay's sends lost after the server stored it.
+    for (int lost = 1; lost <= 3; ++lost) {
+        const QByteArray n = QByteArray::number(lost);
+        QTest::newRow(("payment, paid there, answer lost " + n).constData())
+            << 24 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << 0 << "" << lost;
+        QTest::newRow(("payment, paid and cancelled there, answer lost " + n).constData())
+            << 54 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0
+            << "" << lost;
+        QTest::newRow(("payment, paid there, cancelled here, answer lost " + n).constData())
+            << 84 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << ""
+            << lost;
+        QTest::newRow(("payment, paid there, refused, answer lost " + n).constData())
+            << 114 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << ""
+            << lost;
+    }
 #endif
 }
 
@@ -678,8 +700,10 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
 // credit moved to the part included; so also when the other desk cancelled
 // the stay after its booking, this desk cancelled it after the split, or the
 // server refuses the rest of this desk's change (a night more it no longer
-// sells). The desk's word on the listed money books it once or not at all;
-// the moved credit stays where the split put it.
+// sells), and when an answer of the replay's sends is lost after the server
+// stored it (the replay read again does not take the credit it sent itself
+// for money booked there). The desk's word on the listed money books it once
+// or not at all; the moved credit stays where the split put it.
 void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
 {
     QFETCH(int, dayOffset);
@@ -692,6 +716,7 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     QFETCH(QString, changedThere);
     QFETCH(int, answer);
     QFETCH(QString, answeredPaid);
+    QFETCH(int, lostAnswer);
     db()->ExecSQL("DELETE FROM ltconflict");
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
     clReservationDict record = m_station->withPayment(m_station->newRecord(0, 2, dayOffset, 2, guest), deposit, "deposit");
@@ -711,6 +736,11 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     if (!changedThere.isEmpty())
         QVERIFY(changeOffline(changedThere, resNr));
     m_editors->closeAll();
+    if (lostAnswer > 0) {
+        m_station->loseAnswer("updatereservation.php", lostAnswer);
+        m_station->reconnect();
+        m_station->faults().clear();
+    }
     QVERIFY(m_station->reconnect());
     QVERIFY(m_station->restoreCalendarNight());
 
@@ -720,8 +750,12 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     QCOMPARE(serverPaid(part), partPaid);
     const QList<clOfflineConflict> entries = paymentEntries(resNr);
     QCOMPARE(entries.size(), listed);
-    if (answer == 0)
+    if (answer == 0) {
+        // Cancelled there, the stay stays cancelled.
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt() == 5,
+                 changedThere == QLatin1String("cancelled there"));
         return;
+    }
     answerInWindow(entries.first(), answer);
     QCOMPARE(serverPaid(resNr), answeredPaid);
     QCOMPARE(serverPaid(part), partPaid);
