@@ -759,6 +759,17 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     answerInWindow(entries.first(), answer);
     QCOMPARE(serverPaid(resNr), answeredPaid);
     QCOMPARE(serverPaid(part), partPaid);
+    if (changedThere != QLatin1String("cancelled"))
+        return;
+    // This desk's cancellation, met by the other desk's payment, waits too:
+    // cancelled anyway, the stay is cancelled and its money stays as it is.
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == resNr && entry.kind == clOfflineConflict::Cancellation)
+            answerInWindow(entry, QMessageBox::Save);
+    }
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    QCOMPARE(serverPaid(resNr), answeredPaid);
+    QCOMPARE(serverPaid(part), partPaid);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)
