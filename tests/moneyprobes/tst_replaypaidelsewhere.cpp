@@ -9,6 +9,7 @@
 #include "clEditorTestCase.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "clReservationSplitter.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -45,6 +46,8 @@ private slots:
     void creditIsToldOnce();
     void typedBeforeASplitOfflineIsBookedOnce_data();
     void typedBeforeASplitOfflineIsBookedOnce();
+    void typedBeforeAGroupSplitOfflineIsBookedOnce_data();
+    void typedBeforeAGroupSplitOfflineIsBookedOnce();
 
 private:
     // The amount typed into the editor's payments dialog offline (with a
@@ -770,6 +773,61 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
     QCOMPARE(serverPaid(resNr), answeredPaid);
     QCOMPARE(serverPaid(part), partPaid);
+}
+
+void tst_replaypaidelsewhere::typedBeforeAGroupSplitOfflineIsBookedOnce_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("changedThere");
+    QTest::newRow("by persons") << 134 << int(clSplitParts::ByPersons) << "";
+    QTest::newRow("by nights") << 140 << int(clSplitParts::ByNights) << "";
+    QTest::newRow("by date") << 146 << int(clSplitParts::ByArrival) << "";
+    QTest::newRow("by persons, cancelled there") << 152 << int(clSplitParts::ByPersons) << "cancelled there";
+    QTest::newRow("by nights, cancelled there") << 158 << int(clSplitParts::ByNights) << "cancelled there";
+    QTest::newRow("by persons, refused") << 164 << int(clSplitParts::ByPersons) << "refused";
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00, paid 70.00. Offline
+// this desk takes the open 10.00 in its editor and saves, then splits the
+// stay as the group dialog does (by persons, by nights, by date after the
+// first night); the other desk takes the same 10.00 during the break. The
+// typed money waits in the list, and the stay and its parts hold together
+// what the till holds for certain, 80.00: the credit a split moved is
+// neither lost nor held twice.
+void tst_replaypaidelsewhere::typedBeforeAGroupSplitOfflineIsBookedOnce()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, mode);
+    QFETCH(QString, changedThere);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record =
+        m_station->withPayment(m_station->newRecord(0, 2, dayOffset, 2, guest), "70.00", "deposit");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(payOffline(resNr, "10.00"));
+    m_editors->closeAll();
+    clReservationSplitter splitter(*db());
+    const QDate arrival = QDate::fromString(db()->GetReservation(resNr).value("ankunft").toString(), "yyyyMMdd");
+    QCOMPARE(splitter.split(resNr, clSplitParts::Mode(mode), arrival.addDays(1)), clReservationSplitter::Done);
+    QVERIFY(!splitter.newNumbers().isEmpty());
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    if (!changedThere.isEmpty())
+        QVERIFY(changeOffline(changedThere, resNr));
+    QVERIFY(m_station->reconnect());
+    QVERIFY(m_station->restoreCalendarNight());
+
+    const QString all = m_station
+                            ->serverValue("SELECT printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung JOIN"
+                                          " treservation ON id_reservation=reservation_id"
+                                          " WHERE res_nr=? OR res_nr>?",
+                                          {resNr, before})
+                            .toString();
+    QCOMPARE(all, QStringLiteral("80.00"));
+    QCOMPARE(paymentEntries(resNr).size(), 1);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)
