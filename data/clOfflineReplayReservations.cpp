@@ -1,6 +1,7 @@
 #include "clOfflineReplay.h"
 
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clExtraQuantities.h"
 #include "clKeyIndex.h"
 #include "clLocalTransaction.h"
@@ -407,12 +408,17 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 // taken here (a refund booked there the money given back here): then this
 // station's payments are not booked unasked. Money this station's own
 // split or combination moved between stays took none: it is no refund, nor
-// does it turn a payment taken here into one.
+// does it turn a payment taken here into one. What this station's own
+// sends stored since the base (that credit, sent ahead while the money
+// waits, and read again after a lost answer) was booked at no other station:
+// it is weighed as seen.
 bool clOfflineReplay::paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
                                      const clReservationDict &mine)
 {
     const QList<clDict> myMoney = clReservationMerge(base, theirs, mine).myMoney();
-    return !myMoney.isEmpty() && clPaidSum::movedAsTypedSince(clPaidSum::of(base), theirs, clPaidSum::of(myMoney));
+    const QList<clDict> storedFromHere = clReservationMerge::storedFromHereSince(base, theirs, mine);
+    const QString seen = clDecimalString::add(clPaidSum::of(base), clPaidSum::of(storedFromHere));
+    return !myMoney.isEmpty() && clPaidSum::movedAsTypedSince(seen, theirs, clPaidSum::of(myMoney));
 }
 
 // The payments taken here wait in the list as a change of their own, onto

@@ -491,6 +491,26 @@ clReservationDict clReservationMerge::withPaymentsNewSince(const clReservationDi
     return record;
 }
 
+QList<clDict> clReservationMerge::storedFromHereSince(const clReservationDict &base, const clReservationDict &theirs,
+                                                      const clReservationDict &mine)
+{
+    const auto numbers = [](const clReservationDict &record) {
+        QSet<qlonglong> held;
+        for (const clDict &entry : entriesOf(record, QStringLiteral("p_art"), kPaymentKeys))
+            held << entry.value(QStringLiteral("zahlung_id")).toLongLong();
+        return held;
+    };
+    const QSet<qlonglong> read = numbers(base);
+    const QSet<qlonglong> own = numbers(mine);
+    QList<clDict> stored;
+    for (const clDict &entry : entriesOf(theirs, QStringLiteral("p_art"), kPaymentKeys)) {
+        const qlonglong number = entry.value(QStringLiteral("zahlung_id")).toLongLong();
+        if (number > 0 && own.contains(number) && !read.contains(number))
+            stored << entry;
+    }
+    return stored;
+}
+
 clReservationDict clReservationMerge::withoutUnbookedPayments(const clReservationDict &record)
 {
     QList<clDict> booked;

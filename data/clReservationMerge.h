@@ -83,6 +83,11 @@ public:
     // them as from holds them; everything else as record holds it.
     static clReservationDict withUnits(const clReservationDict &record, const clReservationDict &from,
                                        const QStringList &units);
+    // The payments theirs holds that base did not and that mine holds under
+    // the same server number: stored by this station's own sends since base
+    // (a credit its split moved on, say), not booked at another station.
+    static QList<clDict> storedFromHereSince(const clReservationDict &base, const clReservationDict &theirs,
+                                             const clReservationDict &mine);
 
     // The payments this station made since base, as it holds them.
     const QList<clDict> &myPayments() const { return m_myPayments; }

@@ -66,19 +66,24 @@ QString tst_combineoffline::serverPaid(int reservationId, const QString &text)
 void tst_combineoffline::combinedOfflineMovesThePaymentOnce_data()
 {
     QTest::addColumn<bool>("paidOffline");
-    QTest::addColumn<bool>("paidThere");
-    QTest::newRow("paid before the break") << false << false;
-    QTest::newRow("paid during the break") << true << false;
-    QTest::newRow("paid before the break, the same paid there") << false << true;
+    QTest::addColumn<QString>("paidThere");
+    QTest::newRow("paid before the break") << false << "";
+    QTest::newRow("paid during the break") << true << "";
+    QTest::newRow("paid before the break, the same paid there") << false << "kept";
+#ifdef COMBINED_TYPED_PAID_THERE_PROBE
+    QTest::newRow("paid during the break, the same paid there on the other") << true << "other";
+#endif
 }
 
 // One person for two nights on each of two beds, the same dates; the other
 // holds a payment of 15.00. Combined offline and replayed, the server holds
 // that payment once, on the combined reservation, and the other cancelled.
+// Taken here during the break while the other desk took the same on the
+// other reservation, it may be that money: neither holds it unasked.
 void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
 {
     QFETCH(bool, paidOffline);
-    QFETCH(bool, paidThere);
+    QFETCH(QString, paidThere);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
     clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
     const int kept = db()->UpdateReservation(keptRecord, 0);
@@ -91,15 +96,16 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
     const int otherId = serverReservationId(other);
     const int listedBefore = clOfflineConflict::all(*db()).size();
 
+    // The other desk books on the version both desks read.
+    const int paidOn = paidThere == QLatin1String("kept") ? kept : other;
+    const clDict theirs = m_station->withPayment(db()->GetReservation(paidOn), "15.00", "desk2");
     m_station->goOffline("test");
     if (paidOffline) {
         clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
         QCOMPARE(db()->UpdateReservation(paid, 0), other);
     }
-    if (paidThere) {
-        const clDict theirs = m_station->withPayment(db()->GetReservation(kept), "15.00", "desk2");
+    if (!paidThere.isEmpty())
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
-    }
     clReservationCombine combine(*db());
     QCOMPARE(combine.combine(db()->GetReservation(kept), db()->GetReservation(other)), clReservationCombine::Combined);
     QCOMPARE(combine.keptNumber(), kept);
@@ -110,6 +116,17 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
 
     QVERIFY(m_station->reconnect());
     QCOMPARE(m_station->queueRows(), QStringList());
+    if (paidThere == QLatin1String("other")) {
+        // The money typed here may be what the other desk took: it waits
+        // listed for the desk's word, on neither reservation.
+        QCOMPARE(serverPaid(keptId, text), QString("0.00"));
+        QCOMPARE(serverPaid(otherId, text), QString("0.00"));
+        int waiting = 0;
+        for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
+            waiting += entry.kind == clOfflineConflict::Change && (entry.number == kept || entry.number == other);
+        QCOMPARE(waiting, 1);
+        return;
+    }
     QCOMPARE(serverPaid(keptId, text), QString("15.00"));
     QCOMPARE(serverPaid(otherId, text), QString("0.00"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);

@@ -9,6 +9,7 @@
 #include "clEditorTestCase.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "clReservationSplitter.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -45,6 +46,8 @@ private slots:
     void creditIsToldOnce();
     void typedBeforeASplitOfflineIsBookedOnce_data();
     void typedBeforeASplitOfflineIsBookedOnce();
+    void typedBeforeAGroupSplitOfflineIsBookedOnce_data();
+    void typedBeforeAGroupSplitOfflineIsBookedOnce();
 
 private:
     // The amount typed into the editor's payments dialog offline (with a
@@ -632,37 +635,59 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
     QTest::addColumn<QString>("changedThere");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("answeredPaid");
+    QTest::addColumn<int>("lostAnswer");
     QTest::newRow("refund, nobody else") << 510 << "100.00" << "-20.00" << false << "40.00" << "40.00" << 0 << ""
-                                         << 0 << "";
+                                         << 0 << "" << 0;
     QTest::newRow("refund, refunded there") << 516 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << ""
-                                            << 0 << "";
+                                            << 0 << "" << 0;
     QTest::newRow("payment, nobody else") << 522 << "70.00" << "10.00" << false << "50.00" << "30.00" << 0 << ""
-                                          << 0 << "";
+                                          << 0 << "" << 0;
     QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << ""
-                                         << 0 << "";
+                                         << 0 << "" << 0;
 #ifdef MOVED_CREDIT_HELD_PROBE
     const int save = QMessageBox::Save;
     const int other = QMessageBox::Discard;
     QTest::newRow("refund, refunded and cancelled there")
-        << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there" << 0 << "";
+        << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there" << 0 << "" << 0;
     QTest::newRow("payment, paid and cancelled there")
-        << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0 << "";
+        << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0 << "" << 0;
     QTest::newRow("refund, refunded there, refused")
-        << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused" << 0 << "";
+        << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused" << 0 << "" << 0;
     QTest::newRow("payment, paid there, refused")
-        << 222 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << "";
+        << 222 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << "" << 0;
     QTest::newRow("payment, paid there, cancelled here")
-        << 228 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << "";
+        << 228 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << "" << 0;
     QTest::newRow("payment, paid there, kept")
-        << 234 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << save << "60.00";
+        << 234 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << save << "60.00" << 0;
     QTest::newRow("payment, paid there, other version")
-        << 240 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << other << "50.00";
+        << 240 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << other << "50.00" << 0;
     QTest::newRow("payment, paid and cancelled there, kept")
-        << 246 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << save << "60.00";
+        << 246 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << save << "60.00" << 0;
     QTest::newRow("payment, paid and cancelled there, other version")
-        << 252 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << other << "50.00";
+        << 252 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << other << "50.00" << 0;
     QTest::newRow("payment, paid there, cancelled here, kept")
-        << 258 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << save << "60.00";
+        << 258 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << save << "60.00" << 0;
+    QTest::newRow("payment, paid there, cancelled here, other version")
+        << 6 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << other << "50.00" << 0;
+    QTest::newRow("payment, paid there, refused, kept")
+        << 12 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << save << "60.00" << 0;
+    QTest::newRow("payment, paid there, refused, other version")
+        << 18 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << other << "50.00" << 0;
+    // An answer of the replay's sends lost after the server stored it.
+    for (int lost = 1; lost <= 3; ++lost) {
+        const QByteArray n = QByteArray::number(lost);
+        QTest::newRow(("payment, paid there, answer lost " + n).constData())
+            << 24 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << 0 << "" << lost;
+        QTest::newRow(("payment, paid and cancelled there, answer lost " + n).constData())
+            << 54 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0
+            << "" << lost;
+        QTest::newRow(("payment, paid there, cancelled here, answer lost " + n).constData())
+            << 84 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << ""
+            << lost;
+        QTest::newRow(("payment, paid there, refused, answer lost " + n).constData())
+            << 114 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << ""
+            << lost;
+    }
 #endif
 }
 
@@ -678,8 +703,10 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
 // credit moved to the part included; so also when the other desk cancelled
 // the stay after its booking, this desk cancelled it after the split, or the
 // server refuses the rest of this desk's change (a night more it no longer
-// sells). The desk's word on the listed money books it once or not at all;
-// the moved credit stays where the split put it.
+// sells), and when an answer of the replay's sends is lost after the server
+// stored it (the replay read again does not take the credit it sent itself
+// for money booked there). The desk's word on the listed money books it once
+// or not at all; the moved credit stays where the split put it.
 void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
 {
     QFETCH(int, dayOffset);
@@ -692,6 +719,7 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     QFETCH(QString, changedThere);
     QFETCH(int, answer);
     QFETCH(QString, answeredPaid);
+    QFETCH(int, lostAnswer);
     db()->ExecSQL("DELETE FROM ltconflict");
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
     clReservationDict record = m_station->withPayment(m_station->newRecord(0, 2, dayOffset, 2, guest), deposit, "deposit");
@@ -711,6 +739,11 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     if (!changedThere.isEmpty())
         QVERIFY(changeOffline(changedThere, resNr));
     m_editors->closeAll();
+    if (lostAnswer > 0) {
+        m_station->loseAnswer("updatereservation.php", lostAnswer);
+        m_station->reconnect();
+        m_station->faults().clear();
+    }
     QVERIFY(m_station->reconnect());
     QVERIFY(m_station->restoreCalendarNight());
 
@@ -720,11 +753,81 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce()
     QCOMPARE(serverPaid(part), partPaid);
     const QList<clOfflineConflict> entries = paymentEntries(resNr);
     QCOMPARE(entries.size(), listed);
-    if (answer == 0)
+    if (answer == 0) {
+        // Cancelled there, the stay stays cancelled.
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt() == 5,
+                 changedThere == QLatin1String("cancelled there"));
         return;
+    }
     answerInWindow(entries.first(), answer);
     QCOMPARE(serverPaid(resNr), answeredPaid);
     QCOMPARE(serverPaid(part), partPaid);
+    if (changedThere != QLatin1String("cancelled"))
+        return;
+    // This desk's cancellation, met by the other desk's payment, waits too:
+    // cancelled anyway, the stay is cancelled and its money stays as it is.
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == resNr && entry.kind == clOfflineConflict::Cancellation)
+            answerInWindow(entry, QMessageBox::Save);
+    }
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    QCOMPARE(serverPaid(resNr), answeredPaid);
+    QCOMPARE(serverPaid(part), partPaid);
+}
+
+void tst_replaypaidelsewhere::typedBeforeAGroupSplitOfflineIsBookedOnce_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("changedThere");
+    QTest::newRow("by persons") << 134 << int(clSplitParts::ByPersons) << "";
+    QTest::newRow("by nights") << 140 << int(clSplitParts::ByNights) << "";
+    QTest::newRow("by date") << 146 << int(clSplitParts::ByArrival) << "";
+    QTest::newRow("by persons, cancelled there") << 152 << int(clSplitParts::ByPersons) << "cancelled there";
+    QTest::newRow("by nights, cancelled there") << 158 << int(clSplitParts::ByNights) << "cancelled there";
+    QTest::newRow("by persons, refused") << 164 << int(clSplitParts::ByPersons) << "refused";
+}
+
+// Two persons for two nights at 20.00 a night, due 80.00, paid 70.00. Offline
+// this desk takes the open 10.00 in its editor and saves, then splits the
+// stay as the group dialog does (by persons, by nights, by date after the
+// first night); the other desk takes the same 10.00 during the break. The
+// typed money waits in the list, and the stay and its parts hold together
+// what the till holds for certain, 80.00: the credit a split moved is
+// neither lost nor held twice.
+void tst_replaypaidelsewhere::typedBeforeAGroupSplitOfflineIsBookedOnce()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, mode);
+    QFETCH(QString, changedThere);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record =
+        m_station->withPayment(m_station->newRecord(0, 2, dayOffset, 2, guest), "70.00", "deposit");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(payOffline(resNr, "10.00"));
+    m_editors->closeAll();
+    clReservationSplitter splitter(*db());
+    const QDate arrival = QDate::fromString(db()->GetReservation(resNr).value("ankunft").toString(), "yyyyMMdd");
+    QCOMPARE(splitter.split(resNr, clSplitParts::Mode(mode), arrival.addDays(1)), clReservationSplitter::Done);
+    QVERIFY(!splitter.newNumbers().isEmpty());
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    if (!changedThere.isEmpty())
+        QVERIFY(changeOffline(changedThere, resNr));
+    QVERIFY(m_station->reconnect());
+    QVERIFY(m_station->restoreCalendarNight());
+
+    const QString all = m_station
+                            ->serverValue("SELECT printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung JOIN"
+                                          " treservation ON id_reservation=reservation_id"
+                                          " WHERE res_nr=? OR res_nr>?",
+                                          {resNr, before})
+                            .toString();
+    QCOMPARE(all, QStringLiteral("80.00"));
+    QCOMPARE(paymentEntries(resNr).size(), 1);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)
