@@ -138,6 +138,11 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
     // queue row or the conflict choice of that key is gone.
     if (!TableExists(QStringLiteral("ltsent")))
         execStatement(QStringLiteral("CREATE TABLE ltsent(request_key text PRIMARY KEY, record BLOB);"));
+    // The reservation a payment taken offline was typed on, when a
+    // combination moved it to another before it was sent: the replay weighs
+    // it against what that reservation was paid at other stations meanwhile.
+    if (!TableExists(QStringLiteral("ltmovedpayment")))
+        execStatement(QStringLiteral("CREATE TABLE ltmovedpayment(zahlung_id INTEGER PRIMARY KEY, res_nr INTEGER);"));
     if (!TableExists(QStringLiteral("tlanguage")))
         SQLQuery(QStringLiteral("CREATE TABLE tlanguage(schluessel text PRIMARY KEY, text_de text, text_en text);"));
 }

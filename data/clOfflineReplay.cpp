@@ -31,6 +31,8 @@ bool clOfflineReplay::run()
     m_db.CleanOccupancy();
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltbase WHERE res_nr NOT IN (SELECT id_element FROM ltqueue)"));
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltgastbase WHERE gast_id NOT IN (SELECT id_element FROM ltqueue)"));
+    m_db.ExecSQL(QStringLiteral("DELETE FROM ltmovedpayment WHERE zahlung_id NOT IN"
+                                " (SELECT zahlung_id FROM tzahlung WHERE zahlung_id < 0)"));
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltsent WHERE request_key NOT IN"
                                 " (SELECT request_key FROM ltqueue WHERE request_key IS NOT NULL)"
                                 " AND request_key NOT IN"

@@ -1,8 +1,10 @@
 #include "clOfflineReplay.h"
 
 #include "clDB.h"
+#include "clKeyIndex.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
+#include "clPaidSum.h"
 #include "clRenumbering.h"
 #include "clReservationMerge.h"
 
@@ -65,6 +67,8 @@ bool clOfflineReplay::sendCancellation(Change &change)
         && reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1");
     if (held || overwritten) {
         logLine(QStringLiteral("cancellation of %1 met a change at another station").arg(change.number));
+        if (held && !base.isEmpty() && !holdMoneyMovedAway(change.number, base, reply))
+            return false;
         clOfflineConflict conflict =
             conflictOf(held ? clOfflineConflict::Cancellation : clOfflineConflict::Overwritten, change.number,
                        base, held ? cancelledWithRemarkSaved(change.number) : m_db.GetReservation(change.number),
@@ -84,6 +88,61 @@ bool clOfflineReplay::sendCancellation(Change &change)
     clOfflineBase::drop(tx, change.number);
     clReplaySender::settle(tx, readKeys);
     return dropRows(tx, change.rows, change.rows.size());
+}
+
+// Money typed here on the reservation and moved to another by a
+// combination before it was sent may be what another station took on it
+// since the base: then it waits in the list on this reservation, beside
+// that station's payment, for the user's word, and leaves the one it was
+// moved to, whose change goes on without it.
+bool clOfflineReplay::holdMoneyMovedAway(int number, const clReservationDict &base, const clDict &reply)
+{
+    const QList<clDict> typed = paymentsMovedAway(number);
+    const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
+    if (typed.isEmpty() || !clPaidSum::movedAsTypedSince(clPaidSum::of(base), theirs, clPaidSum::of(typed)))
+        return true;
+    logLine(QStringLiteral("payments moved from reservation %1 kept aside: paid at another station").arg(number));
+    clReservationDict mine = base;
+    int next = 0;
+    while (mine.contains(QLatin1String("p_art") + QString::number(next)))
+        ++next;
+    for (const clDict &payment : typed) {
+        for (auto it = payment.cbegin(); it != payment.cend(); ++it)
+            mine.insert(it.key() + QString::number(next), it.value());
+        ++next;
+    }
+    clLocalTransaction tx(m_db);
+    conflictOf(clOfflineConflict::Change, number, base, mine, reply, serverPrefix).keep(tx);
+    for (const clDict &payment : typed) {
+        const QVariant id = payment.value(QStringLiteral("zahlung_id"));
+        tx.exec(QStringLiteral("DELETE FROM tzahlung WHERE zahlung_id=?"), {id});
+        tx.exec(QStringLiteral("DELETE FROM ltmovedpayment WHERE zahlung_id=?"), {id});
+    }
+    return tx.commit();
+}
+
+// The payments typed here on the reservation that a combination moved to
+// another before they were sent, as that one holds them (keys without index).
+QList<clDict> clOfflineReplay::paymentsMovedAway(int number)
+{
+    QList<clDict> payments;
+    QSqlQuery rows = m_db.OpenQuery(QStringLiteral("SELECT m.zahlung_id, r.res_nr FROM ltmovedpayment m"
+                                                   " JOIN tzahlung z ON z.zahlung_id=m.zahlung_id"
+                                                   " JOIN treservation r ON r.reservation_id=z.id_reservation"
+                                                   " WHERE m.res_nr=? AND r.res_nr<>?"),
+                                    {number, number});
+    while (rows.next()) {
+        const clReservationDict holder = m_db.GetReservation(rows.value(1).toInt());
+        for (clKeyIndex k; holder.contains(QLatin1String("p_art") + k.text()); k++) {
+            if (holder.value(QLatin1String("zahlung_id") + k.text()).toLongLong() != rows.value(0).toLongLong())
+                continue;
+            clDict payment;
+            for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
+                payment.insert(QLatin1String(key), holder.value(QLatin1String(key) + k.text()));
+            payments << payment;
+        }
+    }
+    return payments;
 }
 
 // A save queued before the reservation's cancellation goes first, as an

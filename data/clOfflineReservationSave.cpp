@@ -344,7 +344,8 @@ void clOfflineReservationSave::writeExtras()
 
 // Stored payments stay as they are; one of another reservation combined
 // into this one moves here as it was taken, as the server moves it, also
-// one taken offline there and not sent yet: it stands once, here. A new
+// one taken offline there and not sent yet: it stands once, here, and the
+// reservation it was typed on is kept with it (ltmovedpayment). A new
 // one keeps the temporary number the save gave it before it was sent, when
 // no other payment took that number meanwhile; otherwise it takes the
 // smaller of -1 and one below the smallest payment number. The record keeps
@@ -370,6 +371,9 @@ void clOfflineReservationSave::writePayments()
             if (owner == m_reservationId)
                 continue;
             if (owner != 0 && isPaymentHeld(k.text())) {
+                m_tx.exec(QStringLiteral("INSERT OR IGNORE INTO ltmovedpayment (zahlung_id, res_nr)"
+                                         " SELECT ?, res_nr FROM treservation WHERE reservation_id=?"),
+                          {number, owner});
                 moveHere();
                 continue;
             }

@@ -1,4 +1,5 @@
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
@@ -28,6 +29,7 @@ private:
     clDB *db() const { return m_station->db(); }
     int serverReservationId(int resNr);
     QString serverPaid(int reservationId, const QString &text);
+    static QString paidWith(const clDict &record, const QString &text);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_day = 300;
@@ -55,6 +57,16 @@ int tst_combineoffline::serverReservationId(int resNr)
     return m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr}).toInt();
 }
 
+QString tst_combineoffline::paidWith(const clDict &record, const QString &text)
+{
+    QString paid = QStringLiteral("0.00");
+    for (int k = 0; record.contains(QStringLiteral("p_art%1").arg(k)); ++k) {
+        if (record.value(QStringLiteral("p_text%1").arg(k)).toString() == text)
+            paid = clDecimalString::add(paid, record.value(QStringLiteral("p_betrag%1").arg(k)).toString());
+    }
+    return clDecimalString::roundDefault(paid);
+}
+
 QString tst_combineoffline::serverPaid(int reservationId, const QString &text)
 {
     return m_station
@@ -70,16 +82,16 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce_data()
     QTest::newRow("paid before the break") << false << "";
     QTest::newRow("paid during the break") << true << "";
     QTest::newRow("paid before the break, the same paid there") << false << "kept";
-#ifdef COMBINED_TYPED_PAID_THERE_PROBE
     QTest::newRow("paid during the break, the same paid there on the other") << true << "other";
-#endif
+    QTest::newRow("paid during the break, the other cancelled there") << true << "cancelled";
 }
 
 // One person for two nights on each of two beds, the same dates; the other
 // holds a payment of 15.00. Combined offline and replayed, the server holds
 // that payment once, on the combined reservation, and the other cancelled.
 // Taken here during the break while the other desk took the same on the
-// other reservation, it may be that money: neither holds it unasked.
+// other reservation, it may be that money: neither holds it unasked. The
+// other cancelled there took no money: the payment is the combined one's.
 void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
 {
     QFETCH(bool, paidOffline);
@@ -104,7 +116,10 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
         clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
         QCOMPARE(db()->UpdateReservation(paid, 0), other);
     }
-    if (!paidThere.isEmpty())
+    if (paidThere == QLatin1String("cancelled"))
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "stornoreservation.php", {{"res_nr", other}, {"comment", "cancelled at desk2"}})));
+    else if (!paidThere.isEmpty())
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
     clReservationCombine combine(*db());
     QCOMPARE(combine.combine(db()->GetReservation(kept), db()->GetReservation(other)), clReservationCombine::Combined);
@@ -121,10 +136,19 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
         // listed for the desk's word, on neither reservation.
         QCOMPARE(serverPaid(keptId, text), QString("0.00"));
         QCOMPARE(serverPaid(otherId, text), QString("0.00"));
-        int waiting = 0;
-        for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
-            waiting += entry.kind == clOfflineConflict::Change && (entry.number == kept || entry.number == other);
-        QCOMPARE(waiting, 1);
+        // The entry shows both payments, and the replica holds neither on
+        // the combined reservation, as the server does.
+        QList<clOfflineConflict> waiting;
+        for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+            if (entry.kind == clOfflineConflict::Change && (entry.number == kept || entry.number == other))
+                waiting << entry;
+        }
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(paidWith(waiting.first().theirs, "desk2"), QString("15.00"));
+        QCOMPARE(paidWith(waiting.first().mine, text), QString("15.00"));
+        QCOMPARE(paidWith(db()->GetReservation(kept), text), QString("0.00"));
+        // The rest of the combination went on.
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?", {keptId}).toInt(), 2);
         return;
     }
     QCOMPARE(serverPaid(keptId, text), QString("15.00"));
