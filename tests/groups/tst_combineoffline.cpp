@@ -83,6 +83,7 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce_data()
     QTest::newRow("paid during the break") << true << "";
     QTest::newRow("paid before the break, the same paid there") << false << "kept";
     QTest::newRow("paid during the break, the same paid there on the other") << true << "other";
+    QTest::newRow("paid during the break, the same paid there on the kept") << true << "kept";
     QTest::newRow("paid during the break, the other cancelled there") << true << "cancelled";
 }
 
@@ -131,7 +132,7 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
 
     QVERIFY(m_station->reconnect());
     QCOMPARE(m_station->queueRows(), QStringList());
-    if (paidThere == QLatin1String("other")) {
+    if (paidOffline && (paidThere == QLatin1String("other") || paidThere == QLatin1String("kept"))) {
         // The money typed here may be what the other desk took: it waits
         // listed for the desk's word, on neither reservation.
         QCOMPARE(serverPaid(keptId, text), QString("0.00"));
