@@ -766,7 +766,8 @@ void clOfflineConflict::keep(clLocalTransaction &tx) const
     for (const QString &conflictId : same.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QByteArray kept =
             tx.value(QStringLiteral("SELECT mine FROM ltconflict WHERE conflict_id=?"), {conflictId}).toByteArray();
-        if (clOfflineBase::unpack(kept) == mine)
+        if (isGuest() ? clOfflineBase::unpack(kept) == mine
+                      : clReservationMerge::sameVersion(clOfflineBase::unpack(kept), mine))
             return;
     }
     tx.exec(QStringLiteral("INSERT INTO ltconflict (") + kConflictColumns
@@ -1592,14 +1593,11 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
             // The answer was given for the dues the window showed: money
             // booked there since, as this station's was typed, may be the
-            // same money again, so nothing is booked unasked. Money this
-            // station's split or combination moved between stays took none
-            // and is not weighed.
-            const clReservationMerge typed(theirs, server, mine);
-            const QList<clDict> typedHere = typed.myPayments();
-            const QList<clDict> moneyHere = typed.myMoney();
-            paidThereSince = attempt > 0 && !moneyHere.isEmpty()
-                && clPaidSum::movedAsTypedSince(clPaidSum::of(theirs), server, clPaidSum::of(moneyHere));
+            // same money again, so nothing is booked unasked. The credit
+            // this station's replay moved onto the stay after it was listed
+            // is its own step, not money booked there.
+            const QList<clDict> typedHere = clReservationMerge(theirs, server, mine).myPayments();
+            paidThereSince = attempt > 0 && clReservationMerge::paidElsewhereSince(theirs, server, mine);
             booking = typedHere.isEmpty() ? QString() : clPaidSum::of(typedHere);
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.

@@ -134,8 +134,6 @@ private:
     bool sendPaymentsOntoBase(int number, bool listRefusal = true, bool moneyListed = false);
     bool storedAhead(int number, const clReplayRequest &request, const clDict &reply, const QString &readKey);
     static bool joinedHere(const clReservationDict &base, const clReservationDict &mine);
-    static bool paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
-                               const clReservationDict &mine);
     bool listPaymentsOnly(int number, const clReservationDict &base, const clReservationDict &mine,
                           const clDict &reply);
     static void takeSentAsGuestBase(clLocalTransaction &tx, int number, clGuestDict sent, const clGuestDict &base);

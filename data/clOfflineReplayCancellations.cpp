@@ -212,7 +212,7 @@ bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservatio
         const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
         if (theirs.value(QStringLiteral("status")).toInt() == 5)
             m_savedMetCancellation.insert(number, reply);
-        const bool paidThere = paidThereSince(base, theirs, mine);
+        const bool paidThere = clReservationMerge::paidElsewhereSince(base, theirs, mine);
         if (paidThere && !listPaymentsOnly(number, base, mine, reply))
             return false;
         return sendMyPayments(number, theirs, base, mine, true, true, paidThere);

@@ -298,14 +298,15 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             // Its payments go all the same, but for those that may be the
             // money booked there: the entry holds them for the user's word.
             return (resend || keepAside(change, conflict, false))
-                && sendMyPayments(change.number, theirs, base, mine, true, false, paidThereSince(base, theirs, mine))
+                && sendMyPayments(change.number, theirs, base, mine, true, false,
+                                  clReservationMerge::paidElsewhereSince(base, theirs, mine))
                 && dropLocal(change);
         }
         if (!merge.changedHere())
             return done(change);
         // This station's payments wait in the list for the user's word, the
         // rest of its change goes (base and mine then hold the same payments).
-        const bool paidThere = paidThereSince(base, theirs, mine);
+        const bool paidThere = clReservationMerge::paidElsewhereSince(base, theirs, mine);
         paymentsListed = paidThere;
         const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyMoney(), theirs, mine);
         if (paidThere && !unpaid.changedHere()) {
@@ -338,7 +339,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 // The payments this station took since base, put onto the server's version
 // (onto) with the hold, each once: a payment is a fact, whatever becomes of
 // the change it came with. Held by a version paid there since the base,
-// the money waits in the list instead (paidThereSince), or waits there
+// the money waits in the list instead (paidElsewhereSince), or waits there
 // already (moneyListed). Money this station only moved between stays (a
 // split's credit, a combined stay's payments) goes either way: the other
 // stay is stored with its side of the move, and this reservation would
@@ -390,7 +391,7 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
     merging.held = [this, number, &withMyPayments, &onto, &base, &mine, &moneyListed](
                        const clDict &reply, clDict &record, QString &stamp) -> std::optional<bool> {
         onto = clOfflineConflict::serverVersion(reply, serverPrefix);
-        if (!moneyListed && paidThereSince(base, onto, mine)) {
+        if (!moneyListed && clReservationMerge::paidElsewhereSince(base, onto, mine)) {
             if (!listPaymentsOnly(number, base, mine, reply))
                 return false;
             moneyListed = true;
@@ -402,23 +403,6 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         return std::nullopt;
     };
     return mergeOnto(QString(), sent, stampOf(onto), merging);
-}
-
-// Payments booked at another station since the base may be the money
-// taken here (a refund booked there the money given back here): then this
-// station's payments are not booked unasked. Money this station's own
-// split or combination moved between stays took none: it is no refund, nor
-// does it turn a payment taken here into one. What this station's own
-// sends stored since the base (that credit, sent ahead while the money
-// waits, and read again after a lost answer) was booked at no other station:
-// it is weighed as seen.
-bool clOfflineReplay::paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
-                                     const clReservationDict &mine)
-{
-    const QList<clDict> myMoney = clReservationMerge(base, theirs, mine).myMoney();
-    const QList<clDict> storedFromHere = clReservationMerge::storedFromHereSince(base, theirs, mine);
-    const QString seen = clDecimalString::add(clPaidSum::of(base), clPaidSum::of(storedFromHere));
-    return !myMoney.isEmpty() && clPaidSum::movedAsTypedSince(seen, theirs, clPaidSum::of(myMoney));
 }
 
 // The payments taken here wait in the list as a change of their own, onto

@@ -2,7 +2,9 @@
 
 #include "ReservationImportance.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "clPaidSum.h"
 #include "clPaymentText.h"
 
 #include <QMap>
@@ -509,6 +511,28 @@ QList<clDict> clReservationMerge::storedFromHereSince(const clReservationDict &b
             stored << entry;
     }
     return stored;
+}
+
+bool clReservationMerge::paidElsewhereSince(const clReservationDict &base, const clReservationDict &theirs,
+                                            const clReservationDict &mine)
+{
+    const QList<clDict> money = clReservationMerge(base, theirs, mine).myMoney();
+    const QList<clDict> storedFromHere = storedFromHereSince(base, theirs, mine);
+    const QString seen = clDecimalString::add(clPaidSum::of(base), clPaidSum::of(storedFromHere));
+    return !money.isEmpty() && clPaidSum::movedAsTypedSince(seen, theirs, clPaidSum::of(money));
+}
+
+// A payment renumbered in the replica moves among its payments.
+bool clReservationMerge::sameVersion(const clReservationDict &one, const clReservationDict &other)
+{
+    if (withoutEntries(one, kPaymentKeys) != withoutEntries(other, kPaymentKeys))
+        return false;
+    QList<clDict> left = entriesOf(other, QStringLiteral("p_art"), kPaymentKeys);
+    for (const clDict &entry : entriesOf(one, QStringLiteral("p_art"), kPaymentKeys)) {
+        if (!left.removeOne(entry))
+            return false;
+    }
+    return left.isEmpty();
 }
 
 clReservationDict clReservationMerge::withoutUnbookedPayments(const clReservationDict &record)

@@ -89,6 +89,18 @@ public:
     static QList<clDict> storedFromHereSince(const clReservationDict &base, const clReservationDict &theirs,
                                              const clReservationDict &mine);
 
+    // Money booked at another station since base may be the money taken
+    // here (a refund there the money given back here): then this station's
+    // money is not booked unasked. Money this station only moved between
+    // stays took none and is not weighed; what its own sends stored since
+    // base (a credit sent ahead while the money waits) was booked at no
+    // other station and counts as seen.
+    static bool paidElsewhereSince(const clReservationDict &base, const clReservationDict &theirs,
+                                   const clReservationDict &mine);
+
+    // The same version, whatever the order its payments are listed in.
+    static bool sameVersion(const clReservationDict &one, const clReservationDict &other);
+
     // The payments this station made since base, as it holds them.
     const QList<clDict> &myPayments() const { return m_myPayments; }
     // Those of them that took or gave back money.

@@ -219,6 +219,7 @@ void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits_data()
     const QList<int> lostAnswers = {3};
 #else
     const QList<int> lostAnswers = {1, 2, 4};
+    QTest::newRow("paid there, answer lost 3") << 174 << false << 3;
 #endif
     for (int lost : lostAnswers) {
         const QByteArray n = QByteArray::number(lost);
@@ -278,15 +279,21 @@ void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits()
         QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(group.at(k))),
                  clMoneyOracle::text(dues.at(k)));
     QCOMPARE(listedFor(group), 2);
-#ifdef GROUP_MOVED_CREDIT_KEPT_PROBE
+#ifndef GROUP_MOVED_CREDIT_KEPT_PROBE
+    if (cancelledThere)
+        return;
+#endif
     // Kept with one answer each, each member's typed money is booked once
-    // beside the other desk's, and nothing stays listed.
+    // beside the other desk's, and nothing waits for a choice; money left on
+    // the member cancelled there stays told in its notice.
     answerListed(group, QMessageBox::Save);
     for (int k = 0; k < group.size(); ++k)
         QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(group.at(k))),
                  clDecimalString::add(clMoneyOracle::text(dues.at(k)), typedHere.at(k)));
-    QCOMPARE(listedFor(group), 0);
-#endif
+    QCOMPARE(listedFor(group), cancelledThere ? 1 : 0);
+    for (const clOfflineConflict &left : clOfflineConflict::all(*db()))
+        QVERIFY2(!group.contains(left.number) || left.kind == clOfflineConflict::CreditOnCancelled,
+                 qPrintable(left.title()));
 }
 
 QTEST_MAIN(tst_offlinegrouppaid)
