@@ -9,6 +9,7 @@
 #include "clEditorTestCase.h"
 #include "clMoneyOracle.h"
 #include "clOfflineConflict.h"
+#include "clRecordNames.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 
@@ -40,6 +41,8 @@ private slots:
     void keptPaymentWhoseAnswerWasLostIsBookedOnce();
     void creditMovedOfflineStaysMovedWhileTheMoneyWaits_data();
     void creditMovedOfflineStaysMovedWhileTheMoneyWaits();
+    void cancelledMemberAnsweredAgainAfterALostAnswer_data();
+    void cancelledMemberAnsweredAgainAfterALostAnswer();
 
 private:
     // The group's due paid at this desk with the group dialog's "Paid" while
@@ -52,6 +55,13 @@ private:
     // answered with answer, as the list's question reads it.
     void answerListed(const QList<int> &members, int answer);
     int listedFor(const QList<int> &members) const;
+    // The first member paid 20.00 beyond its due; offline, the group's "Paid"
+    // moves that credit to the second member and books the rest, and the
+    // other desk books the same money on the second and third members (and
+    // cancels the second when cancelledThere); the replay's answer number
+    // lostAnswer is lost. typedHere: the money typed here on each member.
+    void payMovingCredit(int dayOffset, bool cancelledThere, int lostAnswer, QList<int> &group,
+                         QList<qint64> &dues, QStringList &typedHere);
 };
 
 void tst_offlinegrouppaid::init()
@@ -206,7 +216,8 @@ void tst_offlinegrouppaid::keptPaymentWhoseAnswerWasLostIsBookedOnce()
 // members took no money and does not wait: the first member gave it, so the
 // second holds it (as a credit, cancelled), and each member holds its due,
 // also when an answer of the replay's sends was lost after the server stored
-// it. Kept, each member's money is booked once beside the other desk's.
+// it. Kept, each member's money is booked once beside the other desk's; the
+// member cancelled there opens again for it only when the desk says so.
 void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits_data()
 {
     QTest::addColumn<int>("dayOffset");
@@ -215,12 +226,7 @@ void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits_data()
     QTest::newRow("paid there") << 150 << false << 0;
     QTest::newRow("paid there, then cancelled there") << 156 << true << 0;
     // An answer of the replay's sends lost after the server stored it.
-#ifdef GROUP_MOVED_CREDIT_KEPT_PROBE
-    const QList<int> lostAnswers = {3};
-#else
-    const QList<int> lostAnswers = {1, 2, 4};
-    QTest::newRow("paid there, answer lost 3") << 174 << false << 3;
-#endif
+    const QList<int> lostAnswers = {1, 2, 3, 4};
     for (int lost : lostAnswers) {
         const QByteArray n = QByteArray::number(lost);
         QTest::newRow(("paid there, answer lost " + n).constData()) << 156 + 6 * lost << false << lost;
@@ -228,14 +234,11 @@ void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits_data()
     }
 }
 
-void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits()
+void tst_offlinegrouppaid::payMovingCredit(int dayOffset, bool cancelledThere, int lostAnswer, QList<int> &group,
+                                            QList<qint64> &dues, QStringList &typedHere)
 {
-    QFETCH(int, dayOffset);
-    QFETCH(bool, cancelledThere);
-    QFETCH(int, lostAnswer);
-    const QList<int> group = makeGroupOfThree(dayOffset);
+    group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
-    QList<qint64> dues;
     for (int member : group)
         dues << clMoneyOracle(*m_station).of(member).open();
     clReservationDict deposit = m_station->withPayment(db()->GetReservation(group.first()),
@@ -252,7 +255,7 @@ void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits()
     m_station->goOffline("test");
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
     const QString text = DlgGroupingReservationBase::tr("Paid (group)");
-    QStringList typedHere = {QStringLiteral("0.00")};
+    typedHere = QStringList{QStringLiteral("0.00")};
     for (int k = 1; k < group.size(); ++k) {
         const QString typed = db()->QueryValue("SELECT printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung JOIN"
                                                " treservation ON id_reservation=reservation_id"
@@ -278,22 +281,100 @@ void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits()
     for (int k = 0; k < group.size(); ++k)
         QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(group.at(k))),
                  clMoneyOracle::text(dues.at(k)));
-    QCOMPARE(listedFor(group), 2);
-#ifndef GROUP_MOVED_CREDIT_KEPT_PROBE
-    if (cancelledThere)
+}
+
+void tst_offlinegrouppaid::creditMovedOfflineStaysMovedWhileTheMoneyWaits()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, cancelledThere);
+    QFETCH(int, lostAnswer);
+    QList<int> group;
+    QList<qint64> dues;
+    QStringList typedHere;
+    payMovingCredit(dayOffset, cancelledThere, lostAnswer, group, dues, typedHere);
+    if (QTest::currentTestFailed())
         return;
-#endif
+    QCOMPARE(listedFor(group), 2);
+    // The member cancelled there is opened again only when the desk says so:
+    // the question's own answer changes nothing, and its money waits listed.
+    if (cancelledThere) {
+        for (const auto &key : clAnswerScript::habitKeys()) {
+            m_station->answers().keys.insert("ReopenCancelledReservation", key.first);
+            answerListed({group.at(1)}, QMessageBox::Save);
+            m_station->answers().keys.clear();
+            QVERIFY2(clMoneyOracle(*m_station).payments(group.at(1)) == dues.at(1), key.second);
+            QVERIFY2(listedFor(group) == 2, key.second);
+        }
+        m_station->answers().answers.insert("ReopenCancelledReservation", QMessageBox::Yes);
+    }
     // Kept with one answer each, each member's typed money is booked once
-    // beside the other desk's, and nothing waits for a choice; money left on
-    // the member cancelled there stays told in its notice.
+    // beside the other desk's, and nothing waits for a choice.
     answerListed(group, QMessageBox::Save);
     for (int k = 0; k < group.size(); ++k)
         QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(group.at(k))),
                  clDecimalString::add(clMoneyOracle::text(dues.at(k)), typedHere.at(k)));
-    QCOMPARE(listedFor(group), cancelledThere ? 1 : 0);
     for (const clOfflineConflict &left : clOfflineConflict::all(*db()))
-        QVERIFY2(!group.contains(left.number) || left.kind == clOfflineConflict::CreditOnCancelled,
-                 qPrintable(left.title()));
+        QVERIFY2(!group.contains(left.number), qPrintable(left.title()));
+}
+
+void tst_offlinegrouppaid::cancelledMemberAnsweredAgainAfterALostAnswer_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("lostSend");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<bool>("openLeft");
+    QTest::addColumn<bool>("typedBooked");
+    const int open = int(QMessageBox::Save);
+    const int cancelled = int(QMessageBox::Discard);
+    // The first send of "open again" is held (nothing stored), the second
+    // stores the stay opened with the typed money.
+    QTest::newRow("held send lost, open again") << 230 << 1 << open << true << true;
+    QTest::newRow("stored send lost, open again") << 236 << 2 << open << true << true;
+    QTest::newRow("held send lost, keep cancelled") << 242 << 1 << cancelled << false << false;
+    QTest::newRow("stored send lost, keep cancelled") << 248 << 2 << cancelled << false << true;
+}
+
+// "Open again" on the member cancelled there, its answer lost; back online
+// the desk answers the entry again. Opened, the member holds the typed money
+// once beside the other desk's; kept cancelled, it stays cancelled, and the
+// money this station left on it (the moved credit, and the typed money the
+// lost answer booked) is named in the list's notice, never dropped unsaid.
+void tst_offlinegrouppaid::cancelledMemberAnsweredAgainAfterALostAnswer()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, lostSend);
+    QFETCH(int, next);
+    QFETCH(bool, openLeft);
+    QFETCH(bool, typedBooked);
+    QList<int> group;
+    QList<qint64> dues;
+    QStringList typedHere;
+    payMovingCredit(dayOffset, true, 0, group, dues, typedHere);
+    if (QTest::currentTestFailed())
+        return;
+    const int member = group.at(1);
+    m_station->answers().answers.insert("ReopenCancelledReservation", QMessageBox::Yes);
+    m_station->loseAnswer("updatereservation.php", lostSend);
+    answerListed({member}, int(QMessageBox::Save));
+    m_station->faults().clear();
+    QVERIFY(m_station->reconnect());
+    answerListed({member}, next);
+
+    const qint64 typed = clMoneyOracle::cents(typedHere.at(1));
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(member)),
+             clMoneyOracle::text(dues.at(1) + (typedBooked ? typed : 0)));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {member}).toInt() != 5,
+             openLeft);
+    QStringList left;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == member)
+            left << entry.title();
+    }
+    // The moved credit is 20.00 (the first member's deposit beyond its due).
+    const QString credit = clMoneyOracle::text(2000 + (typedBooked ? typed : 0));
+    QCOMPARE(left, openLeft ? QStringList()
+                            : QStringList(clOfflineConflict::tr("OfflineConflictCreditOnCancelled %1 %2")
+                                              .arg(clRecordNames::reservation(*db(), member), credit)));
 }
 
 QTEST_MAIN(tst_offlinegrouppaid)
