@@ -11,6 +11,7 @@
 #include "clOfflineConflict.h"
 #include "clRecordNames.h"
 #include "clReplayStation.h"
+#include "clUpdateWaiter.h"
 #include "moCommon.h"
 
 #include <QAbstractItemView>
@@ -321,21 +322,31 @@ void tst_offlinegrouppaid::cancelledMemberAnsweredAgainAfterALostAnswer_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<int>("lostSend");
+    QTest::addColumn<bool>("thirdDesk");
     QTest::addColumn<int>("next");
     QTest::addColumn<bool>("openLeft");
     QTest::addColumn<bool>("typedBooked");
+    QTest::addColumn<QString>("listedAgainBy");
     const int open = int(QMessageBox::Save);
     const int cancelled = int(QMessageBox::Discard);
     // The first send of "open again" is held (nothing stored), the second
     // stores the stay opened with the typed money.
-    QTest::newRow("held send lost, open again") << 230 << 1 << open << true << true;
-    QTest::newRow("stored send lost, open again") << 236 << 2 << open << true << true;
-    QTest::newRow("held send lost, keep cancelled") << 242 << 1 << cancelled << false << false;
-    QTest::newRow("stored send lost, keep cancelled") << 248 << 2 << cancelled << false << true;
+    QTest::newRow("held send lost, open again") << 230 << 1 << false << open << true << true << QString();
+    QTest::newRow("stored send lost, open again") << 236 << 2 << false << open << true << true << QString();
+    QTest::newRow("held send lost, keep cancelled") << 242 << 1 << false << cancelled << false << false << QString();
+    QTest::newRow("stored send lost, keep cancelled") << 248 << 2 << false << cancelled << false << true << QString();
+    // A third desk changes the remark before the next answer: the stay
+    // opened by the lost answer is not cancelled over it unasked, but
+    // listed again naming that desk.
+    QTest::newRow("stored send lost, third desk, open again")
+        << 254 << 2 << true << open << true << true << QString();
+    QTest::newRow("stored send lost, third desk, keep cancelled")
+        << 260 << 2 << true << cancelled << true << true << QStringLiteral("desk3");
 }
 
 // "Open again" on the member cancelled there, its answer lost; back online
-// the desk answers the entry again. Opened, the member holds the typed money
+// (another desk changing the member meanwhile, in some rows) the desk
+// answers the entry again. Opened, the member holds the typed money
 // once beside the other desk's; kept cancelled, it stays cancelled, and the
 // money this station left on it (the moved credit, and the typed money the
 // lost answer booked) is named in the list's notice, never dropped unsaid.
@@ -343,9 +354,11 @@ void tst_offlinegrouppaid::cancelledMemberAnsweredAgainAfterALostAnswer()
 {
     QFETCH(int, dayOffset);
     QFETCH(int, lostSend);
+    QFETCH(bool, thirdDesk);
     QFETCH(int, next);
     QFETCH(bool, openLeft);
     QFETCH(bool, typedBooked);
+    QFETCH(QString, listedAgainBy);
     QList<int> group;
     QList<qint64> dues;
     QStringList typedHere;
@@ -358,6 +371,12 @@ void tst_offlinegrouppaid::cancelledMemberAnsweredAgainAfterALostAnswer()
     answerListed({member}, int(QMessageBox::Save));
     m_station->faults().clear();
     QVERIFY(m_station->reconnect());
+    if (thirdDesk) {
+        clUpdateWaiter::waitForPass();
+        clDict remarked = db()->GetReservation(member);
+        remarked.insert("bemerkung", "late arrival, told desk3");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", remarked)));
+    }
     answerListed({member}, next);
 
     const qint64 typed = clMoneyOracle::cents(typedHere.at(1));
@@ -365,16 +384,27 @@ void tst_offlinegrouppaid::cancelledMemberAnsweredAgainAfterALostAnswer()
              clMoneyOracle::text(dues.at(1) + (typedBooked ? typed : 0)));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {member}).toInt() != 5,
              openLeft);
-    QStringList left;
+    if (thirdDesk)
+        QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {member}).toString(),
+                 QStringLiteral("late arrival, told desk3"));
+    QList<clOfflineConflict> left;
     for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
         if (entry.number == member)
-            left << entry.title();
+            left << entry;
+    }
+    if (!listedAgainBy.isEmpty()) {
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().theirStation, listedAgainBy);
+        return;
     }
     // The moved credit is 20.00 (the first member's deposit beyond its due).
     const QString credit = clMoneyOracle::text(2000 + (typedBooked ? typed : 0));
-    QCOMPARE(left, openLeft ? QStringList()
-                            : QStringList(clOfflineConflict::tr("OfflineConflictCreditOnCancelled %1 %2")
-                                              .arg(clRecordNames::reservation(*db(), member), credit)));
+    QStringList titles;
+    for (const clOfflineConflict &entry : qAsConst(left))
+        titles << entry.title();
+    QCOMPARE(titles, openLeft ? QStringList()
+                              : QStringList(clOfflineConflict::tr("OfflineConflictCreditOnCancelled %1 %2")
+                                                .arg(clRecordNames::reservation(*db(), member), credit)));
 }
 
 QTEST_MAIN(tst_offlinegrouppaid)
