@@ -25,6 +25,7 @@ private slots:
     void combinedOfflineMovesThePaymentOnce_data();
     void combinedOfflineMovesThePaymentOnce();
     void combinedOnlineWhileTheMoneyWaits();
+    void aStoppedReplayLeavesNoMoneyNamedWrongly();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -210,6 +211,46 @@ void tst_combineoffline::combinedOnlineWhileTheMoneyWaits()
     QCOMPARE(serverPaid(keptId, text), QString("15.00"));
     QCOMPARE(serverPaid(otherId, text), QString("0.00"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+}
+
+// A replay that stops after the combined stay went (another save's answer
+// lost) leaves nothing behind that names a later payment: typed again on
+// another stay under the same temporary number, combined away, and paid
+// there meanwhile, that money too waits listed and is not booked unasked.
+void tst_combineoffline::aStoppedReplayLeavesNoMoneyNamedWrongly()
+{
+    const QString first = QStringLiteral("deposit %1").arg(m_day);
+    const QString second = QStringLiteral("second deposit %1").arg(m_day);
+    QList<int> numbers;
+    for (int bed = 0; bed < 5; ++bed) {
+        clDict record = m_station->newRecord(bed, 1, m_day, 2);
+        numbers << db()->UpdateReservation(record, 0);
+    }
+    QVERIFY(!numbers.contains(0));
+    m_station->goOffline("test");
+    clDict paid = m_station->withPayment(db()->GetReservation(numbers[1]), "15.00", first);
+    QCOMPARE(db()->UpdateReservation(paid, 0), numbers[1]);
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(db()->GetReservation(numbers[0]), db()->GetReservation(numbers[1])),
+             clReservationCombine::Combined);
+    clReservationDict later = db()->GetReservation(numbers[4]);
+    later.insert("bemerkung", "arrives late");
+    QCOMPARE(db()->UpdateReservation(later, 0), numbers[4]);
+    m_station->loseAnswer("updatereservation.php", 2);
+    m_station->reconnect();
+    QCOMPARE(serverPaid(serverReservationId(numbers[0]), first), QString("15.00"));
+
+    const clDict theirs = m_station->withPayment(db()->GetReservation(numbers[3]), "20.00", "desk2");
+    m_station->goOffline("test");
+    paid = m_station->withPayment(db()->GetReservation(numbers[3]), "20.00", second);
+    QCOMPARE(db()->UpdateReservation(paid, 0), numbers[3]);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QCOMPARE(combine.combine(db()->GetReservation(numbers[2]), db()->GetReservation(numbers[3])),
+             clReservationCombine::Combined);
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverPaid(serverReservationId(numbers[2]), second), QString("0.00"));
+    QCOMPARE(serverPaid(serverReservationId(numbers[3]), second), QString("0.00"));
+    QCOMPARE(serverPaid(serverReservationId(numbers[0]), first), QString("15.00"));
 }
 
 // The desk keeps its money and cancels the other anyway, in the order
