@@ -1044,7 +1044,49 @@ bool clOfflineConflict::takeMine(clDB &db) const
         return storeAsNewGuest(db);
     // As listed now: a lost send read above may have named payments by the
     // server's numbers.
-    return !isNotice() && listedNow(db).takeMineOfReservation(db);
+    return !isNotice() && listedNow(db).onStayMovedTo(db).takeMineOfReservation(db);
+}
+
+// Money a combination moved to another stay before it was sent, listed on
+// the stay it was typed on beside the money booked there meanwhile: kept,
+// it goes where the combination put it, onto that stay as the replica holds
+// it (the guest is there now), never onto the stay the combination
+// cancelled, where it would fall out of the takings the desk sees. The
+// entry as it books then; as it is when it names no such stay, or the
+// replica holds that one no longer (the replay leaves a stay it stored to
+// the update pass: it is waited for).
+clOfflineConflict clOfflineConflict::onStayMovedTo(clDB &db) const
+{
+    if (other == 0 || !paymentsAlone())
+        return *this;
+    clReservationDict stay = db.GetReservation(other);
+    if (!stay.contains(QStringLiteral("res_nr"))) {
+        clUpdateWaiter::waitForPass();
+        stay = db.GetReservation(other);
+    }
+    if (!stay.contains(QStringLiteral("res_nr")))
+        return *this;
+    const QList<clDict> money = clReservationMerge(base, base, mine).myMoney();
+    clOfflineConflict moved = *this;
+    moved.number = other;
+    moved.other = 0;
+    moved.base = stay;
+    moved.theirs = stay;
+    moved.mine = clReservationMerge(stay, stay, clReservationMerge::withPayments(stay, money)).theirsWithMyMoney();
+    return moved;
+}
+
+bool clOfflineConflict::paymentsAlone() const
+{
+    return kind == Change && !refusedWhenReplayed() && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
+}
+
+void clOfflineConflict::followCombination(clDB &db, int number, int kept)
+{
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.number == number && listed.other == 0 && listed.paymentsAlone())
+            db.ExecSQL(QStringLiteral("UPDATE ltconflict SET other=? WHERE conflict_id=?"), {kept, listed.id});
+    }
 }
 
 clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
@@ -1588,9 +1630,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // Listed for its payments alone, the choice books them onto what
             // the server holds, a stay cancelled since too: nothing else of
             // this station's waits there to open it again for.
-            const bool paymentsAlone = kind == Change && !refusedWhenReplayed()
-                && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
-            changedAgain = !paymentsAlone && !merge.conflicts().isEmpty() && !names(server);
+            changedAgain = !paymentsAlone() && !merge.conflicts().isEmpty() && !names(server);
             // The answer was given for the dues the window showed: money
             // booked there since, as this station's was typed, may be the
             // same money again, so nothing is booked unasked. The credit

@@ -58,7 +58,9 @@ public:
     // For a guest: the guest the server already had, or the reservation
     // that kept it; for the deletion of a guest this station stored again
     // as a new one after another station had deleted her, the number she
-    // had before; for a member stored in no group, its head.
+    // had before; for a member stored in no group, its head; for money
+    // typed on the reservation that a combination moved away before it was
+    // sent, the reservation it was moved to.
     int other = 0;
     clDict base;
     clDict theirs;
@@ -206,6 +208,11 @@ public:
     // station reads from it (online only). True when an entry was listed.
     static bool noteGuestReplaced(clDB &db);
 
+    // The reservation number was combined into kept: money of its that
+    // waits in the list alone goes, when kept, where the combination put
+    // the guest.
+    static void followCombination(clDB &db, int number, int kept);
+
     // The reservations whose change waits in the list for a choice.
     static QSet<int> waitingReservations(clDB &db);
     // Those kept since the user was last told of the list or saw it, and
@@ -275,6 +282,10 @@ private:
     bool keptMineRenumbered(clDB &db, const clReplayRequest &sent, const clDict &reply) const;
     bool renumberBooked(clDB &db, const clDict &reply) const;
     clOfflineConflict listedNow(clDB &db) const;
+    clOfflineConflict onStayMovedTo(clDB &db) const;
+    // Listed for this station's payments alone: nothing else of its change
+    // waits.
+    bool paymentsAlone() const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;
     void stateRestored(clDB &db, const clReplayRequest &restore) const;

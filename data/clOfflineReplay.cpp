@@ -485,11 +485,12 @@ void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary,
                            " AND action IN ('RU', 'RS', 'MS', 'RD', ?)"),
             {serverNumber, temporary, clReplaySender::followUpAction()});
     // A member made here that went in no group is listed by its number,
-    // and names its head by the head's.
+    // and names its head by the head's; money a combination moved onto a
+    // reservation made here names that one by the server's.
     tx.exec(QStringLiteral("UPDATE ltconflict SET element=? WHERE element=? AND kind=?"),
             {serverNumber, temporary, int(clOfflineConflict::Ungrouped)});
-    tx.exec(QStringLiteral("UPDATE ltconflict SET other=? WHERE other=? AND kind=?"),
-            {serverNumber, temporary, int(clOfflineConflict::Ungrouped)});
+    tx.exec(QStringLiteral("UPDATE ltconflict SET other=? WHERE other=? AND kind IN (?, ?)"),
+            {serverNumber, temporary, int(clOfflineConflict::Ungrouped), int(clOfflineConflict::Change)});
 }
 
 // Members of a group whose head was made here name it by the replica's

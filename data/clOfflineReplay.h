@@ -159,7 +159,7 @@ private:
     // Cancellations.
     bool sendCancellation(Change &change);
     bool holdMoneyMovedAway(int number, const clReservationDict &base, const clDict &reply);
-    QList<clDict> paymentsMovedAway(int number);
+    QMap<int, QList<clDict>> paymentsMovedAway(int number);
     bool sendBeforeCancellation(int number);
     clReservationDict savedBeforeCancellation(int number);
     clReservationDict withRemarkAsCancelled(int number, clReservationDict record);

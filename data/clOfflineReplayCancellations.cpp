@@ -94,25 +94,26 @@ bool clOfflineReplay::sendCancellation(Change &change)
 // combination before it was sent may be what another station took on it
 // since the base: then it waits in the list on this reservation, beside
 // that station's payment, for the user's word, and leaves the one it was
-// moved to, whose change goes on without it.
+// moved to, whose change goes on without it. The entry names that one
+// (other): the guest is there now, and kept, the money goes there.
 bool clOfflineReplay::holdMoneyMovedAway(int number, const clReservationDict &base, const clDict &reply)
 {
-    const QList<clDict> typed = paymentsMovedAway(number);
+    const QMap<int, QList<clDict>> moved = paymentsMovedAway(number);
+    QList<clDict> typed;
+    for (const QList<clDict> &payments : moved)
+        typed << payments;
     const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
     if (typed.isEmpty() || !clPaidSum::movedAsTypedSince(clPaidSum::of(base), theirs, clPaidSum::of(typed)))
         return true;
     logLine(QStringLiteral("payments moved from reservation %1 kept aside: paid at another station").arg(number));
-    clReservationDict mine = base;
-    int next = 0;
-    while (mine.contains(QLatin1String("p_art") + QString::number(next)))
-        ++next;
-    for (const clDict &payment : typed) {
-        for (auto it = payment.cbegin(); it != payment.cend(); ++it)
-            mine.insert(it.key() + QString::number(next), it.value());
-        ++next;
-    }
     clLocalTransaction tx(m_db);
-    conflictOf(clOfflineConflict::Change, number, base, mine, reply, serverPrefix).keep(tx);
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+        clOfflineConflict conflict = conflictOf(clOfflineConflict::Change, number, base,
+                                                clReservationMerge::withPayments(base, it.value()), reply,
+                                                serverPrefix);
+        conflict.other = it.key();
+        conflict.keep(tx);
+    }
     for (const clDict &payment : typed) {
         const QVariant id = payment.value(QStringLiteral("zahlung_id"));
         tx.exec(QStringLiteral("DELETE FROM tzahlung WHERE zahlung_id=?"), {id});
@@ -122,24 +123,26 @@ bool clOfflineReplay::holdMoneyMovedAway(int number, const clReservationDict &ba
 }
 
 // The payments typed here on the reservation that a combination moved to
-// another before they were sent, as that one holds them (keys without index).
-QList<clDict> clOfflineReplay::paymentsMovedAway(int number)
+// another before they were sent, as that one holds them (keys without
+// index), by the number of the reservation holding them.
+QMap<int, QList<clDict>> clOfflineReplay::paymentsMovedAway(int number)
 {
-    QList<clDict> payments;
+    QMap<int, QList<clDict>> payments;
     QSqlQuery rows = m_db.OpenQuery(QStringLiteral("SELECT m.zahlung_id, r.res_nr FROM ltmovedpayment m"
                                                    " JOIN tzahlung z ON z.zahlung_id=m.zahlung_id"
                                                    " JOIN treservation r ON r.reservation_id=z.id_reservation"
                                                    " WHERE m.res_nr=? AND r.res_nr<>?"),
                                     {number, number});
     while (rows.next()) {
-        const clReservationDict holder = m_db.GetReservation(rows.value(1).toInt());
+        const int holderNumber = rows.value(1).toInt();
+        const clReservationDict holder = m_db.GetReservation(holderNumber);
         for (clKeyIndex k; holder.contains(QLatin1String("p_art") + k.text()); k++) {
             if (holder.value(QLatin1String("zahlung_id") + k.text()).toLongLong() != rows.value(0).toLongLong())
                 continue;
             clDict payment;
             for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
                 payment.insert(QLatin1String(key), holder.value(QLatin1String(key) + k.text()));
-            payments << payment;
+            payments[holderNumber] << payment;
         }
     }
     return payments;

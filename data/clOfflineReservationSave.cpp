@@ -384,6 +384,10 @@ void clOfflineReservationSave::writePayments()
             number = m_tx.value(QStringLiteral("SELECT MIN(-1, COALESCE(MIN(zahlung_id) - 1,"
                                                " -1)) FROM tzahlung"))
                          .toInt();
+        // Typed here: a temporary number handed out again (the one before
+        // was sent, or dropped, while a replay stopped) names no money a
+        // combination moved before.
+        m_tx.exec(QStringLiteral("DELETE FROM ltmovedpayment WHERE zahlung_id=?"), {number});
         m_tx.exec(QStringLiteral("INSERT INTO tzahlung (zahlung_id, id_reservation,"
                                  " id_zahlungsart, datum, betrag, text) VALUES (?, ?, ?, ?, ?, ?)"),
                   {number, m_reservationId, entry(QLatin1String("p_art") + k.text()),

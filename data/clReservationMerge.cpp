@@ -493,6 +493,13 @@ clReservationDict clReservationMerge::withPaymentsNewSince(const clReservationDi
     return record;
 }
 
+clReservationDict clReservationMerge::withPayments(const clReservationDict &record, const QList<clDict> &payments)
+{
+    clReservationDict result = withoutEntries(record, kPaymentKeys);
+    appendEntries(result, entriesOf(record, QStringLiteral("p_art"), kPaymentKeys) + payments);
+    return result;
+}
+
 QList<clDict> clReservationMerge::storedFromHereSince(const clReservationDict &base, const clReservationDict &theirs,
                                                       const clReservationDict &mine)
 {

@@ -69,6 +69,8 @@ public:
     // that cancellation).
     static clReservationDict reopened(const clReservationDict &base, const clReservationDict &theirs,
                                       const clReservationDict &mine);
+    // record with the payments (keys without index) after its own.
+    static clReservationDict withPayments(const clReservationDict &record, const QList<clDict> &payments);
     // mine with only the payments base does not hold.
     static clReservationDict withPaymentsNewSince(const clReservationDict &base, const clReservationDict &mine);
     // record without the payments still under this station's own numbers:

@@ -9,6 +9,7 @@
 #include "clInterfaceMark.h"
 #include "clKeyIndex.h"
 #include "clNightPrices.h"
+#include "clOfflineConflict.h"
 #include "clPaidSum.h"
 #include "clQuantity.h"
 #include "clRecordNames.h"
@@ -184,6 +185,7 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     if (!clCrossChange::cancelReservation(m_db, second,
                                           tr("combined with res_no : %1").arg(m_keptNumber)))
         return OtherNotCancelled;
+    clOfflineConflict::followCombination(m_db, m_otherNumber, m_keptNumber);
     return clHeldSave::settle(m_db, m_keptNumber, beds) ? Combined : PersonsInConflict;
 }
 

@@ -24,12 +24,15 @@ private slots:
 
     void combinedOfflineMovesThePaymentOnce_data();
     void combinedOfflineMovesThePaymentOnce();
+    void combinedOnlineWhileTheMoneyWaits();
+    void aStoppedReplayLeavesNoMoneyNamedWrongly();
 
 private:
     clDB *db() const { return m_station->db(); }
     int serverReservationId(int resNr);
     QString serverPaid(int reservationId, const QString &text);
     static QString paidWith(const clDict &record, const QString &text);
+    void answer(const QString &order, int kept, int other);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_day = 300;
@@ -79,12 +82,17 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce_data()
 {
     QTest::addColumn<bool>("paidOffline");
     QTest::addColumn<QString>("paidThere");
-    QTest::newRow("paid before the break") << false << "";
-    QTest::newRow("paid during the break") << true << "";
-    QTest::newRow("paid before the break, the same paid there") << false << "kept";
-    QTest::newRow("paid during the break, the same paid there on the other") << true << "other";
-    QTest::newRow("paid during the break, the same paid there on the kept") << true << "kept";
-    QTest::newRow("paid during the break, the other cancelled there") << true << "cancelled";
+    QTest::addColumn<QString>("answers");
+    QTest::newRow("paid before the break") << false << "" << "";
+    QTest::newRow("paid during the break") << true << "" << "";
+    QTest::newRow("paid before the break, the same paid there") << false << "kept" << "";
+    QTest::newRow("paid during the break, the same paid there on the other") << true << "other" << "";
+    QTest::newRow("paid during the break, the same paid there on the kept") << true << "kept" << "";
+    QTest::newRow("paid during the break, the other cancelled there") << true << "cancelled" << "";
+    QTest::newRow("paid there on the other, cancelled anyway, then mine kept")
+        << true << "other" << "cancellation first";
+    QTest::newRow("paid there on the other, mine kept, then cancelled anyway") << true << "other" << "money first";
+    QTest::newRow("paid there on the kept, mine kept") << true << "kept" << "money first";
 }
 
 // One person for two nights on each of two beds, the same dates; the other
@@ -93,10 +101,13 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce_data()
 // Taken here during the break while the other desk took the same on the
 // other reservation, it may be that money: neither holds it unasked. The
 // other cancelled there took no money: the payment is the combined one's.
+// Kept by the desk, the money goes with the guest to the combined stay,
+// whichever the desk answers first; the other stays cancelled without it.
 void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
 {
     QFETCH(bool, paidOffline);
     QFETCH(QString, paidThere);
+    QFETCH(QString, answers);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
     clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
     const int kept = db()->UpdateReservation(keptRecord, 0);
@@ -150,12 +161,112 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
         QCOMPARE(paidWith(db()->GetReservation(kept), text), QString("0.00"));
         // The rest of the combination went on.
         QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?", {keptId}).toInt(), 2);
-        return;
+        if (answers.isEmpty())
+            return;
+        answer(answers, kept, other);
     }
     QCOMPARE(serverPaid(keptId, text), QString("15.00"));
     QCOMPARE(serverPaid(otherId, text), QString("0.00"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
     QCOMPARE(clOfflineConflict::all(*db()).size(), listedBefore);
+}
+
+// Taken here during the break on the other while another desk took the
+// same there, the money waits listed on the other; back online, the desk
+// combines the two before it answers. The combination books none of the
+// waiting money unasked; kept then, it goes with the guest to the combined
+// stay, not onto the cancelled other.
+void tst_combineoffline::combinedOnlineWhileTheMoneyWaits()
+{
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    const int kept = db()->UpdateReservation(keptRecord, 0);
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    const int other = db()->UpdateReservation(otherRecord, 0);
+    QVERIFY(kept > 0 && other > 0);
+    const int keptId = serverReservationId(kept);
+    const int otherId = serverReservationId(other);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
+    m_station->goOffline("test");
+    clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
+    QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QVERIFY(m_station->reconnect());
+    QList<clOfflineConflict> waiting;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.kind == clOfflineConflict::Change && entry.number == other)
+            waiting << entry;
+    }
+    QCOMPARE(waiting.size(), 1);
+
+    m_station->applyServerChanges();
+    clReservationCombine combine(*db());
+    QCOMPARE(int(combine.combine(db()->GetReservation(kept), db()->GetReservation(other))),
+             int(clReservationCombine::Combined));
+    QCOMPARE(serverPaid(keptId, text), QString("0.00"));
+    QCOMPARE(serverPaid(otherId, text), QString("0.00"));
+    QCOMPARE(serverPaid(keptId, "desk2"), QString("15.00"));
+
+    QVERIFY(waiting.first().takeMine(*db()));
+    QCOMPARE(serverPaid(keptId, text), QString("15.00"));
+    QCOMPARE(serverPaid(otherId, text), QString("0.00"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+}
+
+// A replay that stops after the combined stay went (another save's answer
+// lost) leaves nothing behind that names a later payment: typed again on
+// another stay under the same temporary number, combined away, and paid
+// there meanwhile, that money too waits listed and is not booked unasked.
+void tst_combineoffline::aStoppedReplayLeavesNoMoneyNamedWrongly()
+{
+    const QString first = QStringLiteral("deposit %1").arg(m_day);
+    const QString second = QStringLiteral("second deposit %1").arg(m_day);
+    QList<int> numbers;
+    for (int bed = 0; bed < 5; ++bed) {
+        clDict record = m_station->newRecord(bed, 1, m_day, 2);
+        numbers << db()->UpdateReservation(record, 0);
+    }
+    QVERIFY(!numbers.contains(0));
+    m_station->goOffline("test");
+    clDict paid = m_station->withPayment(db()->GetReservation(numbers[1]), "15.00", first);
+    QCOMPARE(db()->UpdateReservation(paid, 0), numbers[1]);
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(db()->GetReservation(numbers[0]), db()->GetReservation(numbers[1])),
+             clReservationCombine::Combined);
+    clReservationDict later = db()->GetReservation(numbers[4]);
+    later.insert("bemerkung", "arrives late");
+    QCOMPARE(db()->UpdateReservation(later, 0), numbers[4]);
+    m_station->loseAnswer("updatereservation.php", 2);
+    m_station->reconnect();
+    QCOMPARE(serverPaid(serverReservationId(numbers[0]), first), QString("15.00"));
+
+    const clDict theirs = m_station->withPayment(db()->GetReservation(numbers[3]), "20.00", "desk2");
+    m_station->goOffline("test");
+    paid = m_station->withPayment(db()->GetReservation(numbers[3]), "20.00", second);
+    QCOMPARE(db()->UpdateReservation(paid, 0), numbers[3]);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QCOMPARE(combine.combine(db()->GetReservation(numbers[2]), db()->GetReservation(numbers[3])),
+             clReservationCombine::Combined);
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverPaid(serverReservationId(numbers[2]), second), QString("0.00"));
+    QCOMPARE(serverPaid(serverReservationId(numbers[3]), second), QString("0.00"));
+    QCOMPARE(serverPaid(serverReservationId(numbers[0]), first), QString("15.00"));
+}
+
+// The desk keeps its money and cancels the other anyway, in the order
+// given.
+void tst_combineoffline::answer(const QString &order, int kept, int other)
+{
+    const auto keepMine = [this, kept, other](clOfflineConflict::Kind kind) {
+        for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+            if (entry.kind == kind && (entry.number == kept || entry.number == other))
+                QVERIFY(entry.takeMine(*db()));
+        }
+    };
+    if (order == QLatin1String("cancellation first"))
+        keepMine(clOfflineConflict::Cancellation);
+    keepMine(clOfflineConflict::Change);
+    keepMine(clOfflineConflict::Cancellation);
 }
 
 QTEST_MAIN(tst_combineoffline)
