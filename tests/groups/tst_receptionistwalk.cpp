@@ -233,7 +233,8 @@ private:
     // The prices the interface's record gives each of the persons it paid
     // for, for the nights: equal shares, the first persons a cent more. The
     // persons it paid for are those it booked; when some of them left by a
-    // split, those that stayed share their part of it only. A stay none of
+    // split, those that stayed share their part of it only, the part of as
+    // many persons as are left to them (personsLeft). A stay none of
     // them is left in was marked by nobody: every person shares. A part
     // split off shares the payment its persons are marked for while some
     // of the persons it covers are left to it (personsLeft).
@@ -3055,15 +3056,19 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
     }
     if (holder != resNr && stayed.isEmpty())
         return {};
-    const int count = int(stayed.isEmpty() ? persons.size() : qMin(int(stayed.size()), personsLeft(resNr, arrival)));
+    const int sharers = int(stayed.isEmpty() ? persons.size() : stayed.size());
+    const int count = stayed.isEmpty() ? sharers : qMin(sharers, personsLeft(resNr, arrival));
     const qint64 total = stayed.isEmpty()
                              ? m_oracle->interfaceTotal(resNr, nights)
                              : m_oracle->interfaceTotal(holder, nights, count, m_interfacePaidFor.value(holder));
     if (total == clMoneyOracle::kNoPrice || count == 0)
         return {};
-    Candidates shares = {clMoneyOracle::evenNights(total / count, nights)};
-    if (total % count != 0)
-        shares << clMoneyOracle::evenNights(total / count + 1, nights);
+    // Fewer persons left to the stay than it holds marked (one of them the
+    // guest a stay before paid for on her bed) share what is left of it:
+    // the payment never pays more persons than it covers.
+    Candidates shares = {clMoneyOracle::evenNights(total / sharers, nights)};
+    if (total % sharers != 0)
+        shares << clMoneyOracle::evenNights(total / sharers + 1, nights);
     return shares;
 }
 
