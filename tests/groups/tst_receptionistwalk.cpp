@@ -68,8 +68,9 @@
 // the bed list, a member of two rooms split by rooms, two guests of one
 // name typed for two persons (of one member or of two) and each given a
 // passport number of her own, a member booked through the booking
-// interface and paid by its channel in full or in part, some of them on a
-// slow server. Every walk takes every kind of action at least once, and ends with
+// interface and paid by its channel in full or in part (one paid in full
+// split by persons, a part moved to other nights and the group repriced),
+// some of them on a slow server. Every walk takes every kind of action at least once, and ends with
 // the day's takings.
 //
 // After every step the server's rows are held against a model of its own in
@@ -137,7 +138,7 @@ private:
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
                    InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened,
-                   CancelledPrinted, OutcomeCount };
+                   CancelledPrinted, InterfacePartMoved, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -228,10 +229,12 @@ private:
     // and "Bezahlt" pressed; false when every member already was.
     bool interfacePaid();
     void shortenPaidStay();
+    void movePaidPart(int resNr);
     // The prices the interface's record gives each of the persons it paid
     // for, for the nights: equal shares, the first persons a cent more. The
     // persons it paid for are those it booked; when some of them left by a
-    // split, those that stayed share their part of it only. A stay none of
+    // split, those that stayed share their part of it only, the part of as
+    // many persons as are left to them (personsLeft). A stay none of
     // them is left in was marked by nobody: every person shares. A part
     // split off shares the payment its persons are marked for while some
     // of the persons it covers are left to it (personsLeft).
@@ -245,6 +248,9 @@ private:
     // it came from holds, has none left wherever it moved; one split off by
     // persons keeps hers wherever it or the paid member moved.
     int personsLeft(int resNr, const QDate &arrival) const;
+    // The stays of the holder's payment as the model and the server mark
+    // them, for a failure's message.
+    QString interfaceTrace(int holder) const;
     // The beds of the member's persons marked for an interface's payment,
     // or of those among the persons.
     QSet<int> markedBeds(int resNr) const;
@@ -2993,7 +2999,37 @@ bool tst_receptionistwalk::interfacePaid()
         bezahlt();
     if (m_editor->reservationNumber() == resNr && !fully)
         shortenPaidStay();
+    if (fully)
+        movePaidPart(resNr);
     return true;
+}
+
+// A member the interface paid in full is split by persons in the group's
+// dialog while another member is shown; the last part is moved to other
+// nights, saved with Ok, and the group's prices are recalculated: wherever
+// it went, the part's person holds her share of the payment.
+void tst_receptionistwalk::movePaidPart(int resNr)
+{
+    QList<int> others = members();
+    others.removeAll(resNr);
+    if (serverPersons(resNr) < 2 || others.isEmpty())
+        return;
+    switchTo(others.first());
+    if (m_editor->reservationNumber() == resNr)
+        return;
+    const QList<int> parts = splitInGroup(resNr, "radioButtonPersonen", QDate());
+    if (parts.size() < 2)
+        return;
+    ++m_ran[SplitByPersons];
+    switchTo(parts.last());
+    if (m_editor->reservationNumber() != parts.last())
+        return;
+    const QDate first = m_station->firstDay().addDays(20);
+    QDate target = first.addDays(1 + int(m_random.bounded(8)));
+    if (target == shownArrival())
+        target = target.addDays(1);
+    if (moveStayTo(target) && close(true, QMessageBox::Yes) && groupReprice())
+        ++m_ran[InterfacePartMoved];
 }
 
 // A member the interface paid for in part is shortened by a night and
@@ -3020,15 +3056,19 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(
     }
     if (holder != resNr && stayed.isEmpty())
         return {};
-    const int count = int(stayed.isEmpty() ? persons.size() : qMin(int(stayed.size()), personsLeft(resNr, arrival)));
+    const int sharers = int(stayed.isEmpty() ? persons.size() : stayed.size());
+    const int count = stayed.isEmpty() ? sharers : qMin(sharers, personsLeft(resNr, arrival));
     const qint64 total = stayed.isEmpty()
                              ? m_oracle->interfaceTotal(resNr, nights)
                              : m_oracle->interfaceTotal(holder, nights, count, m_interfacePaidFor.value(holder));
     if (total == clMoneyOracle::kNoPrice || count == 0)
         return {};
-    Candidates shares = {clMoneyOracle::evenNights(total / count, nights)};
-    if (total % count != 0)
-        shares << clMoneyOracle::evenNights(total / count + 1, nights);
+    // Fewer persons left to the stay than it holds marked (one of them the
+    // guest a stay before paid for on her bed) share what is left of it:
+    // the payment never pays more persons than it covers.
+    Candidates shares = {clMoneyOracle::evenNights(total / sharers, nights)};
+    if (total % sharers != 0)
+        shares << clMoneyOracle::evenNights(total / sharers + 1, nights);
     return shares;
 }
 
@@ -3070,6 +3110,45 @@ int tst_receptionistwalk::personsLeft(int resNr, const QDate &arrival) const
     for (int member : qAsConst(earlier))
         shared += paidHere(member, paidFor - shared);
     return paidHere(resNr, paidFor - shared);
+}
+
+QString tst_receptionistwalk::interfaceTrace(int holder) const
+{
+    if (!m_interfaceMembers.contains(holder))
+        return QString();
+    QList<int> family = m_interfaceHolder.keys(holder);
+    family.prepend(holder);
+    QStringList stays;
+    for (int member : qAsConst(family)) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(member);
+        QStringList persons;
+        for (const clMoneyOracle::Person &person : m_oracle->persons(member))
+            persons << QStringLiteral("%1@%2%3")
+                           .arg(person.id)
+                           .arg(person.bed)
+                           .arg(m_interfacePersons.value(holder).contains(person.id) ? "*" : "");
+        const QString marks = m_station
+                                  ->serverValue("SELECT group_concat(resfeldindex || '=' || wert, ' ') FROM tresfeldwert"
+                                                " WHERE id_reservation=? AND id_resfeldtyp=?",
+                                                {stay.id, clDB::interfacePaidField})
+                                  .toString();
+        stays << QStringLiteral("%1 (id %2, %3+%4, status %5): %6; marks %7")
+                     .arg(member)
+                     .arg(stay.id)
+                     .arg(stay.arrival.toString(Qt::ISODate))
+                     .arg(stay.nights)
+                     .arg(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {member}).toInt())
+                     .arg(persons.join(' '), marks);
+    }
+    const QString named = m_station
+                              ->serverValue("SELECT group_concat(DISTINCT res_nr) FROM treservation JOIN tresfeldwert"
+                                            " ON id_reservation=reservation_id WHERE id_resfeldtyp=? AND wert LIKE ?",
+                                            {clDB::interfacePaidField,
+                                             QStringLiteral("%@%1").arg(m_oracle->stay(holder).id)})
+                              .toString();
+    return QStringLiteral("; paid for %1, stays: %2; marks naming it on %3")
+        .arg(m_interfacePaidFor.value(holder))
+        .arg(stays.join(" | "), named);
 }
 
 // The payments dialog of the prices panel: one or two amounts typed with
@@ -3497,7 +3576,8 @@ void tst_receptionistwalk::checkReservation(int resNr)
                               .arg(clMoneyOracle::text(person.price), means.join(" or "), stored.join(", "))
                               .arg(stay.nights)
                               .arg(clMoneyOracle::text(m_oracle->interfaceTotal(holder, stay.nights)))
-                              .arg(m_interfacePersons.value(holder).size());
+                              .arg(m_interfacePersons.value(holder).size())
+                          + interfaceTrace(holder);
             return;
         }
         m_agreed[keyOf(person)] = matching;
