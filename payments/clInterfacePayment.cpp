@@ -24,36 +24,65 @@ namespace {
 constexpr float minCommission = 0.001f;
 constexpr float maxCommission = 45.0f;
 
-// The beds of each person of the stay marked for its holder's payment.
-QList<QSet<int>> markedBedsOfPersons(const clReservationDict &stay)
+// A person of a stay marked for its holder's payment: the beds she holds or
+// waits for, and her guest of her own, none when she has none. The stay's
+// main guest is given to every person added to it: it tells nobody apart.
+struct MarkedPerson
+{
+    QSet<int> beds;
+    QVariant guest;
+};
+
+QVariant ownGuest(const clReservationDict &stay, const QString &i)
+{
+    const QVariant guest = stay.value(QLatin1String("id_gast") + i);
+    const bool own = guest.toInt() != 0 && guest.toInt() != stay.value(QStringLiteral("id_gast")).toInt();
+    return own ? guest : QVariant();
+}
+
+QList<MarkedPerson> markedPersonsOf(const clReservationDict &stay)
 {
     constexpr int emptyBed = 3;
-    QMap<QString, QSet<int>> bedsOf;
+    QMap<QString, MarkedPerson> persons;
     for (clKeyIndex i; stay.contains(QLatin1String("person_id") + i.text()); i++) {
         if (clInterfaceMark::paidFor(stay, i.text()) <= 0
             || stay.value(QLatin1String("geschlecht") + i.text()).toInt() == emptyBed)
             continue;
         const int personId = stay.value(QLatin1String("person_id") + i.text()).toInt();
-        bedsOf[personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text()]
-            << clPersonFieldIndex::bedOf(stay, i.text());
+        MarkedPerson &person = persons[personId > 0 ? QString::number(personId) : QLatin1Char('#') + i.text()];
+        person.beds << clPersonFieldIndex::bedOf(stay, i.text());
+        if (!person.guest.isValid())
+            person.guest = ownGuest(stay, i.text());
     }
-    return bedsOf.values();
+    return persons.values();
+}
+
+// Whether the person is one a stay of earlier nights held. Two persons
+// who each have a guest of their own are one when their guests are: a
+// guest keeps her guest number wherever she sleeps. Else she is the one
+// who held her bed: a split by date or into nights keeps the beds.
+bool heldBefore(const MarkedPerson &person, const QList<MarkedPerson> &held)
+{
+    return std::any_of(held.cbegin(), held.cend(), [&person](const MarkedPerson &earlier) {
+        if (person.guest.isValid() && earlier.guest.isValid())
+            return person.guest.toInt() == earlier.guest.toInt();
+        return person.beds.intersects(earlier.beds);
+    });
 }
 
 // How many of the stay's marked persons the payment pays for here, at
-// most `left`: a person on a bed a stay of earlier nights `held` is that
-// stay's person on later nights (a split by date or into nights keeps the
-// beds), whom the payment paid for there. The stay's beds are held then.
-int newlyPaidPersons(const clReservationDict &stay, QSet<int> &held, int left)
+// most `left`: a person a stay of earlier nights `held` is that stay's
+// person on later nights, whom the payment paid for there. The stay's
+// persons are held then.
+int newlyPaidPersons(const clReservationDict &stay, QList<MarkedPerson> &held, int left)
 {
     int fresh = 0;
-    QSet<int> beds;
-    for (const QSet<int> &own : markedBedsOfPersons(stay)) {
-        if (!own.intersects(held))
+    const QList<MarkedPerson> persons = markedPersonsOf(stay);
+    for (const MarkedPerson &person : persons) {
+        if (!heldBefore(person, held))
             ++fresh;
-        beds.unite(own);
     }
-    held.unite(beds);
+    held << persons;
     return qBound(0, fresh, qMax(0, left));
 }
 
@@ -134,7 +163,7 @@ int clInterfacePayment::personsLeftFor(const clReservationDict &record)
     }
     std::sort(before.begin(), before.end(),
               [&place](const clReservationDict &a, const clReservationDict &b) { return place(a) < place(b); });
-    QSet<int> held;
+    QList<MarkedPerson> held;
     int shared = 0;
     for (const clReservationDict &other : qAsConst(before))
         shared += newlyPaidPersons(other, held, paidFor - shared);

@@ -33,13 +33,15 @@ public:
     // since: the paid stay first, then its parts, the older part first (a
     // stay split by date keeps the first nights, its part gets a number
     // after it); parts not yet numbered by the server come last, by their
-    // arrivals, the record's own as it is now. A marked person on a bed
-    // that a record before holds is that record's person on other nights (a
-    // split by date or into nights keeps the beds): the payment paid for her
-    // there. So a part split off by persons or rooms keeps its share
-    // wherever it or the paid stay is moved, and the later nights of a
-    // split by date have none, also moved before the paid night, nor does a
-    // share that a person removed from the paid stay gave up.
+    // arrivals, the record's own as it is now. A marked person whom a record
+    // before holds is that record's person on other nights: the payment paid
+    // for her there. She is known by her guest where she and the person
+    // before each have a guest of her own (not the stay's main guest), else
+    // by her bed (a split by date or into nights keeps the beds). So a part
+    // split off by persons or rooms keeps its share wherever it or the paid
+    // stay is moved, and the later nights of a split by date have none, also
+    // moved before the paid night or onto another bed, nor does a share that
+    // a person removed from the paid stay gave up.
     static int personsLeftFor(const clReservationDict &record);
 
     bool isEmpty() const { return m_text.isEmpty(); }

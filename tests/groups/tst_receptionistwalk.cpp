@@ -243,10 +243,11 @@ private:
     // How many of the persons the payment covers are left to the member
     // arriving on `arrival`: the paid member holds it first, then its parts
     // in the order they were made, the older part first (unnumbered ones
-    // last, by their arrivals), each for its marked persons on beds no stay
-    // before held. A part split off by date, whose persons' beds the stay
-    // it came from holds, has none left wherever it moved; one split off by
-    // persons keeps hers wherever it or the paid member moved.
+    // last, by their arrivals), each for its marked persons no stay before
+    // held: by her guest of her own where both have one, else by her bed.
+    // A part split off by date, whose persons the stay it came from holds,
+    // has none left wherever it moved; one split off by persons keeps hers
+    // wherever it or the paid member moved.
     int personsLeft(int resNr, const QDate &arrival) const;
     // The stays of the holder's payment as the model and the server mark
     // them, for a failure's message.
@@ -3089,20 +3090,27 @@ int tst_receptionistwalk::personsLeft(int resNr, const QDate &arrival) const
             earlier << member;
     }
     std::sort(earlier.begin(), earlier.end(), [&place](int a, int b) { return place(a) < place(b); });
-    // A marked person on a bed an earlier stay held is that stay's person
-    // on later nights.
-    QSet<int> held;
-    const auto paidHere = [this, &marked, &held](int member, int left) {
-        QHash<int, QSet<int>> bedsOf;
+    // A marked person an earlier stay held is that stay's person on later
+    // nights: the same guest of her own, or where either has none, one on
+    // a bed it held.
+    QList<QPair<int, int>> held; // guest, bed
+    const auto heldBefore = [&held](const clMoneyOracle::Person &person) {
+        return std::any_of(held.cbegin(), held.cend(), [&person](const QPair<int, int> &earlier) {
+            return person.guest != 0 && earlier.first != 0 ? person.guest == earlier.first
+                                                            : person.bed == earlier.second;
+        });
+    };
+    const auto paidHere = [this, &marked, &held, &heldBefore](int member, int left) {
+        QList<clMoneyOracle::Person> persons;
         for (const clMoneyOracle::Person &person : m_oracle->persons(member)) {
             if (marked.contains(person.id))
-                bedsOf[person.id] << person.bed;
+                persons << person;
         }
         int fresh = 0;
-        for (const QSet<int> &beds : qAsConst(bedsOf))
-            fresh += beds.intersects(held) ? 0 : 1;
-        for (const QSet<int> &beds : qAsConst(bedsOf))
-            held.unite(beds);
+        for (const clMoneyOracle::Person &person : qAsConst(persons))
+            fresh += heldBefore(person) ? 0 : 1;
+        for (const clMoneyOracle::Person &person : qAsConst(persons))
+            held << qMakePair(person.guest, person.bed);
         return qBound(0, fresh, qMax(0, left));
     };
     const int paidFor = m_interfacePaidFor.value(holder);

@@ -307,19 +307,22 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
     QTest::addColumn<bool>("inPersonsTable"); // else split by persons in the group dialog
     QTest::addColumn<int>("days");            // how far it is moved
     QTest::addColumn<bool>("ontoOtherBed");   // then its person moved onto the other stay's bed
-    QTest::newRow("the part moved") << 400 << true << false << 1 << false;
-    QTest::newRow("the paid stay moved") << 405 << false << false << 1 << false;
+    QTest::addColumn<bool>("ownGuests");      // each person booked under a guest of her own
+    QTest::newRow("the part moved") << 400 << true << false << 1 << false << false;
+    QTest::newRow("the paid stay moved") << 405 << false << false << 1 << false << false;
     // Moved off the paid stay's nights altogether, the part still holds
     // the person the payment covers.
     QTest::newRow("split off in the persons table, the part moved past the paid nights")
-        << 410 << true << true << 2 << false;
-    QTest::newRow("split off in the persons table, the paid stay moved back") << 420 << false << true << -2 << false;
+        << 410 << true << true << 2 << false << false;
+    QTest::newRow("split off in the persons table, the paid stay moved back")
+        << 420 << false << true << -2 << false << false;
 #ifdef MOVED_ONTO_OTHER_BED_PROBE
     // On those other nights the bed the other stay's guest sleeps in is
-    // free: a guest put there is still the one the part was split off for.
+    // free: a guest put there is still the one the part was split off for,
+    // as her guest number tells.
     QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
-        << 445 << true << true << 2 << true;
-    QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true;
+        << 445 << true << true << 2 << true << true;
+    QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true << true;
 #endif
 }
 
@@ -335,8 +338,9 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
     QFETCH(bool, inPersonsTable);
     QFETCH(int, days);
     QFETCH(bool, ontoOtherBed);
+    QFETCH(bool, ownGuests);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"});
+    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"}, "85.20", {}, ownGuests);
     QVERIFY(paidNr > 0);
     const int partNr = splitSecondPersonOff(paidNr, inPersonsTable);
     QVERIFY(partNr > paidNr);
@@ -387,10 +391,12 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
 void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables_data()
 {
     QTest::addColumn<int>("day");
-    QTest::addColumn<bool>("movedBed"); // the later night's guest moved to a free bed before
-    QTest::newRow("on her bed") << 430 << false;
+    QTest::addColumn<bool>("movedBed");  // the later night's guest moved to a free bed before
+    QTest::addColumn<bool>("ownGuests"); // each person booked under a guest of her own
+    QTest::newRow("on her bed") << 430 << false << false;
 #ifdef LATER_NIGHT_MOVED_BED_PROBE
-    QTest::newRow("moved to another bed") << 520 << true;
+    // Her guest number tells her on the other bed.
+    QTest::newRow("moved to another bed") << 520 << true << true;
 #endif
 }
 
@@ -398,8 +404,10 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
 {
     QFETCH(int, day);
     QFETCH(bool, movedBed);
+    QFETCH(bool, ownGuests);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80");
+    const int paidNr =
+        clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80", {}, ownGuests);
     QVERIFY(paidNr > 0);
     const clReservationDict paid = db()->GetReservation(paidNr);
     const int herBed = paid.value("id_bett1").toInt();

@@ -78,12 +78,19 @@ int clEditorDriver::demoReservation(const QString &condition) const
 }
 
 int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices,
-                                      const QString &net, const QList<int> &ageGroups)
+                                      const QString &net, const QList<int> &ageGroups, bool ownGuests)
 {
     const int guest = station.serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
     clReservationDict record = station.newRecord(3, int(nightPrices.size()), dayOffset, 2, guest);
     for (int p = 0; p < ageGroups.size(); ++p)
         record.insert(QStringLiteral("id_alterskat%1").arg(p), ageGroups.at(p));
+    for (int p = 0; ownGuests && p < nightPrices.size(); ++p) {
+        const QVariant own = station.serverValue(
+            QStringLiteral("SELECT gast_id FROM tgast WHERE gast_id>? ORDER BY gast_id LIMIT 1 OFFSET ?"), {guest, p});
+        if (own.toInt() <= 0)
+            return 0;
+        record.insert(QStringLiteral("id_gast%1").arg(p), own);
+    }
     clDB *db = station.db();
     db->CalcReservationPrices(record, 0);
     const int paidFor = int(nightPrices.size() - nightPrices.count(QString()));
