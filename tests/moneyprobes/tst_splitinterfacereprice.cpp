@@ -324,6 +324,14 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
         << 445 << true << true << 2 << true << true;
     QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true << true;
 #endif
+#ifdef GUESTLESS_SHARE_PROBE
+    // The same with every person under the stay's main guest: nothing stored
+    // tells her from the guest who held that bed on earlier nights.
+    QTest::newRow("no guests of their own, the part moved onto the paid stay's bed")
+        << 470 << true << true << 2 << true << false;
+    QTest::newRow("no guests of their own, the paid stay moved onto the part's bed")
+        << 480 << false << true << -2 << true << false;
+#endif
 }
 
 // Split by persons, one of the two stays moved in its editor: a moved stay
@@ -397,6 +405,9 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables_data()
 #ifdef LATER_NIGHT_MOVED_BED_PROBE
     // Her guest number tells her on the other bed.
     QTest::newRow("moved to another bed") << 520 << true << true;
+#endif
+#ifdef GUESTLESS_SHARE_PROBE
+    QTest::newRow("no guests of their own, moved to another bed") << 490 << true << false;
 #endif
 }
 
