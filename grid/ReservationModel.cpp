@@ -277,6 +277,15 @@ void ReservationModel::RefreshData()
     barCellsChanged({});
 }
 
+// The bars are read in the same call, so the persons' genders they hold are
+// the replica's; the day columns need not look them up again.
+void ReservationModel::refreshWithDayInfo()
+{
+    loadMarks(true);
+    barCellsChanged({});
+    dayColumnsChanged();
+}
+
 void ReservationModel::loadMarks(bool withDayInfo)
 {
     moCommon *common = moCommon::instance();
@@ -288,7 +297,7 @@ void ReservationModel::loadMarks(bool withDayInfo)
                      m_view.zimmerlist, m_view.roomView, m_view.showMatratzen);
     else
         m_marks.clear();
-    // New day columns are read after the bars, whose persons they count.
+    // The day columns are read after the bars, whose persons they count.
     if (withDayInfo)
         readDayInfo();
     buildCellMap();
@@ -761,6 +770,11 @@ void ReservationModel::refreshDayInfo()
     if (!db)
         return;
     clDayInfoReader::read(*db, m_days);
+    dayColumnsChanged();
+}
+
+void ReservationModel::dayColumnsChanged()
+{
     if (!m_days.empty())
         emit headerDataChanged(Qt::Horizontal, 1, int(m_days.size()));
 }

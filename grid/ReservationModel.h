@@ -66,6 +66,9 @@ public:
     void shiftStartDay(int days);
     void reloadAtStart();
     void RefreshData();
+    // What the window's refresh reads: the bars and then the day columns,
+    // which take the persons' standing from the bars just read.
+    void refreshWithDayInfo();
     clViewInfo viewInfo() const { return m_view; }
     struct Span
     {
@@ -157,10 +160,11 @@ private:
     void moveNights(int shift);
     void loadRows(const Days &days, Rows &rows, Rows &allBeds) const;
     // Bars, cell map, agents and lookups for the current days and rows,
-    // without telling the views; withDayInfo also the figures of new day
-    // columns, read after the bars.
+    // without telling the views; withDayInfo also the day columns' figures,
+    // read after the bars.
     void loadMarks(bool withDayInfo = false);
     void readDayInfo();
+    void dayColumnsChanged();
     void buildCellMap();
     void collectAgents();
     // The colours' time shift and the lookup lists, as every load reads them.

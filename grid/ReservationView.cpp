@@ -138,10 +138,9 @@ void ReservationView::RefreshData(bool resetLogTimer)
     moCommon *common = moCommon::instance();
     if (resetLogTimer)
         common->ResetLogTimer(QStringLiteral("ReservationView::RefreshData()"));
-    if (ReservationModel *grid = gridModel()) {
-        grid->RefreshData(); // the spans follow its change of every cell
-        grid->refreshDayInfo();
-    }
+    // The spans follow the model's change of every cell.
+    if (ReservationModel *grid = gridModel())
+        grid->refreshWithDayInfo();
     common->writeLogTimed(QStringLiteral("ReservationView::RefreshData() -> header repaint() before"));
     m_header->viewport()->repaint();
 }

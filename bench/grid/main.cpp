@@ -362,10 +362,7 @@ void measure(clDB *db, bool roomView)
     // the bars; only the header's repaint is left to the paint phase.
     const Phase refresh = measured(
         name + QStringLiteral("-c-refresh"),
-        [&] {
-            grid.RefreshData();
-            grid.refreshDayInfo();
-        },
+        [&] { grid.refreshWithDayInfo(); },
         [&] { changeReservations(db, view.startDate(), ++round); });
     const QSize size(grid.columnCount() * 70, (grid.rowCount() + 1) * 20);
     const Phase paint = gridPaint(name + QStringLiteral("-d-paint"), grid, size);

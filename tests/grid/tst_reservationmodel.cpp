@@ -720,6 +720,10 @@ void tst_ReservationModel::refreshShowsWhatALoadShows_data()
         << QString()
         << "UPDATE tperson SET id_gast=CASE person_id WHEN 7102 THEN 8104 ELSE 8102 END"
            " WHERE person_id IN (7102, 7104)";
+    // The day columns count the guests by the genders of the bars just read.
+    QTest::newRow("a guest no longer one, one who was none now one")
+        << QString() << "UPDATE tperson SET geschlecht=CASE person_id WHEN 7104 THEN 3 ELSE 0 END"
+                        " WHERE person_id IN (7104, 7106)";
     QTest::newRow("surname in capitals") << QString() << "UPDATE tgast SET name='ECK' WHERE gast_id=8105";
     QTest::newRow("surname other after a NUL")
         << "UPDATE tgast SET name='E'||char(0)||'a' WHERE gast_id=8105"
@@ -807,10 +811,7 @@ void tst_ReservationModel::refreshShowsWhatALoadShows()
         return true;
     };
     // As the bed view refreshes: the bars, then the day columns.
-    const auto refresh = [this] {
-        m_model->RefreshData();
-        m_model->refreshDayInfo();
-    };
+    const auto refresh = [this] { m_model->refreshWithDayInfo(); };
     QVERIFY(run(before));
     refresh();
     const QStringList shown = everything(*m_model);
