@@ -60,21 +60,22 @@ int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const c
                                     QWidget *parent)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    return store(db, record, base, reservationExplanation(base), true, choice, parent);
+    return store(db, record, base, reservationExplanation(base), Taken::Payments, choice, parent);
 }
 
 int clCrossChange::storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
                               const Explanation &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
                               const MergeFix &fix, const QString &paidSeen)
 {
-    return store(db, record, base, explanation, true, choice, parent, fix, paidSeen);
+    return store(db, record, base, explanation, Taken::Money, choice, parent, fix, paidSeen);
 }
 
 int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                       clDict held, QWidget *parent, bool *tookTheirs, const MergeFix &fix)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    const int number = resolve(db, record, base, held, reservationExplanation(base), true, choice, parent, fix);
+    const int number =
+        resolve(db, record, base, held, reservationExplanation(base), Taken::Payments, choice, parent, fix);
     if (tookTheirs)
         *tookTheirs = choice == DlgRecordChanges::TakeTheirs;
     return number;
@@ -84,7 +85,7 @@ int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReserv
                              const Explanation &explanation, bool &otherKept, QWidget *parent, const MergeFix &fix)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    const int number = store(db, record, base, explanation, false, choice, parent, fix);
+    const int number = store(db, record, base, explanation, Taken::None, choice, parent, fix);
     otherKept = choice != DlgRecordChanges::Overwrite;
     return number;
 }
@@ -93,7 +94,7 @@ int clCrossChange::resolveStep(clDB &db, clReservationDict &record, const clRese
                                const Explanation &explanation, bool &otherKept, QWidget *parent)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    const int number = resolve(db, record, base, held, explanation, false, choice, parent);
+    const int number = resolve(db, record, base, held, explanation, Taken::None, choice, parent);
     otherKept = choice != DlgRecordChanges::Overwrite;
     return number;
 }
@@ -107,7 +108,7 @@ clCrossChange::Explanation clCrossChange::reservationExplanation(const clReserva
 }
 
 int clCrossChange::store(clDB &db, clReservationDict &record, const clReservationDict &base,
-                         const Explanation &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                         const Explanation &explanation, Taken taken, DlgRecordChanges::Choice &choice,
                          QWidget *parent, const MergeFix &fix, const QString &paidSeen)
 {
     choice = DlgRecordChanges::Overwrite;
@@ -116,11 +117,11 @@ int clCrossChange::store(clDB &db, clReservationDict &record, const clReservatio
     const int number = db.UpdateReservationUnlessChanged(record, held, base);
     return held.isEmpty()
                ? number
-               : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent, fix, paidSeen);
+               : resolve(db, record, base, held, explanation, taken, choice, parent, fix, paidSeen);
 }
 
 int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
-                           const Explanation &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                           const Explanation &explanation, Taken taken, DlgRecordChanges::Choice &choice,
                            QWidget *parent, const MergeFix &fix, const QString &paidSeen)
 {
     // As first sent: its new payments keep the numbers they were sent under.
@@ -137,22 +138,22 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
         const clReservationMerge paying(base, theirs, shown);
         // Payments the other station booked since the user saw the dues may
         // be the money typed here, a refund there the refund typed here:
-        // then only keeping this version books it.
-        const bool paidThere = paymentsAreTaken && !paying.myPayments().isEmpty()
-                               && clPaidSum::movedAsTypedSince(paidSeen, theirs, paymentsTotal(paying));
-        const QString total = paymentsTotal(paying);
+        // then only keeping this version books it. A credit moved here is
+        // no money typed here and is not weighed.
+        const QList<clDict> money = takenPayments(paying, Taken::Money);
+        const bool paidThere = taken != Taken::None && !money.isEmpty()
+                               && clPaidSum::movedAsTypedSince(paidSeen, theirs, clPaidSum::of(money));
+        const QString total = paymentsTotal(money);
         const Explanation asked =
             paidThere ? withNote(explanation, {tr("NewPaymentsMayBePaidThere %1").arg(total),
                                                tr("NewPaymentsMayBePaidHere %1").arg(total)})
-            : paymentsAreTaken ? withPaymentsNote(explanation, paying)
-                               : explanation;
+                      : withPaymentsNote(explanation, takenPayments(paying, taken));
         // Taking the other version books this change's new payments on it
         // all the same: its column shows them as that button stores them.
         const clReservationDict withPayments =
-            paymentsAreTaken && !paidThere ? clReservationMerge(base, theirs, mine).theirsWithMyPayments()
-                                           : clReservationDict();
-        const clReservationDict taken = withPayments.isEmpty() ? theirs : withPayments;
-        choice = ask(parent, asked, clReservationChanges::compareChoice(base, theirs, taken, shown), held,
+            paidThere ? clReservationDict() : theirsWithTaken(clReservationMerge(base, theirs, mine), taken);
+        const clReservationDict takingTheirs = withPayments.isEmpty() ? theirs : withPayments;
+        choice = ask(parent, asked, clReservationChanges::compareChoice(base, theirs, takingTheirs, shown), held,
                      kReservationStamp);
         // Keeping this version of a reservation cancelled elsewhere opens it
         // again, which is asked in those words; otherwise it stays cancelled.
@@ -160,8 +161,8 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
             && !reopenAsked(held, theirs, clReservationChanges::compare(base, theirs, mine)))
             choice = DlgRecordChanges::TakeTheirs;
         if (choice != DlgRecordChanges::Overwrite) {
-            const QString booking = clPaidSum::of(clReservationMerge(base, theirs, mine).myPayments());
-            const bool paid = paymentsAreTaken && !paidThere && storePaymentsOnly(db, base, theirs, mine);
+            const QString booking = clPaidSum::of(takenPayments(clReservationMerge(base, theirs, mine), taken));
+            const bool paid = !paidThere && storePaymentsOnly(db, base, theirs, mine, taken);
             // Left on a stay cancelled there, they stand as a credit on it,
             // told at once and listed until the desk has read it.
             const clOfflineConflict credit =
@@ -248,11 +249,11 @@ QString clCrossChange::listedReopenQuestion(int resNr, const clReservationDict &
 }
 
 clCrossChange::Explanation clCrossChange::withPaymentsNote(const Explanation &explanation,
-                                                           const clReservationMerge &merge)
+                                                           const QList<clDict> &payments)
 {
-    if (merge.myPayments().isEmpty())
+    if (payments.isEmpty())
         return explanation;
-    const QString note = tr("NewPaymentsBookedAnyway %1").arg(paymentsTotal(merge));
+    const QString note = tr("NewPaymentsBookedAnyway %1").arg(paymentsTotal(payments));
     return withNote(explanation, {note, note});
 }
 
@@ -261,18 +262,30 @@ clCrossChange::Explanation clCrossChange::withNote(const Explanation &explanatio
     return {explanation.there + QLatin1Char('\n') + note.there, explanation.here + QLatin1Char('\n') + note.here};
 }
 
-QString clCrossChange::paymentsTotal(const clReservationMerge &merge)
+QList<clDict> clCrossChange::takenPayments(const clReservationMerge &merge, Taken taken)
 {
-    return clDecimalString::roundDefault(clPaidSum::of(merge.myPayments()));
+    return taken == Taken::None ? QList<clDict>() : taken == Taken::Money ? merge.myMoney() : merge.myPayments();
+}
+
+clReservationDict clCrossChange::theirsWithTaken(const clReservationMerge &merge, Taken taken)
+{
+    return taken == Taken::None ? clReservationDict()
+           : taken == Taken::Money ? merge.theirsWithMyMoney()
+                                   : merge.theirsWithMyPayments();
+}
+
+QString clCrossChange::paymentsTotal(const QList<clDict> &payments)
+{
+    return clDecimalString::roundDefault(clPaidSum::of(payments));
 }
 
 // The payments go onto the version the server holds, each once; another
 // change meanwhile only moves them onto that one.
 bool clCrossChange::storePaymentsOnly(clDB &db, const clReservationDict &base, clReservationDict theirs,
-                                      clReservationDict &mine)
+                                      clReservationDict &mine, Taken taken)
 {
     for (;;) {
-        clReservationDict payments = clReservationMerge(base, theirs, mine).theirsWithMyPayments();
+        clReservationDict payments = theirsWithTaken(clReservationMerge(base, theirs, mine), taken);
         if (payments.isEmpty())
             return false;
         payments.insert(QStringLiteral("allowKonflikt"), 1);

@@ -24,7 +24,8 @@ class QWidget;
 // asked about in turn. "Take theirs" and "Back" store nothing of the change
 // but its new payments, which are facts, unless the other station booked
 // payments since the user saw the dues (see storeAsked); the replica then
-// holds the other version.
+// holds the other version. A credit the editor's change moves (a split's)
+// is no such fact: its other side is made only after this change is kept.
 class clCrossChange
 {
     Q_DECLARE_TR_FUNCTIONS(clCrossChange)
@@ -70,7 +71,8 @@ public:
     // station's version holds more, it booked payments meanwhile that may
     // be the same money (less, for new payments that refund: it may have
     // given that money back already): then only keeping this version books
-    // the new payments.
+    // the new payments. A credit the change moves is neither weighed nor
+    // booked but with this version.
     static int storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
                           const Explanation &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
                           const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
@@ -123,13 +125,20 @@ public:
                                         const QString &stamp, const QString &mySide);
 
 private:
+    // What a choice other than keeping this version books of the change's
+    // new payments: none (a step of a split or combination), the money
+    // typed here alone (a credit the change moves goes only with the change
+    // that makes its other side), or every one, moved credits too (the
+    // other side of the move is stored already).
+    enum class Taken { None, Money, Payments };
+
     static QString thisStation();
     // choice is Overwrite when the record was stored without a question.
     static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
-                     const Explanation &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                     const Explanation &explanation, Taken taken, DlgRecordChanges::Choice &choice,
                      QWidget *parent, const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
     static int resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
-                       const Explanation &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                       const Explanation &explanation, Taken taken, DlgRecordChanges::Choice &choice,
                        QWidget *parent, const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
     static Explanation reservationExplanation(const clReservationDict &base);
     // Asks about the other station's version in held and cancels over it
@@ -139,16 +148,19 @@ private:
     // True when there were payments and they were stored; mine then names
     // them by the numbers the server gave them.
     static bool storePaymentsOnly(clDB &db, const clReservationDict &base, clReservationDict theirs,
-                                  clReservationDict &mine);
+                                  clReservationDict &mine, Taken taken);
     static bool reopenAsked(const clDict &held, const clReservationDict &theirs,
                             const QList<clRecordChange> &changes);
     static void takeBookedNumbers(clReservationDict &record, const clReservationDict &sent,
                                   const clReservationDict &stored);
     // The question's explanation, with the payments that are booked whatever
     // the user chooses.
-    static Explanation withPaymentsNote(const Explanation &explanation, const clReservationMerge &merge);
+    static Explanation withPaymentsNote(const Explanation &explanation, const QList<clDict> &payments);
     // Each form followed by its note.
     static Explanation withNote(const Explanation &explanation, const Explanation &note);
-    // The sum of the change's new payments.
-    static QString paymentsTotal(const clReservationMerge &merge);
+    // The change's new payments that the choice books.
+    static QList<clDict> takenPayments(const clReservationMerge &merge, Taken taken);
+    // The other station's version with them; empty when there are none.
+    static clReservationDict theirsWithTaken(const clReservationMerge &merge, Taken taken);
+    static QString paymentsTotal(const QList<clDict> &payments);
 };

@@ -76,6 +76,8 @@ private slots:
     void splitSharesAQuantityChangedElsewhere();
     void splitMovesTheCreditToThePart_data();
     void splitMovesTheCreditToThePart();
+    void splitGivenUpMovesNoCredit_data();
+    void splitGivenUpMovesNoCredit();
     void removalKeptOverAQuantityChangedElsewhere_data();
     void removalKeptOverAQuantityChangedElsewhere();
 
@@ -1481,6 +1483,41 @@ void tst_bedchanges::splitSharesAQuantityChangedElsewhere()
     QCOMPARE(serverLateCheckOuts(part), QString("2"));
     QCOMPARE(serverPayments(resNr), 2);
     QCOMPARE(quantityIn(editor->reservationRecord(), lateCheckOutId()), QString("2.00"));
+}
+
+void tst_bedchanges::splitGivenUpMovesNoCredit_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("back") << int(QMessageBox::Cancel);
+    QTest::newRow("the other version") << int(QMessageBox::Discard);
+}
+
+// Given up at the question about another desk's change, the split makes no
+// part: the credit it would have moved there stays where it was paid.
+void tst_bedchanges::splitGivenUpMovesNoCredit()
+{
+    QFETCH(int, answer);
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    const int resNr = freshReservation(3);
+    QVERIFY(resNr > 0);
+    clDict paidRest = m_station->withPayment(db()->GetReservation(resNr), "111.00", "Rest");
+    QCOMPARE(db()->UpdateReservation(paidRest, 0), resNr);
+    const QString paid = serverPaid(resNr);
+    QCOMPARE(paid, serverNet(resNr));
+    DlgEditReservation *editor = m_editors->open(resNr);
+    clDict remark = db()->GetReservation(resNr);
+    remark.insert("bemerkung", "Arrives late");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", remark)));
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::StandardButton(answer));
+
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
+    QCOMPARE(m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt(), before);
+    QCOMPARE(serverPaid(resNr, true), QString("0.00"));
+    QCOMPARE(serverPaid(resNr), paid);
+    QCOMPARE(serverNet(resNr), paid);
 }
 
 void tst_bedchanges::removalKeptOverAQuantityChangedElsewhere_data()
