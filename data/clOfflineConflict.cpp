@@ -1081,10 +1081,13 @@ bool clOfflineConflict::paymentsAlone() const
     return kind == Change && !refusedWhenReplayed() && clReservationMerge(base, theirs, mine).conflicts().isEmpty();
 }
 
+// Money that followed an earlier combination onto the stay combined away
+// now follows the guest on: that stay is cancelled.
 void clOfflineConflict::followCombination(clDB &db, int number, int kept)
 {
     for (const clOfflineConflict &listed : all(db)) {
-        if (listed.number == number && listed.other == 0 && listed.paymentsAlone())
+        const bool typedThere = listed.number == number && listed.other == 0;
+        if ((typedThere || listed.other == number) && listed.paymentsAlone())
             db.ExecSQL(QStringLiteral("UPDATE ltconflict SET other=? WHERE conflict_id=?"), {kept, listed.id});
     }
 }

@@ -209,8 +209,8 @@ public:
     static bool noteGuestReplaced(clDB &db);
 
     // The reservation number was combined into kept: money of its that
-    // waits in the list alone goes, when kept, where the combination put
-    // the guest.
+    // waits in the list alone, or money that was to go to it, goes, when
+    // kept, where the combination put the guest.
     static void followCombination(clDB &db, int number, int kept);
 
     // The reservations whose change waits in the list for a choice.

@@ -24,6 +24,7 @@ private slots:
 
     void combinedOfflineMovesThePaymentOnce_data();
     void combinedOfflineMovesThePaymentOnce();
+    void combinedOnlineWhileTheMoneyWaits_data();
     void combinedOnlineWhileTheMoneyWaits();
     void aStoppedReplayLeavesNoMoneyNamedWrongly();
 
@@ -171,13 +172,22 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
     QCOMPARE(clOfflineConflict::all(*db()).size(), listedBefore);
 }
 
+void tst_combineoffline::combinedOnlineWhileTheMoneyWaits_data()
+{
+    QTest::addColumn<bool>("combinedAgain");
+    QTest::newRow("combined once") << false;
+    QTest::newRow("the combined stay combined into a third") << true;
+}
+
 // Taken here during the break on the other while another desk took the
 // same there, the money waits listed on the other; back online, the desk
 // combines the two before it answers. The combination books none of the
 // waiting money unasked; kept then, it goes with the guest to the combined
-// stay, not onto the cancelled other.
+// stay, not onto the cancelled other, also when that stay was combined
+// into a third one since.
 void tst_combineoffline::combinedOnlineWhileTheMoneyWaits()
 {
+    QFETCH(bool, combinedAgain);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
     clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
     const int kept = db()->UpdateReservation(keptRecord, 0);
@@ -207,8 +217,21 @@ void tst_combineoffline::combinedOnlineWhileTheMoneyWaits()
     QCOMPARE(serverPaid(otherId, text), QString("0.00"));
     QCOMPARE(serverPaid(keptId, "desk2"), QString("15.00"));
 
+    int stay = kept;
+    if (combinedAgain) {
+        clDict thirdRecord = m_station->newRecord(2, 1, m_day, 2);
+        stay = db()->UpdateReservation(thirdRecord, 0);
+        QVERIFY(stay > 0);
+        m_station->applyServerChanges();
+        QCOMPARE(int(combine.combine(db()->GetReservation(stay), db()->GetReservation(kept))),
+                 int(clReservationCombine::Combined));
+    }
+
     QVERIFY(waiting.first().takeMine(*db()));
-    QCOMPARE(serverPaid(keptId, text), QString("15.00"));
+    QCOMPARE(serverPaid(serverReservationId(stay), text), QString("15.00"));
+    QCOMPARE(serverPaid(serverReservationId(stay), "desk2"), QString("15.00"));
+    if (combinedAgain)
+        QCOMPARE(serverPaid(keptId, text), QString("0.00"));
     QCOMPARE(serverPaid(otherId, text), QString("0.00"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
 }
