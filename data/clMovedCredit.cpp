@@ -65,7 +65,7 @@ QString clMovedCredit::shareOutSplit(clReservationDict &source, const QList<clRe
 {
     QString credit = negated(dueOfPart(source));
     QString moved = none;
-    const QString text = tr("Split of reservation %1").arg(source.value(QStringLiteral("res_nr")).toInt());
+    const QString text = splitText(source.value(QStringLiteral("res_nr")).toInt());
     for (clReservationDict *part : parts) {
         if (clDecimalString::isZero(credit) || clDecimalString::isNegative(credit))
             break;
@@ -88,4 +88,15 @@ QString clMovedCredit::shareOutSplitAsHeld(const clReservationDict &theirs, clRe
     for (clReservationDict *part : parts)
         takePayments(*part, clReservationDict());
     return shareOutSplit(source, parts);
+}
+
+void clMovedCredit::moveBack(clReservationDict &record, int resNr, const QString &amount)
+{
+    if (!clDecimalString::isZero(amount))
+        append(record, amount, splitText(resNr));
+}
+
+QString clMovedCredit::splitText(int resNr)
+{
+    return tr("Split of reservation %1").arg(resNr);
 }

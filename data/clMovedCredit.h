@@ -31,4 +31,12 @@ public:
     // the version read before.
     static QString shareOutSplitAsHeld(const clReservationDict &theirs, clReservationDict &source,
                                        const QList<clReservationDict *> &parts);
+    // A split of the reservation resNr not completed after it was stored
+    // moves the credit back: the server keeps the entries that moved it, so
+    // the way back is an entry of its own on each side, of amount: positive
+    // on the reservation, negative on a part the credit had reached.
+    static void moveBack(clReservationDict &record, int resNr, const QString &amount);
+
+private:
+    static QString splitText(int resNr);
 };

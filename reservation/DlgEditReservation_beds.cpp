@@ -483,10 +483,9 @@ void DlgEditReservation::split_reservation(int bedId)
     }
     storeScannedGuests();
     const clReservationDict before = record;
-    // The extras and payments as stored and the group the reservation had,
-    // for storing it back when the new part cannot be made.
+    // The extras as stored and the group the reservation had, for storing
+    // it back when the new part cannot be made.
     clReservationDict unsplit = extrasOf(storedRecord);
-    copyPayments(storedRecord, unsplit);
     unsplit.insert(QStringLiteral("id_parent"), storedRecord.value(QStringLiteral("id_parent")));
     const QList<int> weights = {personCount(record, bedKey) - 1, 1};
     clReservationDict kept;
@@ -521,6 +520,10 @@ void DlgEditReservation::split_reservation(int bedId)
     const QVariant changeTime = record.value(QStringLiteral("last_update"));
     record = before;
     record.insert(QStringLiteral("last_update"), changeTime);
+    // Stored, the reservation gave the part its credit: without the part
+    // it takes the credit back beside the payments it now holds.
+    copyPayments(storedRecord, unsplit);
+    clMovedCredit::moveBack(unsplit, resNr, moved);
     rebook(&unsplit);
     refreshPersons();
 }

@@ -1488,15 +1488,20 @@ void tst_bedchanges::splitSharesAQuantityChangedElsewhere()
 void tst_bedchanges::splitGivenUpMovesNoCredit_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("back") << int(QMessageBox::Cancel);
-    QTest::newRow("the other version") << int(QMessageBox::Discard);
+    QTest::addColumn<bool>("partRefused");
+    QTest::newRow("back") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("the other version") << int(QMessageBox::Discard) << false;
+    QTest::newRow("the new part refused") << 0 << true;
 }
 
-// Given up at the question about another desk's change, the split makes no
-// part: the credit it would have moved there stays where it was paid.
+// Given up at the question about another desk's change, or refused by the
+// server when the new part is made after the reservation gave up its
+// person, the split makes no part: the credit it would have moved there
+// stays where it was paid.
 void tst_bedchanges::splitGivenUpMovesNoCredit()
 {
     QFETCH(int, answer);
+    QFETCH(bool, partRefused);
     const QList<int> beds = m_station->beds();
     const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
     m_typedStayOffset += 10;
@@ -1507,10 +1512,16 @@ void tst_bedchanges::splitGivenUpMovesNoCredit()
     const QString paid = serverPaid(resNr);
     QCOMPARE(paid, serverNet(resNr));
     DlgEditReservation *editor = m_editors->open(resNr);
-    clDict remark = db()->GetReservation(resNr);
-    remark.insert("bemerkung", "Arrives late");
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", remark)));
-    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::StandardButton(answer));
+    if (partRefused) {
+        // The reservation's own save goes; the part's is the next one.
+        m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", 1,
+                                 "no such booking possible"});
+    } else {
+        clDict remark = db()->GetReservation(resNr);
+        remark.insert("bemerkung", "Arrives late");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", remark)));
+        m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::StandardButton(answer));
+    }
 
     const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
