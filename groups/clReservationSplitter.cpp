@@ -2,12 +2,14 @@
 
 #include "clCrossChange.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clExtraQuantities.h"
 #include "clHeldSave.h"
 #include "clInterfaceMark.h"
 #include "clKeyIndex.h"
 #include "clMovedCredit.h"
 #include "clNightPrices.h"
+#include "clPaidSum.h"
 #include "clReservationMerge.h"
 #include "clRecordNames.h"
 
@@ -98,7 +100,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     for (int c = 1; c < parts.size(); ++c) {
         clReservationDict part = parts.at(c);
         if (clHeldSave::saveHeld(m_db, part) == 0) {
-            undo(whole, shortened, sent);
+            undo(whole, shortened, sent, moved);
             return PartNotSaved;
         }
         m_savedParts << part;
@@ -437,18 +439,37 @@ void clReservationSplitter::removeBed(clReservationDict &part, const clReservati
 // changed, put onto the version stored (which may carry another station's
 // change that the user saved the split over).
 void clReservationSplitter::undo(const clReservationDict &record, const clReservationDict &shortened,
-                                 const clReservationDict &stored)
+                                 const clReservationDict &stored, const QString &moved)
 {
-    const QString comment =
-        QStringLiteral("split of res_no : %1 not completed").arg(record.value(QStringLiteral("res_nr")).toInt());
+    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
+    const QString comment = QStringLiteral("split of res_no : %1 not completed").arg(resNr);
     // With the hold: a part another station changed meanwhile is in use there.
-    for (const clReservationDict &part : qAsConst(m_savedParts)) {
+    for (clReservationDict part : qAsConst(m_savedParts)) {
+        giveCreditBack(part, resNr);
         clDict held;
         m_db.StornoReservationUnlessChanged(part.value(QStringLiteral("res_nr")).toInt(), comment,
                                             part.value(QStringLiteral("last_update")).toString(), held, part);
     }
     m_newNumbers.clear();
     clReservationDict restored = clReservationMerge(shortened, stored, record).merged();
+    // The reservation keeps the money it took, the credit moved out too.
+    clMovedCredit::moveBack(restored, resNr, moved);
     restored.insert(QStringLiteral("allowKonflikt"), true);
     clCrossChange::storeReservation(m_db, restored, stored);
+}
+
+// A part cancelled again holds none of the credit the split moved to it,
+// which no one could then pay out from a cancelled stay: it goes back first,
+// with the hold, as the cancellation goes.
+void clReservationSplitter::giveCreditBack(clReservationDict &part, int resNr)
+{
+    const QString credit = clPaidSum::of(part);
+    if (clDecimalString::isZero(credit))
+        return;
+    clReservationDict back = part;
+    clMovedCredit::moveBack(back, resNr, clDecimalString::subtract(QStringLiteral("0"), credit));
+    back.insert(QStringLiteral("allowKonflikt"), true);
+    clDict held;
+    if (clHeldSave::isSaved(m_db.UpdateReservationUnlessChanged(back, held, part)))
+        part.insert(QStringLiteral("last_update"), back.value(QStringLiteral("last_update")));
 }

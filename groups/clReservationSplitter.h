@@ -62,7 +62,9 @@ private:
     static void removeBed(clReservationDict &part, const clReservationDict &record, int entry);
     static QList<int> entriesOnBedOf(const clReservationDict &part, const clReservationDict &record, int entry);
     void moveBed(clReservationDict &part, const QList<int> &entries, const clReservationDict &theirs, int there);
-    void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored);
+    void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored,
+              const QString &moved);
+    void giveCreditBack(clReservationDict &part, int resNr);
 
     clDB &m_db;
     QList<clReservationDict> m_savedParts;

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservationBase.h"
+#include "FaultInjector.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clDecimalString.h"
@@ -7,6 +8,7 @@
 #include "clEditorTestCase.h"
 #include "clMoneyOracle.h"
 #include "clReplayStation.h"
+#include "clReservationSplitter.h"
 #include "moCommon.h"
 
 #include <QComboBox>
@@ -26,7 +28,8 @@ private slots:
 
     void movedCreditNeverVanishes_data();
     void movedCreditNeverVanishes();
-
+    void splitStoppedHalfwayKeepsTheCredit_data();
+    void splitStoppedHalfwayKeepsTheCredit();
 };
 
 void tst_groupcredit::init()
@@ -84,6 +87,49 @@ void tst_groupcredit::movedCreditNeverVanishes()
     }
     QVERIFY2(moved == 0, qPrintable(entries.join(", ")));
     m_station->answers().answers.clear();
+}
+
+void tst_groupcredit::splitStoppedHalfwayKeepsTheCredit_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    // The saves let through before the refused one: the reservation's own,
+    // then the new parts in turn.
+    QTest::addColumn<int>("savedBefore");
+    QTest::newRow("first new part refused") << 446 << 1;
+    QTest::newRow("second new part refused") << 452 << 2;
+}
+
+// A stay of three nights paid in full is split into single nights: the
+// reservation keeps the first and moves what it holds beyond it to the new
+// parts as a credit. When the server refuses a part, the split is undone:
+// the reservation owes nothing, as before, and no part the undoing
+// cancelled holds money that could be paid out again.
+void tst_groupcredit::splitStoppedHalfwayKeepsTheCredit()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, savedBefore);
+    clReservationDict record = m_station->newRecord(0, 1, dayOffset, 3);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const qint64 due = clMoneyOracle(*m_station).of(resNr).open();
+    QVERIFY(due > 0);
+    clReservationDict paid = m_station->withPayment(db()->GetReservation(resNr), clMoneyOracle::text(due), "Rest");
+    QCOMPARE(db()->UpdateReservation(paid, 0), resNr);
+    const int lastBefore = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", savedBefore,
+                             "no such booking possible"});
+    clReservationSplitter splitter(*db());
+    QCOMPARE(int(splitter.split(resNr, clSplitParts::ByNights, QDate())), int(clReservationSplitter::PartNotSaved));
+    m_station->faults().clear();
+
+    QCOMPARE(clMoneyOracle(*m_station).payments(resNr), due);
+    QCOMPARE(clMoneyOracle(*m_station).of(resNr).open(), qint64(0));
+    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', IFNULL(SUM(z.betrag), 0)) FROM tzahlung z"
+                                    " JOIN treservation r ON r.reservation_id=z.id_reservation WHERE r.res_nr>?",
+                                    {lastBefore})
+                 .toString(),
+             QString("0.00"));
 }
 
 QTEST_MAIN(tst_groupcredit)
