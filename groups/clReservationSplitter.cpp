@@ -443,9 +443,11 @@ void clReservationSplitter::undo(const clReservationDict &record, const clReserv
 {
     const int resNr = record.value(QStringLiteral("res_nr")).toInt();
     const QString comment = QStringLiteral("split of res_no : %1 not completed").arg(resNr);
-    // With the hold: a part another station changed meanwhile is in use there.
+    // With the hold: a part another station changed meanwhile is in use
+    // there, and keeps what it holds.
+    QString returned = moved;
     for (clReservationDict part : qAsConst(m_savedParts)) {
-        giveCreditBack(part, resNr);
+        returned = clDecimalString::subtract(returned, giveCreditBack(part, resNr));
         clDict held;
         m_db.StornoReservationUnlessChanged(part.value(QStringLiteral("res_nr")).toInt(), comment,
                                             part.value(QStringLiteral("last_update")).toString(), held, part);
@@ -453,23 +455,26 @@ void clReservationSplitter::undo(const clReservationDict &record, const clReserv
     m_newNumbers.clear();
     clReservationDict restored = clReservationMerge(shortened, stored, record).merged();
     // The reservation keeps the money it took, the credit moved out too.
-    clMovedCredit::moveBack(restored, resNr, moved);
+    clMovedCredit::moveBack(restored, resNr, returned);
     restored.insert(QStringLiteral("allowKonflikt"), true);
     clCrossChange::storeReservation(m_db, restored, stored);
 }
 
 // A part cancelled again holds none of the credit the split moved to it,
 // which no one could then pay out from a cancelled stay: it goes back first,
-// with the hold, as the cancellation goes.
-void clReservationSplitter::giveCreditBack(clReservationDict &part, int resNr)
+// with the hold, as the cancellation goes. The credit the part still holds
+// (another station changed it meanwhile).
+QString clReservationSplitter::giveCreditBack(clReservationDict &part, int resNr)
 {
     const QString credit = clPaidSum::of(part);
     if (clDecimalString::isZero(credit))
-        return;
+        return credit;
     clReservationDict back = part;
     clMovedCredit::moveBack(back, resNr, clDecimalString::subtract(QStringLiteral("0"), credit));
     back.insert(QStringLiteral("allowKonflikt"), true);
     clDict held;
-    if (clHeldSave::isSaved(m_db.UpdateReservationUnlessChanged(back, held, part)))
-        part.insert(QStringLiteral("last_update"), back.value(QStringLiteral("last_update")));
+    if (!clHeldSave::isSaved(m_db.UpdateReservationUnlessChanged(back, held, part)))
+        return credit;
+    part.insert(QStringLiteral("last_update"), back.value(QStringLiteral("last_update")));
+    return QStringLiteral("0.00");
 }

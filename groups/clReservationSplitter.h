@@ -64,7 +64,7 @@ private:
     void moveBed(clReservationDict &part, const QList<int> &entries, const clReservationDict &theirs, int there);
     void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored,
               const QString &moved);
-    void giveCreditBack(clReservationDict &part, int resNr);
+    QString giveCreditBack(clReservationDict &part, int resNr);
 
     clDB &m_db;
     QList<clReservationDict> m_savedParts;
