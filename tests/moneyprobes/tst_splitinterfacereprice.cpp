@@ -307,30 +307,39 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
     QTest::addColumn<bool>("inPersonsTable"); // else split by persons in the group dialog
     QTest::addColumn<int>("days");            // how far it is moved
     QTest::addColumn<bool>("ontoOtherBed");   // then its person moved onto the other stay's bed
-    QTest::addColumn<bool>("ownGuests");      // each person booked under a guest of her own
-    QTest::newRow("the part moved") << 400 << true << false << 1 << false << false;
-    QTest::newRow("the paid stay moved") << 405 << false << false << 1 << false << false;
+    QTest::addColumn<QList<int>>("guests");   // each person's guest (interfacePaidStay)
+    QTest::newRow("the part moved") << 400 << true << false << 1 << false << QList<int>();
+    QTest::newRow("the paid stay moved") << 405 << false << false << 1 << false << QList<int>();
     // Moved off the paid stay's nights altogether, the part still holds
     // the person the payment covers.
     QTest::newRow("split off in the persons table, the part moved past the paid nights")
-        << 410 << true << true << 2 << false << false;
+        << 410 << true << true << 2 << false << QList<int>();
     QTest::newRow("split off in the persons table, the paid stay moved back")
-        << 420 << false << true << -2 << false << false;
+        << 420 << false << true << -2 << false << QList<int>();
 #ifdef MOVED_ONTO_OTHER_BED_PROBE
     // On those other nights the bed the other stay's guest sleeps in is
     // free: a guest put there is still the one the part was split off for,
-    // as her guest number tells.
+    // each under a guest of her own.
     QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
-        << 445 << true << true << 2 << true << true;
-    QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true << true;
+        << 445 << true << true << 2 << true << QList<int>{1, 2};
+    QTest::newRow("the paid stay moved back onto the part's bed")
+        << 455 << false << true << -2 << true << QList<int>{1, 2};
+    // The main guest who booked sleeps in the stay herself and is split off.
+    QTest::newRow("the booker's part moved past the paid nights onto the paid stay's bed")
+        << 525 << true << true << 2 << true << QList<int>{1, 0};
+    // A mother books her child under her own guest number.
+    QTest::newRow("two persons under one guest of their own, the part moved")
+        << 425 << true << true << 1 << false << QList<int>{1, 1};
 #endif
 #ifdef GUESTLESS_SHARE_PROBE
-    // The same with every person under the stay's main guest: nothing stored
+    // The same with every person under the stay's main guest: her mark
     // tells her from the guest who held that bed on earlier nights.
     QTest::newRow("no guests of their own, the part moved onto the paid stay's bed")
-        << 470 << true << true << 2 << true << false;
+        << 470 << true << true << 2 << true << QList<int>();
     QTest::newRow("no guests of their own, the paid stay moved onto the part's bed")
-        << 480 << false << true << -2 << true << false;
+        << 480 << false << true << -2 << true << QList<int>();
+    QTest::newRow("no guests of their own, split by persons, the part moved onto the paid stay's bed")
+        << 435 << true << false << 2 << true << QList<int>();
 #endif
 }
 
@@ -346,9 +355,9 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
     QFETCH(bool, inPersonsTable);
     QFETCH(int, days);
     QFETCH(bool, ontoOtherBed);
-    QFETCH(bool, ownGuests);
+    QFETCH(QList<int>, guests);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"}, "85.20", {}, ownGuests);
+    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"}, "85.20", {}, guests);
     QVERIFY(paidNr > 0);
     const int partNr = splitSecondPersonOff(paidNr, inPersonsTable);
     QVERIFY(partNr > paidNr);
@@ -399,15 +408,20 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
 void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables_data()
 {
     QTest::addColumn<int>("day");
-    QTest::addColumn<bool>("movedBed");  // the later night's guest moved to a free bed before
-    QTest::addColumn<bool>("ownGuests"); // each person booked under a guest of her own
-    QTest::newRow("on her bed") << 430 << false << false;
+    QTest::addColumn<bool>("movedBed");      // the later night's guest moved to a free bed before
+    QTest::addColumn<QList<int>>("guests");  // each person's guest (interfacePaidStay)
+    QTest::addColumn<QString>("mode");       // how the part is split
+    QTest::newRow("on her bed") << 430 << false << QList<int>() << "radioButtonAnkunft";
 #ifdef LATER_NIGHT_MOVED_BED_PROBE
-    // Her guest number tells her on the other bed.
-    QTest::newRow("moved to another bed") << 520 << true << true;
+    // Each person under a guest of her own.
+    QTest::newRow("moved to another bed") << 520 << true << QList<int>{1, 2, 3} << "radioButtonAnkunft";
 #endif
 #ifdef GUESTLESS_SHARE_PROBE
-    QTest::newRow("no guests of their own, moved to another bed") << 490 << true << false;
+    // Her mark tells her on the other bed.
+    QTest::newRow("no guests of their own, moved to another bed")
+        << 490 << true << QList<int>() << "radioButtonAnkunft";
+    QTest::newRow("no guests of their own, split into nights, moved to another bed")
+        << 460 << true << QList<int>() << "radioButtonEveryNight";
 #endif
 }
 
@@ -415,10 +429,11 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
 {
     QFETCH(int, day);
     QFETCH(bool, movedBed);
-    QFETCH(bool, ownGuests);
+    QFETCH(QList<int>, guests);
+    QFETCH(QString, mode);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int paidNr =
-        clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80", {}, ownGuests);
+        clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80", {}, guests);
     QVERIFY(paidNr > 0);
     const clReservationDict paid = db()->GetReservation(paidNr);
     const int herBed = paid.value("id_bett1").toInt();
@@ -432,7 +447,7 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
     QVERIFY(partNr > paidNr);
     QCOMPARE(db()->GetReservation(partNr).value("id_bett0").toInt(), herBed);
 
-    DlgGroupingReservationBase *dialog = split(partNr, "radioButtonAnkunft", arrival.addDays(1));
+    DlgGroupingReservationBase *dialog = split(partNr, mode, arrival.addDays(1));
     QVERIFY(dialog);
     const int laterNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(laterNr > partNr);
