@@ -17,7 +17,28 @@ QString markOf(const clReservationDict &record, const QString &i)
 // The reservation a mark names; empty for a plain count.
 QString namedHolder(const QString &mark)
 {
-    return mark.section(holderSeparator, 1);
+    return mark.section(holderSeparator, 1, 1);
+}
+
+// The person of that reservation a mark names; 0 for none.
+int namedPerson(const QString &mark)
+{
+    return mark.section(holderSeparator, 2, 2).toInt();
+}
+
+QString namingMark(int persons, const QString &holder, int person)
+{
+    QString mark = QString::number(persons) + holderSeparator + holder;
+    if (person > 0)
+        mark += holderSeparator + QString::number(person);
+    return mark;
+}
+
+// Only the server's numbers name a person for good: the replay gives a
+// station's temporary number another one.
+int storedPerson(const clReservationDict &record, const QString &i)
+{
+    return qMax(0, record.value(QLatin1String("person_id") + i).toInt());
 }
 
 int personsOf(const QString &mark)
@@ -82,25 +103,35 @@ bool clInterfaceMark::isMark(const QString &value)
     return personsOf(value) > 0;
 }
 
-// A mark that names its reservation already keeps that name: a part split
-// again still holds no payment of its own.
+int clInterfaceMark::paidPerson(const clReservationDict &record, const QString &i)
+{
+    if (paidFor(record, i) <= 0)
+        return 0;
+    const QString mark = markOf(record, i);
+    return namedHolder(mark).isEmpty() ? storedPerson(record, i) : namedPerson(mark);
+}
+
+// A mark that names its reservation already keeps that name and person: a
+// part split again still holds no payment of its own.
 void clInterfaceMark::leave(clReservationDict &part, const QString &i, const QVariant &holder)
 {
     const QString mark = markOf(part, i);
     if (isMark(mark) && holder.toInt() > 0 && namedHolder(mark).isEmpty())
-        part.insert(markKey + i, QString::number(personsOf(mark)) + holderSeparator + holder.toString());
+        part.insert(markKey + i, namingMark(personsOf(mark), holder.toString(), storedPerson(part, i)));
 }
 
 void clInterfaceMark::join(clReservationDict &record, const QString &i, const QVariant &holder, const QVariant &from)
 {
     const QString mark = markOf(record, i);
     const int persons = personsOf(mark);
-    const QString payment = namedHolder(mark).isEmpty() ? from.toString() : namedHolder(mark);
+    const bool named = !namedHolder(mark).isEmpty();
+    const QString payment = named ? namedHolder(mark) : from.toString();
+    const int person = named ? namedPerson(mark) : storedPerson(record, i);
     record.remove(markKey + i);
     if (persons <= 0 || payment.isEmpty() || payment != holder.toString())
         return;
     if (payment == ownId(record))
         record.insert(markKey + i, persons);
     else
-        record.insert(markKey + i, QString::number(persons) + holderSeparator + payment);
+        record.insert(markKey + i, namingMark(persons, payment, person));
 }

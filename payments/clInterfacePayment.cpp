@@ -25,12 +25,14 @@ constexpr float minCommission = 0.001f;
 constexpr float maxCommission = 45.0f;
 
 // A person of a stay marked for its holder's payment: the beds she holds or
-// waits for, and her guest of her own, none when she has none. The stay's
-// main guest is given to every person added to it: it tells nobody apart.
+// waits for, her guest of her own, none when she has none, and the person
+// of the holder she is, 0 when her mark does not tell. The stay's main
+// guest is given to every person added to it: it tells nobody apart.
 struct MarkedPerson
 {
     QSet<int> beds;
     QVariant guest;
+    int paid = 0;
 };
 
 QVariant ownGuest(const clReservationDict &stay, const QString &i)
@@ -53,17 +55,23 @@ QList<MarkedPerson> markedPersonsOf(const clReservationDict &stay)
         person.beds << clPersonFieldIndex::bedOf(stay, i.text());
         if (!person.guest.isValid())
             person.guest = ownGuest(stay, i.text());
+        if (person.paid == 0)
+            person.paid = clInterfaceMark::paidPerson(stay, i.text());
     }
     return persons.values();
 }
 
 // Whether the person is one a stay of earlier nights held. Two persons
-// who each have a guest of their own are one when their guests are: a
-// guest keeps her guest number wherever she sleeps. Else she is the one
-// who held her bed: a split by date or into nights keeps the beds.
+// whose marks each tell the holder's person they are, are one when those
+// are. Marks made before do not tell: two persons who each have a guest of
+// their own are one when their guests are, a guest keeps her guest number
+// wherever she sleeps. Else she is the one who held her bed: a split by
+// date or into nights keeps the beds.
 bool heldBefore(const MarkedPerson &person, const QList<MarkedPerson> &held)
 {
     return std::any_of(held.cbegin(), held.cend(), [&person](const MarkedPerson &earlier) {
+        if (person.paid != 0 && earlier.paid != 0)
+            return person.paid == earlier.paid;
         if (person.guest.isValid() && earlier.guest.isValid())
             return person.guest.toInt() == earlier.guest.toInt();
         return person.beds.intersects(earlier.beds);
@@ -130,8 +138,8 @@ QString clInterfacePayment::storedTextFor(const clReservationDict &record)
                                                       " ON id_reservation=reservation_id"
                                                       " WHERE id_resfeldtyp=? AND reservation_id<>?"
                                                       " AND instr(wert, '@')>0"
-                                                      " AND substr(wert, instr(wert, '@')+1)=?"),
-                                       {clDB::interfacePaidField, holder.toInt(), holder.toString()})
+                                                      " AND CAST(substr(wert, instr(wert, '@')+1) AS INTEGER)=?"),
+                                       {clDB::interfacePaidField, holder.toInt(), holder.toInt()})
                           .toInt();
     return parts > 0 ? QString() : storedText(holder);
 }
@@ -152,9 +160,8 @@ int clInterfacePayment::personsLeftFor(const clReservationDict &record)
     QSqlQuery others = db->OpenQuery(
         QStringLiteral("SELECT DISTINCT res_nr FROM treservation JOIN tresfeldwert ON id_reservation=reservation_id"
                        " WHERE id_resfeldtyp=? AND reservation_id<>? AND (reservation_id=?"
-                       " OR (instr(wert, '@')>0 AND substr(wert, instr(wert, '@')+1)=?))"),
-        {clDB::interfacePaidField, record.value(QStringLiteral("reservation_id")).toInt(), holder,
-         QString::number(holder)});
+                       " OR (instr(wert, '@')>0 AND CAST(substr(wert, instr(wert, '@')+1) AS INTEGER)=?))"),
+        {clDB::interfacePaidField, record.value(QStringLiteral("reservation_id")).toInt(), holder, holder});
     QList<clReservationDict> before;
     while (others.next()) {
         const clReservationDict other = db->GetReservation(others.value(0).toInt());

@@ -35,11 +35,13 @@ public:
     // after it); parts not yet numbered by the server come last, by their
     // arrivals, the record's own as it is now. A marked person whom a record
     // before holds is that record's person on other nights: the payment paid
-    // for her there. She is known by her guest where she and the person
-    // before each have a guest of her own (not the stay's main guest), else
-    // by her bed (a split by date or into nights keeps the beds). So a part
-    // split off by persons or rooms keeps its share wherever it or the paid
-    // stay is moved, and the later nights of a split by date have none, also
+    // for her there. She is known by the person of the paid stay her mark
+    // names (clInterfaceMark::paidPerson); where a mark made before names
+    // none, by her guest where she and the person before each have a guest
+    // of her own (not the stay's main guest), else by her bed (a split by
+    // date or into nights keeps the beds). So a part split off by persons or
+    // rooms keeps its share wherever it or the paid stay or their persons
+    // are moved, and the later nights of a split by date have none, also
     // moved before the paid night or onto another bed, nor does a share that
     // a person removed from the paid stay gave up.
     static int personsLeftFor(const clReservationDict &record);

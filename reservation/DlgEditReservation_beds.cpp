@@ -564,8 +564,8 @@ clReservationDict DlgEditReservation::splitOffPerson(int index, const QList<int>
     while (part.contains(personIdKey + QStringLiteral("0")))
         clDB::RemovePerson(part, 0);
     copyPersonAsStored(part, QStringLiteral("0"), intToText(index));
-    part.insert(personIdKey + QStringLiteral("0"), 0);
     clInterfaceMark::leave(part, QStringLiteral("0"), storedRecord.value(QStringLiteral("reservation_id")));
+    part.insert(personIdKey + QStringLiteral("0"), 0);
     clDB::RemovePerson(record, index);
     part.insert(QStringLiteral("res_nr"), 0);
     part.insert(QStringLiteral("last_update"), QString());

@@ -131,13 +131,11 @@ QList<clMoneyOracle::Person> clMoneyOracle::persons(int resNr) const
     for (const QString &row :
          rows(QStringLiteral("SELECT p.person_id || '|' || IFNULL((SELECT MIN(id_bett) FROM tbelegung"
                              " WHERE id_person=p.person_id), p.konflikt) || '|' || IFNULL(p.id_alterskat, 0)"
-                             " || '|' || p.preis || '|' || CASE WHEN IFNULL(p.id_gast, 0)<>IFNULL(t.id_gast, 0)"
-                             " THEN IFNULL(p.id_gast, 0) ELSE 0 END AS r FROM tperson p JOIN treservation t"
+                             " || '|' || p.preis AS r FROM tperson p JOIN treservation t"
                              " ON p.id_reservation=t.reservation_id WHERE t.res_nr=? ORDER BY p.person_id"),
               {resNr})) {
         const QStringList fields = row.split(QLatin1Char('|'));
-        found << Person{resNr, fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), cents(fields.at(3)),
-                        fields.at(4).toInt()};
+        found << Person{resNr, fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), cents(fields.at(3))};
     }
     return found;
 }

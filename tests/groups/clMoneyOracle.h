@@ -36,8 +36,6 @@ public:
         int bed = 0;
         int ageCategory = 0;
         qint64 price = 0;
-        // The guest of her own; 0 when she has none or the stay's main guest.
-        int guest = 0;
     };
     struct Stay
     {

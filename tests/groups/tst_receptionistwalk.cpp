@@ -244,21 +244,23 @@ private:
     // arriving on `arrival`: the paid member holds it first, then its parts
     // in the order they were made, the older part first (unnumbered ones
     // last, by their arrivals), each for its marked persons no stay before
-    // held: by her guest of her own where both have one, else by her bed.
-    // A part split off by date, whose persons the stay it came from holds,
-    // has none left wherever it moved; one split off by persons keeps hers
-    // wherever it or the paid member moved.
+    // held: the paid member's person she is, wherever she sleeps. A part
+    // split off by date, whose persons the stay it came from holds, has
+    // none left wherever it moved; one split off by persons keeps hers
+    // wherever it or the paid member or their persons moved.
     int personsLeft(int resNr, const QDate &arrival) const;
     // The stays of the holder's payment as the model and the server mark
     // them, for a failure's message.
     QString interfaceTrace(int holder) const;
     // The beds of the member's persons marked for an interface's payment,
-    // or of those among the persons.
-    QSet<int> markedBeds(int resNr) const;
+    // each with the person of the paid member she is; or the beds of those
+    // among the persons.
+    QHash<int, int> markedBeds(int resNr) const;
     QSet<int> bedsOf(int resNr, const QSet<int> &persons) const;
     // The persons of the parts split off the member on those beds carry
-    // their marks, for the payment the member's marks are for.
-    void followMarks(int resNr, const QSet<int> &beds, const QList<int> &parts);
+    // their marks, for the payment the member's marks are for, and are the
+    // paid member's persons the member's persons on those beds were.
+    void followMarks(int resNr, const QHash<int, int> &beds, const QList<int> &parts);
     // A person whose age group the desk changed, split off on one of the
     // beds, is the same guest under her new number: the tables price her.
     void followAged(const QSet<int> &beds, const QList<int> &parts);
@@ -410,6 +412,9 @@ private:
     // split off), how many it paid for, and the stay it paid.
     QSet<int> m_interfaceMembers;
     QHash<int, QSet<int>> m_interfacePersons;
+    // Each of those persons: the person of the paid member she is, wherever
+    // she sleeps.
+    QHash<int, int> m_paidPerson;
     QHash<int, int> m_interfacePaidFor;
     QHash<int, QPair<QDate, int>> m_interfaceStays;
     // A part split off a member the interface paid: the member whose
@@ -683,6 +688,7 @@ void tst_receptionistwalk::walk()
     m_cancelled.clear();
     m_interfaceMembers.clear();
     m_interfacePersons.clear();
+    m_paidPerson.clear();
     m_interfacePaidFor.clear();
     m_interfaceStays.clear();
     m_interfaceHolder.clear();
@@ -967,7 +973,7 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
     for (const clMoneyOracle::Person &person : m_oracle->persons(resNr))
         ownByBed[person.bed] = storedCandidates(person);
     const clMoneyOracle::Stay stayBefore = m_oracle->stay(resNr);
-    const QSet<int> marked = markedBeds(resNr);
+    const QHash<int, int> marked = markedBeds(resNr);
     const QSet<int> aged = bedsOf(resNr, m_agedPersons);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
@@ -2354,7 +2360,7 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
     const QMap<int, Candidates> byBed = nightsByBed(resNr);
     const QMap<int, qint64> held = m_quantities.value(resNr);
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
-    const QSet<int> marked = markedBeds(resNr);
+    const QHash<int, int> marked = markedBeds(resNr);
     const QSet<int> aged = bedsOf(resNr, m_agedPersons);
     const int shown = m_editor->reservationNumber();
     const QString modeName = QString::fromLatin1(mode);
@@ -2407,9 +2413,15 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
     return parts;
 }
 
-QSet<int> tst_receptionistwalk::markedBeds(int resNr) const
+QHash<int, int> tst_receptionistwalk::markedBeds(int resNr) const
 {
-    return bedsOf(resNr, m_interfacePersons.value(m_interfaceHolder.value(resNr, resNr)));
+    const QSet<int> marked = m_interfacePersons.value(m_interfaceHolder.value(resNr, resNr));
+    QHash<int, int> beds;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+        if (marked.contains(person.id))
+            beds.insert(person.bed, m_paidPerson.value(person.id));
+    }
+    return beds;
 }
 
 QSet<int> tst_receptionistwalk::bedsOf(int resNr, const QSet<int> &persons) const
@@ -2422,7 +2434,7 @@ QSet<int> tst_receptionistwalk::bedsOf(int resNr, const QSet<int> &persons) cons
     return beds;
 }
 
-void tst_receptionistwalk::followMarks(int resNr, const QSet<int> &beds, const QList<int> &parts)
+void tst_receptionistwalk::followMarks(int resNr, const QHash<int, int> &beds, const QList<int> &parts)
 {
     if (beds.isEmpty())
         return;
@@ -2430,8 +2442,10 @@ void tst_receptionistwalk::followMarks(int resNr, const QSet<int> &beds, const Q
     for (int part : parts) {
         m_interfaceHolder[part] = holder;
         for (const clMoneyOracle::Person &person : m_oracle->persons(part)) {
-            if (beds.contains(person.bed))
+            if (beds.contains(person.bed)) {
                 m_interfacePersons[holder] << person.id;
+                m_paidPerson.insert(person.id, beds.value(person.bed));
+            }
         }
     }
 }
@@ -2985,6 +2999,7 @@ bool tst_receptionistwalk::interfacePaid()
         if (formerHolder != 0)
             m_interfacePersons[formerHolder].remove(person.id);
         m_interfacePersons[resNr] << person.id;
+        m_paidPerson.insert(person.id, person.id);
     }
     m_interfacePaidFor[resNr] = int(persons.size());
     m_interfaceStays[resNr] = {m_oracle->stay(resNr).arrival, m_oracle->stay(resNr).nights};
@@ -3091,14 +3106,10 @@ int tst_receptionistwalk::personsLeft(int resNr, const QDate &arrival) const
     }
     std::sort(earlier.begin(), earlier.end(), [&place](int a, int b) { return place(a) < place(b); });
     // A marked person an earlier stay held is that stay's person on later
-    // nights: the same guest of her own, or where either has none, one on
-    // a bed it held.
-    QList<QPair<int, int>> held; // guest, bed
-    const auto heldBefore = [&held](const clMoneyOracle::Person &person) {
-        return std::any_of(held.cbegin(), held.cend(), [&person](const QPair<int, int> &earlier) {
-            return person.guest != 0 && earlier.first != 0 ? person.guest == earlier.first
-                                                            : person.bed == earlier.second;
-        });
+    // nights: the same person of the paid member, wherever either sleeps.
+    QSet<int> held;
+    const auto heldBefore = [this, &held](const clMoneyOracle::Person &person) {
+        return held.contains(m_paidPerson.value(person.id));
     };
     const auto paidHere = [this, &marked, &held, &heldBefore](int member, int left) {
         QList<clMoneyOracle::Person> persons;
@@ -3110,7 +3121,7 @@ int tst_receptionistwalk::personsLeft(int resNr, const QDate &arrival) const
         for (const clMoneyOracle::Person &person : qAsConst(persons))
             fresh += heldBefore(person) ? 0 : 1;
         for (const clMoneyOracle::Person &person : qAsConst(persons))
-            held << qMakePair(person.guest, person.bed);
+            held << m_paidPerson.value(person.id);
         return qBound(0, fresh, qMax(0, left));
     };
     const int paidFor = m_interfacePaidFor.value(holder);
@@ -3134,7 +3145,9 @@ QString tst_receptionistwalk::interfaceTrace(int holder) const
             persons << QStringLiteral("%1@%2%3")
                            .arg(person.id)
                            .arg(person.bed)
-                           .arg(m_interfacePersons.value(holder).contains(person.id) ? "*" : "");
+                           .arg(m_interfacePersons.value(holder).contains(person.id)
+                                    ? QStringLiteral("*%1").arg(m_paidPerson.value(person.id))
+                                    : QString());
         const QString marks = m_station
                                   ->serverValue("SELECT group_concat(resfeldindex || '=' || wert, ' ') FROM tresfeldwert"
                                                 " WHERE id_reservation=? AND id_resfeldtyp=?",
@@ -3150,9 +3163,9 @@ QString tst_receptionistwalk::interfaceTrace(int holder) const
     }
     const QString named = m_station
                               ->serverValue("SELECT group_concat(DISTINCT res_nr) FROM treservation JOIN tresfeldwert"
-                                            " ON id_reservation=reservation_id WHERE id_resfeldtyp=? AND wert LIKE ?",
-                                            {clDB::interfacePaidField,
-                                             QStringLiteral("%@%1").arg(m_oracle->stay(holder).id)})
+                                            " ON id_reservation=reservation_id WHERE id_resfeldtyp=? AND instr(wert, '@')>0"
+                                            " AND CAST(substr(wert, instr(wert, '@')+1) AS INTEGER)=?",
+                                            {clDB::interfacePaidField, m_oracle->stay(holder).id})
                               .toString();
     return QStringLiteral("; paid for %1, stays: %2; marks naming it on %3")
         .arg(m_interfacePaidFor.value(holder))

@@ -10,6 +10,7 @@
 #include "clGroupMenu.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
+#include "clWalkBeds.h"
 #include "ReservationPersonenView.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
@@ -72,8 +73,9 @@ private:
     // radio button (by date: at `at`); the dialog, none when not shown.
     DlgGroupingReservationBase *split(int resNr, const QString &mode, const QDate &at = QDate());
     // The second person of the reservation split off in its persons table,
-    // else by persons in its group dialog; the part's number, 0 for none.
-    int splitSecondPersonOff(int resNr, bool inPersonsTable);
+    // else by persons in its group dialog, offline and replayed when asked;
+    // the part's number, 0 for none.
+    int splitSecondPersonOff(int resNr, bool inPersonsTable, bool offline = false);
     // The group dialog of the reservation's editor, opened.
     DlgGroupingReservationBase *groupDialog(int resNr);
     // "Recalculate all prices" of the group dialog, answered Yes.
@@ -303,34 +305,48 @@ void tst_splitinterfacereprice::joinerLeftBehindPaysTheTables()
 void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
 {
     QTest::addColumn<int>("day");
-    QTest::addColumn<bool>("partMoved");      // else the paid stay is moved
-    QTest::addColumn<bool>("inPersonsTable"); // else split by persons in the group dialog
-    QTest::addColumn<int>("days");            // how far it is moved
-    QTest::addColumn<bool>("ontoOtherBed");   // then its person moved onto the other stay's bed
-    QTest::addColumn<bool>("ownGuests");      // each person booked under a guest of her own
-    QTest::newRow("the part moved") << 400 << true << false << 1 << false << false;
-    QTest::newRow("the paid stay moved") << 405 << false << false << 1 << false << false;
+    QTest::addColumn<bool>("partMoved");       // else the paid stay is moved
+    QTest::addColumn<bool>("inPersonsTable");  // else split by persons in the group dialog
+    QTest::addColumn<int>("days");             // how far it is moved
+    QTest::addColumn<QString>("ontoOtherBed"); // then its person moved onto the other stay's bed: how
+    QTest::addColumn<QList<int>>("guests");    // each person's guest (interfacePaidStay)
+    QTest::addColumn<bool>("offline");         // split off offline, the part numbered by the replay
+    QTest::newRow("the part moved") << 400 << true << false << 1 << QString() << QList<int>() << false;
+    QTest::newRow("the paid stay moved") << 405 << false << false << 1 << QString() << QList<int>() << false;
     // Moved off the paid stay's nights altogether, the part still holds
     // the person the payment covers.
     QTest::newRow("split off in the persons table, the part moved past the paid nights")
-        << 410 << true << true << 2 << false << false;
+        << 410 << true << true << 2 << QString() << QList<int>() << false;
     QTest::newRow("split off in the persons table, the paid stay moved back")
-        << 420 << false << true << -2 << false << false;
+        << 420 << false << true << -2 << QString() << QList<int>() << false;
 #ifdef MOVED_ONTO_OTHER_BED_PROBE
     // On those other nights the bed the other stay's guest sleeps in is
     // free: a guest put there is still the one the part was split off for,
-    // as her guest number tells.
+    // each under a guest of her own.
     QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
-        << 445 << true << true << 2 << true << true;
-    QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true << true;
+        << 445 << true << true << 2 << "menu" << QList<int>{1, 2} << false;
+    QTest::newRow("the paid stay moved back onto the part's bed")
+        << 455 << false << true << -2 << "menu" << QList<int>{1, 2} << false;
+    // The main guest who booked sleeps in the stay herself and is split off.
+    QTest::newRow("the booker's part moved past the paid nights onto the paid stay's bed")
+        << 525 << true << true << 2 << "menu" << QList<int>{1, 0} << false;
+    // A mother books her child under her own guest number.
+    QTest::newRow("two persons under one guest of their own, the part moved")
+        << 425 << true << true << 1 << QString() << QList<int>{1, 1} << false;
 #endif
 #ifdef GUESTLESS_SHARE_PROBE
-    // The same with every person under the stay's main guest: nothing stored
+    // The same with every person under the stay's main guest: her mark
     // tells her from the guest who held that bed on earlier nights.
     QTest::newRow("no guests of their own, the part moved onto the paid stay's bed")
-        << 470 << true << true << 2 << true << false;
+        << 470 << true << true << 2 << "menu" << QList<int>() << false;
     QTest::newRow("no guests of their own, the paid stay moved onto the part's bed")
-        << 480 << false << true << -2 << true << false;
+        << 480 << false << true << -2 << "menu" << QList<int>() << false;
+    QTest::newRow("no guests of their own, split by persons, the part moved onto the paid stay's bed")
+        << 435 << true << false << 2 << "menu" << QList<int>() << false;
+    QTest::newRow("no guests of their own, the part dragged in the grid onto the paid stay's bed")
+        << 340 << true << true << 2 << "grid" << QList<int>() << false;
+    QTest::newRow("no guests of their own, split off offline, the part moved onto the paid stay's bed")
+        << 350 << true << true << 2 << "menu" << QList<int>() << true;
 #endif
 }
 
@@ -345,12 +361,13 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
     QFETCH(bool, partMoved);
     QFETCH(bool, inPersonsTable);
     QFETCH(int, days);
-    QFETCH(bool, ontoOtherBed);
-    QFETCH(bool, ownGuests);
+    QFETCH(QString, ontoOtherBed);
+    QFETCH(QList<int>, guests);
+    QFETCH(bool, offline);
     const QDate arrival = m_station->firstDay().addDays(day);
-    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"}, "85.20", {}, ownGuests);
+    const int paidNr = clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30"}, "85.20", {}, guests);
     QVERIFY(paidNr > 0);
-    const int partNr = splitSecondPersonOff(paidNr, inPersonsTable);
+    const int partNr = splitSecondPersonOff(paidNr, inPersonsTable, offline);
     QVERIFY(partNr > paidNr);
 
     const int movedNr = partMoved ? partNr : paidNr;
@@ -359,21 +376,26 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
     editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(arrival.addDays(days));
     QCOMPARE(netSavedByOk(editor, movedNr), QString("42.60"));
     m_editors->closeAll();
-    if (ontoOtherBed) {
+    if (!ontoOtherBed.isEmpty()) {
         const int ownBed = db()->GetReservation(movedNr).value("id_bett0").toInt();
         const int otherBed = db()->GetReservation(partMoved ? paidNr : partNr).value("id_bett0").toInt();
-        editor = m_editors->open(movedNr);
-        QVERIFY(editor);
-        const QString target = clEditorDriver::bedLabel(otherBed);
-        clEditorDriver::whenModal(editor, "DlgInput", [target](QWidget *input) {
-            auto *choice = input->findChild<QComboBox *>();
-            choice->setCurrentIndex(choice->findText(target));
-            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-        });
-        m_station->answers().answers.insert(DlgEditReservation::tr("MoveWarnPreisKat"), QMessageBox::Ok);
-        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, ownBed),
-                                       ReservationPersonenView::MoveBed);
-        m_editors->closeAll();
+        if (ontoOtherBed == QLatin1String("grid")) {
+            QCOMPARE(clWalkBeds(*m_station).dragInGrid(ownBed, arrival.addDays(days), otherBed, QMessageBox::Ok),
+                     QString());
+        } else {
+            editor = m_editors->open(movedNr);
+            QVERIFY(editor);
+            const QString target = clEditorDriver::bedLabel(otherBed);
+            clEditorDriver::whenModal(editor, "DlgInput", [target](QWidget *input) {
+                auto *choice = input->findChild<QComboBox *>();
+                choice->setCurrentIndex(choice->findText(target));
+                QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+            });
+            m_station->answers().answers.insert(DlgEditReservation::tr("MoveWarnPreisKat"), QMessageBox::Ok);
+            clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, ownBed),
+                                           ReservationPersonenView::MoveBed);
+            m_editors->closeAll();
+        }
         QCOMPARE(m_station->serverValue("SELECT MIN(id_bett) FROM tbelegung JOIN tperson ON id_person=person_id"
                                         " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?",
                                         {movedNr})
@@ -399,15 +421,20 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare()
 void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables_data()
 {
     QTest::addColumn<int>("day");
-    QTest::addColumn<bool>("movedBed");  // the later night's guest moved to a free bed before
-    QTest::addColumn<bool>("ownGuests"); // each person booked under a guest of her own
-    QTest::newRow("on her bed") << 430 << false << false;
+    QTest::addColumn<bool>("movedBed");      // the later night's guest moved to a free bed before
+    QTest::addColumn<QList<int>>("guests");  // each person's guest (interfacePaidStay)
+    QTest::addColumn<QString>("mode");       // how the part is split
+    QTest::newRow("on her bed") << 430 << false << QList<int>() << "radioButtonAnkunft";
 #ifdef LATER_NIGHT_MOVED_BED_PROBE
-    // Her guest number tells her on the other bed.
-    QTest::newRow("moved to another bed") << 520 << true << true;
+    // Each person under a guest of her own.
+    QTest::newRow("moved to another bed") << 520 << true << QList<int>{1, 2, 3} << "radioButtonAnkunft";
 #endif
 #ifdef GUESTLESS_SHARE_PROBE
-    QTest::newRow("no guests of their own, moved to another bed") << 490 << true << false;
+    // Her mark tells her on the other bed.
+    QTest::newRow("no guests of their own, moved to another bed")
+        << 490 << true << QList<int>() << "radioButtonAnkunft";
+    QTest::newRow("no guests of their own, split into nights, moved to another bed")
+        << 460 << true << QList<int>() << "radioButtonEveryNight";
 #endif
 }
 
@@ -415,10 +442,11 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
 {
     QFETCH(int, day);
     QFETCH(bool, movedBed);
-    QFETCH(bool, ownGuests);
+    QFETCH(QList<int>, guests);
+    QFETCH(QString, mode);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int paidNr =
-        clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80", {}, ownGuests);
+        clEditorDriver::interfacePaidStay(*m_station, day, {"21.30", "21.30", "21.30"}, "127.80", {}, guests);
     QVERIFY(paidNr > 0);
     const clReservationDict paid = db()->GetReservation(paidNr);
     const int herBed = paid.value("id_bett1").toInt();
@@ -432,7 +460,7 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
     QVERIFY(partNr > paidNr);
     QCOMPARE(db()->GetReservation(partNr).value("id_bett0").toInt(), herBed);
 
-    DlgGroupingReservationBase *dialog = split(partNr, "radioButtonAnkunft", arrival.addDays(1));
+    DlgGroupingReservationBase *dialog = split(partNr, mode, arrival.addDays(1));
     QVERIFY(dialog);
     const int laterNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(laterNr > partNr);
@@ -527,9 +555,11 @@ void tst_splitinterfacereprice::movedDateSplitKeepsThePaymentOnce()
     QCOMPARE(storedNet(partNr), tables(partNight));
 }
 
-int tst_splitinterfacereprice::splitSecondPersonOff(int resNr, bool inPersonsTable)
+int tst_splitinterfacereprice::splitSecondPersonOff(int resNr, bool inPersonsTable, bool offline)
 {
     const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (offline)
+        m_station->goOffline("test");
     if (inPersonsTable) {
         DlgEditReservation *editor = m_editors->open(resNr);
         if (!editor)
@@ -541,6 +571,11 @@ int tst_splitinterfacereprice::splitSecondPersonOff(int resNr, bool inPersonsTab
         return 0;
     }
     m_editors->closeAll();
+    if (offline) {
+        if (!m_station->reconnect())
+            return 0;
+        m_station->applyServerChanges();
+    }
     const int partNr = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     return partNr > before ? partNr : 0;
 }

@@ -78,15 +78,18 @@ int clEditorDriver::demoReservation(const QString &condition) const
 }
 
 int clEditorDriver::interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices,
-                                      const QString &net, const QList<int> &ageGroups, bool ownGuests)
+                                      const QString &net, const QList<int> &ageGroups, const QList<int> &guests)
 {
     const int guest = station.serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
     clReservationDict record = station.newRecord(3, int(nightPrices.size()), dayOffset, 2, guest);
     for (int p = 0; p < ageGroups.size(); ++p)
         record.insert(QStringLiteral("id_alterskat%1").arg(p), ageGroups.at(p));
-    for (int p = 0; ownGuests && p < nightPrices.size(); ++p) {
+    for (int p = 0; p < guests.size(); ++p) {
+        if (guests.at(p) == 0)
+            continue;
         const QVariant own = station.serverValue(
-            QStringLiteral("SELECT gast_id FROM tgast WHERE gast_id>? ORDER BY gast_id LIMIT 1 OFFSET ?"), {guest, p});
+            QStringLiteral("SELECT gast_id FROM tgast WHERE gast_id>? ORDER BY gast_id LIMIT 1 OFFSET ?"),
+            {guest, guests.at(p) - 1});
         if (own.toInt() <= 0)
             return 0;
         record.insert(QStringLiteral("id_gast%1").arg(p), own);

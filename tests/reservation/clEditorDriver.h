@@ -37,12 +37,12 @@ public:
     // price a night (or the nights' prices of a list text "[a,b]"), marked as
     // one it paid for, or at the tables' prices where it is empty (one who
     // joined later), in the age group of ageGroups at its place when given.
-    // With ownGuests each person is booked under a guest of her own, the
-    // register's guests after the main guest in turn, else under the main
-    // guest. Its number, or none when not stored.
+    // Person p is booked under the guests.at(p)-th of the register's guests
+    // after the main guest, under the main guest where that is 0 or guests
+    // names none. Its number, or none when not stored.
     static int interfacePaidStay(clReplayStation &station, int dayOffset, const QStringList &nightPrices,
                                  const QString &net = QStringLiteral("85.20"), const QList<int> &ageGroups = {},
-                                 bool ownGuests = false);
+                                 const QList<int> &guests = {});
     // The nights typed into the spin box and finished with Enter, as a user
     // does.
     static void setNights(DlgEditReservation *editor, int nights);
