@@ -5014,10 +5014,10 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     // there, nothing listed again. Each with its record, for another
     // station's write ends it for every entry of the record.
     QMap<QString, QString> onlyOwnSince;
-    // An entry's answers take up to six passes (a refused one among them);
-    // a notice the last of them lists (a credit left on a stay kept
-    // cancelled) is read in one more.
-    for (int pass = 0; pass < 7; ++pass) {
+    // An entry's answers take up to seven passes (a refused one drawn and
+    // one steered among them); a notice the last of them lists (a credit
+    // left on a stay kept cancelled) is read in one more.
+    for (int pass = 0; pass < 8; ++pass) {
         const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
         if (conflicts.isEmpty())
             break;
@@ -5167,7 +5167,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
         leftOver << QString("%1 %2").arg(kindName(entry.kind)).arg(entry.number);
     if (!leftOver.isEmpty())
-        QTest::qFail(qPrintable("entries left after seven passes: " + leftOver.join(", ")), __FILE__, __LINE__);
+        QTest::qFail(qPrintable("entries left after eight passes: " + leftOver.join(", ")), __FILE__, __LINE__);
     for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
         if (it.key().startsWith("Duplicate") || it.key().startsWith("GuestKept") || it.key().startsWith("GuestMissing")
             || it.key().startsWith("ReopenedThere") || it.key().contains("Refused"))
