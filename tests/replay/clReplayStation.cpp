@@ -444,17 +444,20 @@ int clReplayStation::changeCursor() const
 
 bool clReplayStation::replayInChild(const QString &folder, int killAt, const QString &endpoints)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.setStandardOutputFile(QProcess::nullDevice());
     if (killAt > 0)
-        faults().commitThenDelay(killAt, 120000, endpoints);
-    child.start(QCoreApplication::applicationFilePath(),
-                {childArgument(), folder, hostPort(), QString::number(server::DemoAccounts::demoHostelId())});
-    if (!child.waitForStarted())
+        return replayInChildKilledAt(
+            folder, {server::FaultInjector::Kind::CommitThenDelay, 1, 120000, 0, endpoints, killAt - 1});
+    QProcess child;
+    return startChild(child, folder) && child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit
+        && child.exitCode() == 0;
+}
+
+bool clReplayStation::replayInChildKilledAt(const QString &folder, const server::FaultInjector::Fault &hold)
+{
+    faults().add(hold);
+    QProcess child;
+    if (!startChild(child, folder))
         return false;
-    if (killAt == 0)
-        return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     const bool reached = QTest::qWaitFor(
         [&] { return faults().delayedRequests() > 0 || child.state() != QProcess::Running; }, 60000);
     const bool held = reached && faults().delayedRequests() == 1;
@@ -462,6 +465,15 @@ bool clReplayStation::replayInChild(const QString &folder, int killAt, const QSt
     child.waitForFinished();
     faults().clear();
     return held;
+}
+
+bool clReplayStation::startChild(QProcess &child, const QString &folder)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(),
+                {childArgument(), folder, hostPort(), QString::number(server::DemoAccounts::demoHostelId())});
+    return child.waitForStarted();
 }
 
 bool clReplayStation::replayInChildUntilEmpty(const QString &folder)

@@ -2,6 +2,8 @@
 
 #include "clDict.h"
 
+#include "FaultInjector.h"
+
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QProcess;
 class clAnswerScript;
 class clDB;
 class clNetLink;
@@ -24,7 +27,6 @@ class clTestUser;
 namespace server {
 class BookingServer;
 class RequestJournal;
-class FaultInjector;
 } // namespace server
 
 // A station of the demo hostel against the real local booking server, for
@@ -160,6 +162,9 @@ public:
     // only the requests to those count. False when the process did not end
     // with its queue replayed (or, with killAt, was not held).
     bool replayInChild(const QString &folder, int killAt, const QString &endpoints = QString());
+    // The same, killed while the server holds the answer of the request the
+    // fault (a commit then a delay) names: one record's send, say.
+    bool replayInChildKilledAt(const QString &folder, const server::FaultInjector::Fault &hold);
     // The same until the queue is empty, at most three runs.
     bool replayInChildUntilEmpty(const QString &folder);
     // This station's replica replayed in a program of its own killed as
@@ -193,6 +198,7 @@ public:
     QList<int> demoReservations(int count);
 
 private:
+    bool startChild(QProcess &child, const QString &folder);
     void updatePass();
     void copyServerTables();
     QByteArray fetch(const QString &url, const QByteArray &body, bool post);

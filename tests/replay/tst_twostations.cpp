@@ -19,6 +19,7 @@
 #include "clOfflineBase.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
+#include "clMovedCredit.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
 #include "clRecordNames.h"
@@ -251,6 +252,14 @@ private:
         QString newcomer;
         QString newcomerAt;
         int known = 0;
+        // A stay the station that does not cancel the group joins offline
+        // to a head it makes offline, then cancels that group.
+        int joiner = 0;
+        // A stay paid online on which station A takes money offline and
+        // from which it moves a credit to another (taker), while a third
+        // station books the same amount as the credit on it.
+        int creditor = 0;
+        int taker = 0;
         // A stay each station (A 0, B 1) deletes offline while a third
         // station changes it.
         QList<int> doomed;
@@ -283,7 +292,14 @@ private:
                                    const QSet<int> &cancelledHere);
     void countInterrupted(int from, int expected, const QSet<int> &cancelledHere);
     void replayStationInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
-                                  bool cancelsGroup, int lockedGuest, const QString &newcomer);
+                                  bool cancelsGroup, bool madeGroup, int lockedGuest, const QString &newcomer,
+                                  int creditor);
+    void makeGroupOffline(const Day &day);
+    void checkGroupMadeOffline(const Day &day);
+    void moveCreditOffline(const Day &day);
+    void checkCreditHeldBack(int creditor);
+    void checkMovedCredit(const Day &day, const QMap<QString, QPair<int, int>> &answers);
+    QList<qint64> serverPayments(int resNr, const QString &text);
     // One answer to an entry: its turn (as drawTurn's), the data send of the
     // choice whose reply is lost (0: none), and whether a third station
     // writes after a lost one.
@@ -310,6 +326,8 @@ private:
     QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed, Steps steered,
                                                    const StoredCheck &checkStored);
     QString serverFingerprint(const clOfflineConflict &conflict);
+    QString serverWriter(const clOfflineConflict &conflict);
+    QString serverStamp(const clOfflineConflict &conflict);
     void leaveReopenQuestion(const clOfflineConflict &conflict);
     void checkRefusalPassed(const QString &field, const QString &value);
     void answerRefusedGuest(const Day &day, const QStringList &edits);
@@ -4106,13 +4124,19 @@ const QString dataSends = "updatereservation.php|stornoreservation.php|stornogro
 // answer that only this station's send followed, a choice the server
 // refuses of a stay's fields, of a stay kept cancelled or opened again, of
 // a cancellation kept booked and of a guest, and a choice of a stay's
-// fields, of its state and of a guest that goes on.
+// fields, of its state and of a guest that goes on; a choice the server
+// refuses on an entry listed again against the version the server still
+// holds; the cancellation of a group made offline killed while the server
+// held its answer, and that group on the server once.
 const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
     "conflict GuestDeletedThere", "conflict GuestMissing", "answer keep mine", "answer take the other",
     "guest change not stored, sent again", "conflict ReplacedThere", "answer reopen", "answer keep cancelled",
     "interrupted merged", "interrupted payments", "interrupted cancellation", "interrupted group cancellation",
+    "interrupted cancellation of a group made offline", "group made offline cancelled, each payment once",
+    "replay killed after its moved credit reached the server, the money typed here waiting",
+    "money typed beside a moved credit kept", "money typed beside a moved credit left",
     "interrupted choice", "lost keep mine, then another choice", "lost take the other, then another choice",
     "lost reopen, then another choice", "lost keep cancelled, then another choice",
     "reopen question left, entry kept",
@@ -4128,6 +4152,7 @@ const QStringList dayReachNeeded = {
     "refused choice listed again: keep mine", "refused choice listed again: take the other",
     "refused choice: Change", "refused choice: Cancellation", "refused choice: CancelledThere",
     "refused choice: GuestChange", "refused choice: GuestDeletedThere",
+    "refused choice on an entry listed again, the server holding the version it names",
     "answered after a refused choice",
     "refused choice after a lost answer, only this station's send since: Change",
     "refused choice after a lost answer, only this station's send since: CancelledThere",
@@ -4165,6 +4190,19 @@ const QString heldRemark = "booked offline for the new guest";
 const QString heldPaid = "27.50";
 const QString heldPaidText = "paid by the new guest";
 const QString knownRemark = "joined by the new guest";
+// The note of the station that cancels a group it made offline, and the
+// payments it took on its head and on the stay it joined to it.
+const QString madeOfflineGroupNote = "group made offline not coming";
+const QString madeOfflineDeposit = "deposit of the group made offline in round ";
+const QString madeOfflineJoinerPaid = "paid by the stay joined offline in round ";
+// Station A's money and credit on the stay paid online (creditorPaid),
+// and what a third station books on it meanwhile: the credit's amount.
+const QString creditorPaid = "50.00";
+const QString typedOnCreditor = "20.00";
+const QString typedOnCreditorText = "taken offline beside the credit";
+const QString movedCredit = "15.00";
+const QString movedCreditText = "credit moved offline";
+const QString paidThereText = "paid at desk3 meanwhile";
 // Why the server refuses the first choice drawn afresh of each kind of entry.
 const QString choiceReason = "record locked by the hostel office";
 
@@ -4327,7 +4365,9 @@ int tst_twostations::paymentsBooked(const QStringList &firstEdits, int resNr,
 //   on the member while the other cancels;
 // - changes the shared guest's remark and maybe phone and card, deletes one
 //   guest the other changes and one the other books, and makes the twin;
-// - deletes a stay of its own that a third station changes meanwhile.
+// - deletes a stay of its own that a third station changes meanwhile;
+// - unless it cancels the group, makes a head, joins a stay the server
+//   knows to it and cancels that group.
 // The station of the locked guest changes another guest after her.
 QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString &station, const Day &day)
 {
@@ -4400,6 +4440,10 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     edits << on(own) + "cancel";
     if (cancelsGroup)
         edits << on(day.group.first()) + "cancel group";
+    else
+        edits << "offline-group";
+    if (isA)
+        edits << "credit-move";
     return edits;
 }
 
@@ -4447,12 +4491,113 @@ void tst_twostations::runEdits(const QStringList &edits, const Day &day)
             QVERIFY(db()->ExecSQL("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RD')", {head.toInt()}));
         } else if (edit.section(' ', 1) == "cancel group") {
             QVERIFY(db()->StornoGroupReservation(head.toInt(), "group cancelled"));
+        } else if (head == "offline-group") {
+            makeGroupOffline(day);
+        } else if (head == "credit-move") {
+            moveCreditOffline(day);
         } else {
             change(head.toInt(), edit.section(' ', 1));
         }
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// Offline, the station makes a head (two nights, 10.00 paid), joins the
+// stay booked online for it (5.00 paid on that) and cancels the group from
+// the head.
+void tst_twostations::makeGroupOffline(const Day &day)
+{
+    const QString round = QString::number(day.round);
+    clDict record = m_station->withPayment(m_station->newRecord(13, 1, 6 * day.round, 2), "10.00",
+                                           madeOfflineDeposit + round);
+    const int head = db()->UpdateReservation(record, 0);
+    QVERIFY(head < -1);
+    record = db()->GetReservation(head);
+    record.insert("id_parent", record.value("reservation_id"));
+    QCOMPARE(db()->UpdateReservation(record, 0), head);
+    clDict joined = m_station->withPayment(db()->GetReservation(day.joiner), "5.00", madeOfflineJoinerPaid + round);
+    joined.insert("id_parent", record.value("reservation_id"));
+    QCOMPARE(db()->UpdateReservation(joined, 0), day.joiner);
+    QVERIFY(db()->StornoGroupReservation(head, madeOfflineGroupNote));
+}
+
+// The group made offline is on the server once, however its replay was
+// killed: its head and the stay joined to it, both cancelled, in one
+// group, each payment booked once.
+void tst_twostations::checkGroupMadeOffline(const Day &day)
+{
+    const QString paidOn = "SELECT r.res_nr FROM tzahlung z JOIN treservation r ON z.id_reservation=r.reservation_id"
+                           " WHERE z.text=?";
+    const QString count = "SELECT COUNT(*) FROM tzahlung WHERE text=?";
+    const QString deposit = madeOfflineDeposit + QString::number(day.round);
+    const QString joinerPaid = madeOfflineJoinerPaid + QString::number(day.round);
+    QCOMPARE(m_station->serverValue(count, {deposit}).toInt(), 1);
+    QCOMPARE(m_station->serverValue(count, {joinerPaid}).toInt(), 1);
+    QCOMPARE(m_station->serverValue(paidOn, {joinerPaid}).toInt(), day.joiner);
+    const int head = m_station->serverValue(paidOn, {deposit}).toInt();
+    QVERIFY(head > 0);
+    const QVariant group = serverValue(head, "reservation_id");
+    for (int resNr : {head, day.joiner}) {
+        QCOMPARE(serverValue(resNr, "status").toInt(), 5);
+        QCOMPARE(serverValue(resNr, "id_parent"), group);
+    }
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE id_parent=?", {group}).toInt(), 2);
+    dayReach()["group made offline cancelled, each payment once"]++;
+}
+
+// Offline, station A takes money on the stay paid online and moves a
+// credit from it to another stay, as a split or a group payment moves one.
+void tst_twostations::moveCreditOffline(const Day &day)
+{
+    clReservationDict giver = m_station->withPayment(db()->GetReservation(day.creditor), typedOnCreditor,
+                                                     typedOnCreditorText);
+    clMovedCredit::append(giver, "-" + movedCredit, movedCreditText);
+    QCOMPARE(db()->UpdateReservation(giver, 0), day.creditor);
+    clReservationDict taker = db()->GetReservation(day.taker);
+    clMovedCredit::append(taker, movedCredit, movedCreditText);
+    QCOMPARE(db()->UpdateReservation(taker, 0), day.taker);
+}
+
+// The payments of the text the server holds on the reservation, in cents.
+QList<qint64> tst_twostations::serverPayments(int resNr, const QString &text)
+{
+    const QStringList amounts = m_station
+                                    ->serverValue("SELECT GROUP_CONCAT(z.betrag, ' ') FROM tzahlung z JOIN treservation r"
+                                                  " ON z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.text=?",
+                                                  {resNr, text})
+                                    .toString()
+                                    .split(' ', Qt::SkipEmptyParts);
+    QList<qint64> payments;
+    for (const QString &amount : amounts)
+        payments << cents(amount);
+    return payments;
+}
+
+// Killed after the server stored the creditor's change with the credit: the
+// money A took there waits for the desk's word, for the third station
+// booked money there since A read it; the credit, no money, is on the
+// server once.
+void tst_twostations::checkCreditHeldBack(int creditor)
+{
+    QCOMPARE(serverPayments(creditor, movedCreditText), QList<qint64>{-cents(movedCredit)});
+    QCOMPARE(serverPayments(creditor, typedOnCreditorText), QList<qint64>());
+    dayReach()["replay killed after its moved credit reached the server, the money typed here waiting"]++;
+}
+
+// The credit moved once, the third station's money booked once, and A's
+// money booked once if the desk kept A's version, else not at all.
+void tst_twostations::checkMovedCredit(const Day &day, const QMap<QString, QPair<int, int>> &answers)
+{
+    const QString entry = QString("Change %1").arg(day.creditor);
+    QVERIFY2(answers.contains(entry), qPrintable(entry + " not listed"));
+    const bool kept = answers.value(entry).first == int(QMessageBox::Save) || m_keptByChoice.contains(day.creditor);
+    QCOMPARE(serverPayments(day.creditor, typedOnCreditorText),
+             kept ? QList<qint64>{cents(typedOnCreditor)} : QList<qint64>());
+    QCOMPARE(serverPayments(day.creditor, paidThereText), QList<qint64>{cents(movedCredit)});
+    QCOMPARE(serverPayments(day.creditor, movedCreditText), QList<qint64>{-cents(movedCredit)});
+    QCOMPARE(serverPayments(day.taker, movedCreditText), QList<qint64>{cents(movedCredit)});
+    dayReach()[QString("money typed beside a moved credit ") + (kept ? "kept" : "left")]++;
 }
 
 // What a kill or a lost reply interrupted: the data send the server
@@ -4464,6 +4609,8 @@ QString tst_twostations::interruptedSend(const QVector<server::RequestJournal::E
                                          const QSet<int> &cancelledHere)
 {
     const server::RequestJournal::Entry &entry = entries.at(index);
+    if (entry.fields.value("comment").startsWith(madeOfflineGroupNote))
+        return "cancellation of a group made offline";
     if (entry.endpoint != "updatereservation.php") {
         const QMap<QString, QString> kinds = {{"stornoreservation.php", "cancellation"},
                                               {"stornogroupreservation.php", "group cancellation"},
@@ -4514,7 +4661,8 @@ void tst_twostations::countInterrupted(int from, int expected, const QSet<int> &
 }
 
 // The station's queue replayed in processes of its own, first interrupted:
-// killed while the server holds the answer of a data send, in a run each,
+// killed while the server holds the answer of a data send, in a run each
+// (the cancellation of a group the station made or cancelled among them),
 // then the answers of drawn data sends lost in one run (the replay goes on);
 // maybe the server away meanwhile. The replay sends guests, then
 // cancellations (a group's with its member's payments first), then saves: a
@@ -4523,23 +4671,40 @@ void tst_twostations::countInterrupted(int from, int expected, const QSet<int> &
 // The change of the locked guest (if any) is refused in the first run, and
 // so is the new guest entered offline (when named).
 void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station &station,
-                                               const QSet<int> &cancelledHere, bool cancelsGroup, int lockedGuest,
-                                               const QString &newcomer)
+                                               const QSet<int> &cancelledHere, bool cancelsGroup, bool madeGroup,
+                                               int lockedGuest, const QString &newcomer, int creditor)
 {
-    QList<QPair<QString, int>> kills;
+    // The nth send to endpoint (of the record whose field holds value).
+    const auto held = [](const QString &endpoint, int nth, const QString &field = QString(),
+                         const QString &value = QString()) {
+        return server::FaultInjector::Fault{server::FaultInjector::Kind::CommitThenDelay, 1, 120000, 0, endpoint,
+                                            nth - 1, QString(), field, value};
+    };
+    QList<server::FaultInjector::Fault> kills;
     if (cancelsGroup)
-        kills << qMakePair(QString("updatereservation.php"), 1) << qMakePair(QString("stornogroupreservation.php"), 1);
-    kills << qMakePair(QString("stornoreservation.php"), 1);
+        kills << held("updatereservation.php", 1);
+    if (cancelsGroup || madeGroup)
+        kills << held("stornogroupreservation.php", 1);
+    kills << held("stornoreservation.php", 1);
+    // The creditor's second send: its change with the credit, onto the
+    // third station's version.
+    if (creditor > 0)
+        kills << held("updatereservation.php", 2, "res_nr", QString::number(creditor));
     if (random.bounded(2))
-        kills << qMakePair(QString("updatereservation.php"), 1 + int(random.bounded(8)));
+        kills << held("updatereservation.php", 1 + int(random.bounded(8)));
     if (lockedGuest > 0)
         m_station->faults().refuseRecord(lockReason, "updategast.php", "gast_id", QString::number(lockedGuest));
     if (!newcomer.isEmpty())
         m_station->faults().refuseRecord(newcomerReason, "updategast.php", "name", newcomer);
-    for (const auto &aim : qAsConst(kills)) {
+    for (const server::FaultInjector::Fault &kill : qAsConst(kills)) {
         const int from = m_station->journal().entries().size();
-        if (m_station->replayInChild(station.folder, aim.second, aim.first))
-            countInterrupted(from, 1, cancelledHere);
+        if (!m_station->replayInChildKilledAt(station.folder, kill))
+            continue;
+        countInterrupted(from, 1, cancelledHere);
+        if (!kill.field.isEmpty())
+            checkCreditHeldBack(creditor);
+        if (QTest::currentTestFailed())
+            return;
     }
     if (lockedGuest > 0)
         checkRefusalPassed("gast_id", QString::number(lockedGuest));
@@ -4670,6 +4835,27 @@ QString tst_twostations::serverFingerprint(const clOfflineConflict &conflict)
         .toString();
 }
 
+// The station that stored the version the server holds of the entry's
+// record, and that version's stamp.
+QString tst_twostations::serverWriter(const clOfflineConflict &conflict)
+{
+    if (conflict.isGuest())
+        return m_station->serverValue("SELECT station_name FROM sgastchange WHERE gast_id=?", {conflict.number})
+            .toString();
+    return m_station
+        ->serverValue("SELECT s.station_name FROM sreschange s JOIN treservation r"
+                      " ON s.reservation_id=r.reservation_id WHERE r.res_nr=?",
+                      {conflict.number})
+        .toString();
+}
+
+QString tst_twostations::serverStamp(const clOfflineConflict &conflict)
+{
+    if (conflict.isGuest())
+        return serverGuestValue(conflict.number, "last_change");
+    return serverValue(conflict.number, "last_update").toString();
+}
+
 // The data sends since journal entry from: those whose answer was lost
 // (committed, the connection closed) and those answered.
 QPair<int, int> tst_twostations::choiceSends(int from)
@@ -4733,8 +4919,10 @@ bool tst_twostations::readsBackLostKeepMine(const clOfflineConflict &conflict, i
 // refuses (the third send: the lost one read back, the one held, the
 // merged one), and kept again, no third station writing. The stay the
 // first station cancelled and the later one changed is opened again (lost
-// after the server stored it), a third station writes, and keeping it
-// cancelled meets that change (1); or it is kept cancelled, the reply of
+// after the server stored it), a third station writes, keeping it
+// cancelled meets that change, and opening it again over the version the
+// entry names now, which the server still holds, is refused (its first
+// send) (1); or it is kept cancelled, the reply of
 // its one send lost, then opened again, lost after the server stored it,
 // then kept cancelled over that reopening alone, which the server refuses
 // (the third send: the lost one read back, the one held, the cancellation),
@@ -4754,7 +4942,7 @@ tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &
     const QString cancelledHere = QString("Cancellation %1").arg(day.stays.at(aFirst ? 1 : 0));
     switch (seed % 3) {
     case 1:
-        return {{shared, twice}, {cancelledThere, {{2, 2, true}, {0, 0, false}}}};
+        return {{shared, twice}, {cancelledThere, {{2, 2, true}, {0, 0, false}, {2, 0, false, false, 1}}}};
     case 2:
         return {{shared, {{1, 2, false}, {0, 3, false}, {1, 0, false, false, 3}, {1, 0, false}}},
                 {cancelledThere, {{0, 1, false}, {2, 3, false}, {0, 0, false, false, 3}, {0, 0, false}}}};
@@ -4826,10 +5014,10 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     // there, nothing listed again. Each with its record, for another
     // station's write ends it for every entry of the record.
     QMap<QString, QString> onlyOwnSince;
-    // An entry's answers take up to six passes (a refused one among them);
-    // a notice the last of them lists (a credit left on a stay kept
-    // cancelled) is read in one more.
-    for (int pass = 0; pass < 7; ++pass) {
+    // An entry's answers take up to seven passes (a refused one drawn and
+    // one steered among them); a notice the last of them lists (a credit
+    // left on a stay kept cancelled) is read in one more.
+    for (int pass = 0; pass < 8; ++pass) {
         const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
         if (conflicts.isEmpty())
             break;
@@ -4979,7 +5167,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
         leftOver << QString("%1 %2").arg(kindName(entry.kind)).arg(entry.number);
     if (!leftOver.isEmpty())
-        QTest::qFail(qPrintable("entries left after seven passes: " + leftOver.join(", ")), __FILE__, __LINE__);
+        QTest::qFail(qPrintable("entries left after eight passes: " + leftOver.join(", ")), __FILE__, __LINE__);
     for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
         if (it.key().startsWith("Duplicate") || it.key().startsWith("GuestKept") || it.key().startsWith("GuestMissing")
             || it.key().startsWith("ReopenedThere") || it.key().contains("Refused"))
@@ -5023,6 +5211,16 @@ void tst_twostations::checkRefusedChoice(const clOfflineConflict &conflict, int 
     QCOMPARE(entry.theirs, conflict.theirs);
     QCOMPARE(entry.theirStation, conflict.theirStation);
     QCOMPARE(entry.theirTime, conflict.theirTime);
+    // The server still holds the version the third station stored (the
+    // entry was listed again against it): the entry names that station and
+    // that version's time, and tells them.
+    if (serverWriter(conflict) == "C") {
+        const QString stamp = serverStamp(conflict);
+        QCOMPARE(entry.theirStation, QString("C"));
+        QCOMPARE(entry.theirTime, stamp);
+        QVERIFY2(entry.explanation().contains(clOfflineConflict::timeText(stamp)), qPrintable(entry.explanation()));
+        dayReach()["refused choice on an entry listed again, the server holding the version it names"]++;
+    }
     // A change the replay was refused, whose payments it held, is followed by
     // the question whether to book them alone (never a change refused only
     // now); the day answers No, which books nothing (the server is as before).
@@ -5703,7 +5901,12 @@ void tst_twostations::randomDay()
     joinGroup(day.group);
     day.doomed = {book(7, 1, 6 * day.round2), book(12, 1, 6 * day.round2)};
     day.known = book(6, 1, 6 * round);
-    for (int resNr : day.stays + day.group + day.doomed + QList<int>{day.known})
+    day.joiner = book(12, 1, 6 * round);
+    day.creditor = book(14, 1, 6 * round);
+    day.taker = book(3, 1, 6 * round);
+    clReservationDict paidOnline = m_station->withPayment(db()->GetReservation(day.creditor), creditorPaid, "paid online");
+    QCOMPARE(db()->UpdateReservation(paidOnline, 0), day.creditor);
+    for (int resNr : day.stays + day.group + day.doomed + QList<int>{day.known, day.joiner, day.creditor, day.taker})
         QVERIFY(resNr > 0);
     day.twinName = QString("Zufallsgast%1").arg(round);
     QList<int> guests;
@@ -5748,6 +5951,10 @@ void tst_twostations::randomDay()
         changed.insert("bemerkung", doomedRemark);
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", changed)));
     }
+    // And books as much as A moves away on the stay A takes money on.
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk3", "updatereservation.php",
+        m_station->withPayment(db()->GetReservation(day.creditor), movedCredit, paidThereText))));
     if (QTest::currentTestFailed())
         return;
     const bool aFirst = random.bounded(2) == 0;
@@ -5765,9 +5972,11 @@ void tst_twostations::randomDay()
                 cancelledHere << resNr;
         }
         m_station->journal().clear();
-        replayStationInterrupted(random, *station, cancelledHere, day.groupCanceller == station->name,
+        const bool cancelsGroup = day.groupCanceller == station->name;
+        replayStationInterrupted(random, *station, cancelledHere, cancelsGroup, !cancelsGroup,
                                  station->name == day.lockedAt ? day.locked : 0,
-                                 station->name == day.newcomerAt ? day.newcomer : QString());
+                                 station->name == day.newcomerAt ? day.newcomer : QString(),
+                                 station->name == "A" ? day.creditor : 0);
         if (QTest::currentTestFailed())
             return;
         // The guest change the server could not write stayed queued through
@@ -5814,6 +6023,10 @@ void tst_twostations::randomDay()
         Steps steps = deletionAnswers(seed, day);
         if (station == &later)
             steps.insert(steeredAnswers(seed, day, aFirst));
+        // A's money beside the credit it moved: the other version with odd
+        // seeds, A's with even ones.
+        if (station->name == "A")
+            steps.insert(QString("reservation %1").arg(day.creditor), {{seed % 2 ? 0 : 1, 0, false}});
         const QMap<QString, QPair<int, int>> answered = answerConflicts(random, seed, steps, checkStored);
         for (auto it = answered.cbegin(); it != answered.cend(); ++it)
             answers.insert(it.key(), it.value());
@@ -5876,6 +6089,10 @@ void tst_twostations::randomDay()
     }
     checkGuests(day, edits, first.name, later.name, answers);
     checkDoomed(seed, day, answers);
+    if (QTest::currentTestFailed())
+        return;
+    checkGroupMadeOffline(day);
+    checkMovedCredit(day, answers);
     if (QTest::currentTestFailed())
         return;
     // Queued behind the refused change, the same station's save went.
