@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -123,6 +124,11 @@ private:
     bool step();
     // Steps through the next rows read ahead and keeps their values.
     bool readRows();
+    // Room for at least `needed` bytes of the turn's texts and blobs: the
+    // buffer grows only in the first turns, each cell of the turn read so
+    // far (up to turnEnd) pointed to its bytes' new place, so that a text's
+    // bytes are copied once, straight to where they stay.
+    void growBytes(size_t needed, const Cell *turnEnd);
     // The column's stored bytes where it holds an ASCII text (or NULL, as no
     // bytes), which widen to its text unchanged; false otherwise.
     bool asciiBytes(int column, const char *&bytes, int &size) const;
@@ -154,6 +160,8 @@ private:
     int m_rowsRead = 0;
     int m_row = 0;
     std::vector<Cell> m_cells;
-    std::vector<char> m_bytes;
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_bytesUsed = 0;
+    size_t m_bytesRoom = 0;
     std::vector<QString> m_converted;
 };
