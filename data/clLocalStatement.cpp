@@ -328,8 +328,9 @@ QString clLocalStatement::text(int column) const
     }
 }
 
-bool clLocalStatement::isNull(int column) const
+bool clLocalStatement::isNullOf(int column) const
 {
+    static_assert(NullType == SQLITE_NULL, "the type isNull() reads itself");
     return cellAt(column).type == SQLITE_NULL;
 }
 

@@ -57,17 +57,18 @@ public:
     // call.
     int number(int column) const
     {
-        if (m_row < m_rowsRead && unsigned(column) < unsigned(m_columns)) {
-            const Cell &cell = m_cells[size_t(m_row) * size_t(m_columns) + size_t(column)];
-            if (cell.type == IntegerType)
-                return int(cell.integer);
-        }
-        return numberOf(column);
+        const Cell *cell = aheadCell(column);
+        return cell && cell->type == IntegerType ? int(cell->integer) : numberOf(column);
     }
     // value(column).toString().
     QString text(int column) const;
-    // The column holds NULL.
-    bool isNull(int column) const;
+    // The column holds NULL; of a row read ahead without a call, as number()
+    // (twice a bed night).
+    bool isNull(int column) const
+    {
+        const Cell *cell = aheadCell(column);
+        return cell ? cell->type == NullType : isNullOf(column);
+    }
     // The column holds a number below bound, as SQLite's "column < bound"
     // compares: NULL, a text and a blob never are.
     bool isNumberBelow(int column, int bound) const;
@@ -106,12 +107,23 @@ private:
         TextKind kind = Unknown;
     };
 
-    // SQLite's SQLITE_INTEGER, which this header does not include.
+    // SQLite's SQLITE_INTEGER and SQLITE_NULL, which this header does not
+    // include.
     static const qint8 IntegerType = 1;
+    static const qint8 NullType = 5;
 
+    // The column's cell of the row read ahead that stands, or null where the
+    // row is read as it stands or the statement has no such column.
+    const Cell *aheadCell(int column) const
+    {
+        if (m_row < m_rowsRead && unsigned(column) < unsigned(m_columns))
+            return &m_cells[size_t(m_row) * size_t(m_columns) + size_t(column)];
+        return nullptr;
+    }
     Cell cellAt(int column) const;
-    // number(column) for every other cell.
+    // number(column) and isNull(column) for every other cell.
     int numberOf(int column) const;
+    bool isNullOf(int column) const;
     static Cell cellOf(sqlite3_value *value);
     static Cell::TextKind kindOf(const Cell &cell);
     // What value() and text() give for the cell.
