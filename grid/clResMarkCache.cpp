@@ -36,8 +36,11 @@ clResMarkCache *clResMarkCache::find(int reservationId)
 clResMarkCache *clResMarkCache::insert(int reservationId)
 {
     Store &caches = store();
-    const auto at
-        = std::lower_bound(caches.index.begin(), caches.index.end(), reservationId, idBelow);
+    // A load stores its reservations mostly in id order: most go at the end.
+    const bool last = caches.index.empty() || caches.index.back().first < reservationId;
+    const auto at = last ? caches.index.end()
+                         : std::lower_bound(caches.index.begin(), caches.index.end(),
+                                            reservationId, idBelow);
     if (at != caches.index.end() && at->first == reservationId)
         return nullptr;
     if (caches.used == caches.blocks.size() * blockSize)
