@@ -29,6 +29,12 @@ void clResMarkCache::clearAll()
 clResMarkCache *clResMarkCache::find(int reservationId)
 {
     const auto &index = store().index;
+    // A load's bars ask for their reservations in about the order they are
+    // stored: mostly for the one stored last, or for one not yet stored.
+    if (index.empty() || index.back().first < reservationId)
+        return nullptr;
+    if (index.back().first == reservationId)
+        return index.back().second;
     const auto it = std::lower_bound(index.cbegin(), index.cend(), reservationId, idBelow);
     return it == index.cend() || it->first != reservationId ? nullptr : it->second;
 }
