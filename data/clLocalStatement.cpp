@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace {
@@ -134,12 +136,14 @@ void clLocalStatement::readAhead(int rows)
     // Sized once: a turn writes its cells in place, without a check of the
     // room left at every cell.
     m_cells.assign(size_t(m_aheadRows) * size_t(m_columns), Cell());
-    m_bytes.reserve(4096);
+    // Never without room, so that an empty text reads as empty, not as NULL.
+    if (!m_bytes)
+        growBytes(4096, m_cells.data());
 }
 
 bool clLocalStatement::readRows()
 {
-    m_bytes.clear();
+    m_bytesUsed = 0;
     m_converted.clear();
     m_row = 0;
     m_rowsRead = 0;
@@ -161,22 +165,30 @@ bool clLocalStatement::readRows()
                     continue;
                 }
             }
-            // Kept as where they lie among the rows' bytes, which may still
-            // move as more come, counted from 1: no bytes (an empty blob)
-            // stay none.
-            const size_t at = m_bytes.size();
-            m_bytes.insert(m_bytes.end(), cell->bytes, cell->bytes + cell->size);
-            cell->bytes = reinterpret_cast<const char *>(at + 1);
+            // No bytes (an empty blob) stay none.
+            if (m_bytesUsed + size_t(cell->size) > m_bytesRoom)
+                growBytes(m_bytesUsed + size_t(cell->size), cell);
+            char *kept = m_bytes.get() + m_bytesUsed;
+            memcpy(kept, cell->bytes, size_t(cell->size));
+            m_bytesUsed += size_t(cell->size);
+            cell->bytes = kept;
         }
         ++m_rowsRead;
     }
-    // The bytes have their places now; reserved, so that an empty text
-    // reads as empty, not as NULL.
-    const Cell *const end = cell;
-    for (cell = m_cells.data(); cell != end; ++cell)
-        if (cell->bytes)
-            cell->bytes = m_bytes.data() + (reinterpret_cast<size_t>(cell->bytes) - 1);
     return m_rowsRead > 0;
+}
+
+void clLocalStatement::growBytes(size_t needed, const Cell *turnEnd)
+{
+    const size_t room = qMax(needed, 2 * m_bytesRoom);
+    std::unique_ptr<char[]> grown(new char[room]);
+    if (m_bytesUsed > 0)
+        memcpy(grown.get(), m_bytes.get(), m_bytesUsed);
+    for (Cell *cell = m_cells.data(); cell != turnEnd; ++cell)
+        if (cell->bytes)
+            cell->bytes = grown.get() + (cell->bytes - m_bytes.get());
+    m_bytes = std::move(grown);
+    m_bytesRoom = room;
 }
 
 inline clLocalStatement::Cell clLocalStatement::cellOf(sqlite3_value *value)
@@ -316,8 +328,9 @@ QString clLocalStatement::text(int column) const
     }
 }
 
-bool clLocalStatement::isNull(int column) const
+bool clLocalStatement::isNullOf(int column) const
 {
+    static_assert(NullType == SQLITE_NULL, "the type isNull() reads itself");
     return cellAt(column).type == SQLITE_NULL;
 }
 

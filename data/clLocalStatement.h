@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -56,17 +57,18 @@ public:
     // call.
     int number(int column) const
     {
-        if (m_row < m_rowsRead && unsigned(column) < unsigned(m_columns)) {
-            const Cell &cell = m_cells[size_t(m_row) * size_t(m_columns) + size_t(column)];
-            if (cell.type == IntegerType)
-                return int(cell.integer);
-        }
-        return numberOf(column);
+        const Cell *cell = aheadCell(column);
+        return cell && cell->type == IntegerType ? int(cell->integer) : numberOf(column);
     }
     // value(column).toString().
     QString text(int column) const;
-    // The column holds NULL.
-    bool isNull(int column) const;
+    // The column holds NULL; of a row read ahead without a call, as number()
+    // (twice a bed night).
+    bool isNull(int column) const
+    {
+        const Cell *cell = aheadCell(column);
+        return cell ? cell->type == NullType : isNullOf(column);
+    }
     // The column holds a number below bound, as SQLite's "column < bound"
     // compares: NULL, a text and a blob never are.
     bool isNumberBelow(int column, int bound) const;
@@ -105,12 +107,23 @@ private:
         TextKind kind = Unknown;
     };
 
-    // SQLite's SQLITE_INTEGER, which this header does not include.
+    // SQLite's SQLITE_INTEGER and SQLITE_NULL, which this header does not
+    // include.
     static const qint8 IntegerType = 1;
+    static const qint8 NullType = 5;
 
+    // The column's cell of the row read ahead that stands, or null where the
+    // row is read as it stands or the statement has no such column.
+    const Cell *aheadCell(int column) const
+    {
+        if (m_row < m_rowsRead && unsigned(column) < unsigned(m_columns))
+            return &m_cells[size_t(m_row) * size_t(m_columns) + size_t(column)];
+        return nullptr;
+    }
     Cell cellAt(int column) const;
-    // number(column) for every other cell.
+    // number(column) and isNull(column) for every other cell.
     int numberOf(int column) const;
+    bool isNullOf(int column) const;
     static Cell cellOf(sqlite3_value *value);
     static Cell::TextKind kindOf(const Cell &cell);
     // What value() and text() give for the cell.
@@ -123,6 +136,11 @@ private:
     bool step();
     // Steps through the next rows read ahead and keeps their values.
     bool readRows();
+    // Room for at least `needed` bytes of the turn's texts and blobs: the
+    // buffer grows only in the first turns, each cell of the turn read so
+    // far (up to turnEnd) pointed to its bytes' new place, so that a text's
+    // bytes are copied once, straight to where they stay.
+    void growBytes(size_t needed, const Cell *turnEnd);
     // The column's stored bytes where it holds an ASCII text (or NULL, as no
     // bytes), which widen to its text unchanged; false otherwise.
     bool asciiBytes(int column, const char *&bytes, int &size) const;
@@ -154,6 +172,8 @@ private:
     int m_rowsRead = 0;
     int m_row = 0;
     std::vector<Cell> m_cells;
-    std::vector<char> m_bytes;
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_bytesUsed = 0;
+    size_t m_bytesRoom = 0;
     std::vector<QString> m_converted;
 };

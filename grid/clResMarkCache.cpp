@@ -29,6 +29,12 @@ void clResMarkCache::clearAll()
 clResMarkCache *clResMarkCache::find(int reservationId)
 {
     const auto &index = store().index;
+    // A load's bars ask for their reservations in about the order they are
+    // stored: mostly for the one stored last, or for one not yet stored.
+    if (index.empty() || index.back().first < reservationId)
+        return nullptr;
+    if (index.back().first == reservationId)
+        return index.back().second;
     const auto it = std::lower_bound(index.cbegin(), index.cend(), reservationId, idBelow);
     return it == index.cend() || it->first != reservationId ? nullptr : it->second;
 }
@@ -36,8 +42,11 @@ clResMarkCache *clResMarkCache::find(int reservationId)
 clResMarkCache *clResMarkCache::insert(int reservationId)
 {
     Store &caches = store();
-    const auto at
-        = std::lower_bound(caches.index.begin(), caches.index.end(), reservationId, idBelow);
+    // A load stores its reservations mostly in id order: most go at the end.
+    const bool last = caches.index.empty() || caches.index.back().first < reservationId;
+    const auto at = last ? caches.index.end()
+                         : std::lower_bound(caches.index.begin(), caches.index.end(),
+                                            reservationId, idBelow);
     if (at != caches.index.end() && at->first == reservationId)
         return nullptr;
     if (caches.used == caches.blocks.size() * blockSize)

@@ -180,24 +180,69 @@ struct ListedExtra
     QVariant quantity;
 };
 
+// An extra the hostel offers, as a booked extra's row joined with the
+// extras' table reads it.
+struct OfferedExtra
+{
+    qint64 id;
+    bool hasPosition;
+    qint64 position;
+    QString code;
+    QVariant extraId;
+};
+
+// The hostel's few extras, by id: looked up here, a booked extra's row needs
+// no search of the extras' table, which cost a grid's load as much as
+// reading the booked rows themselves.
+std::vector<OfferedExtra> offeredExtras(clDB *db)
+{
+    enum { Id, Position, Code };
+    clLocalStatement query(*db, QStringLiteral("SELECT zusatzleistung_id, pos, kuerzel"
+                                               " FROM tzusatzleistung ORDER BY zusatzleistung_id"));
+    std::vector<OfferedExtra> extras;
+    while (query.next())
+        extras.push_back({query.value(Id).toLongLong(), !query.isNull(Position),
+                          query.value(Position).toLongLong(), query.text(Code),
+                          query.value(Id)});
+    return extras;
+}
+
+// The offered extra of the id a booked row holds, as the join matches it;
+// null for none. The column keeps a whole number as one, so anything else
+// (NULL, a text, a decimal with a fraction) matches no extra.
+const OfferedExtra *offeredExtra(const std::vector<OfferedExtra> &extras, const QVariant &id)
+{
+    if (id.userType() != QMetaType::LongLong)
+        return nullptr;
+    const qint64 wanted = id.toLongLong();
+    const auto found = std::lower_bound(
+        extras.cbegin(), extras.cend(), wanted,
+        [](const OfferedExtra &extra, qint64 value) { return extra.id < value; });
+    return found != extras.cend() && found->id == wanted ? &*found : nullptr;
+}
+
 // The extras' codes of the shown reservations, each reservation's in the
 // extras' order, joined without separator, and their booked extras;
 // reservations without extras give no row. The few rows are put in order
 // here: the statement's sort cost a fifth of it.
 void readExtras(clDB *db, const QVector<int> &sortedIds, const QString &ranges, LoadRules &rules)
 {
-    enum { ReservationId, Position, Code, ExtraId, Quantity };
+    enum { ReservationId, ExtraId, Quantity };
+    const std::vector<OfferedExtra> offered = offeredExtras(db);
     clLocalStatement query(*db,
-                           QStringLiteral("SELECT id_reservation, pos, ") + extrasColumns
-                               + inRanges(extrasTables),
+                           QStringLiteral("SELECT id_reservation, id_zusatzleistung, anzahl")
+                               + inRanges(QStringLiteral("tzusatz_x_reservation")),
                            {ranges});
-    // An extra's code is one of the hostel's few: its text is shared.
     std::vector<ListedExtra> rows;
     while (query.next()) {
         const int id = query.number(ReservationId);
-        if (isShown(sortedIds, id))
-            rows.push_back({id, !query.isNull(Position), query.value(Position).toLongLong(),
-                            query.sharedText(Code), query.value(ExtraId), query.value(Quantity)});
+        if (!isShown(sortedIds, id))
+            continue;
+        // An extra the hostel no longer offers has no position, code or id.
+        const OfferedExtra *extra = offeredExtra(offered, query.value(ExtraId));
+        rows.push_back({id, extra && extra->hasPosition, extra ? extra->position : 0,
+                        extra ? extra->code : QString(), extra ? extra->extraId : QVariant(),
+                        query.value(Quantity)});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const ListedExtra &a, const ListedExtra &b) {
         if (a.reservationId != b.reservationId)
