@@ -308,6 +308,9 @@ private:
     int shownNights() const;
     Candidates storedCandidates(const clMoneyOracle::Person &person) const;
     Candidates shownCandidates(const clMoneyOracle::Person &person) const;
+    // Whether the person's price or stay changed since the last check, or
+    // the group was priced again since.
+    bool pricedAgain(const clMoneyOracle::Person &person, const QPair<QDate, int> &stored) const;
     void stayTyped(const QDate &arrival, int nights);
     QList<qint64> expectedOpen(int resNr, qint64 paid) const;
     // What the member owes by the model: its net and extras as the model
@@ -360,6 +363,9 @@ private:
     QMap<PersonKey, Candidates> m_agreed;
     QMap<PersonKey, QPair<QDate, int>> m_agreedStay;
     QMap<int, Candidates> m_agreedByBed;
+    // Each person's price as the last check found it stored, for her stay
+    // as then stored.
+    QMap<PersonKey, qint64> m_checkedPrices;
     QMap<int, Candidates> m_shownAgreed;
     QMap<int, int> m_shownAges;
     QDate m_shownArrival;
@@ -676,6 +682,7 @@ void tst_receptionistwalk::walk()
     m_agreed.clear();
     m_agreedStay.clear();
     m_agreedByBed.clear();
+    m_checkedPrices.clear();
     m_quantities.clear();
     m_following.clear();
     m_broughtAlong.clear();
@@ -1327,6 +1334,12 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::storedCandidates(const cl
     if (!m_agreed.contains(keyOf(person)) && !candidates.contains(clMoneyOracle::Nights()))
         candidates << clMoneyOracle::Nights();
     return candidates;
+}
+
+bool tst_receptionistwalk::pricedAgain(const clMoneyOracle::Person &person, const QPair<QDate, int> &stored) const
+{
+    return m_agreedStay.value(keyOf(person)) != stored || !m_checkedPrices.contains(keyOf(person))
+           || m_checkedPrices.value(keyOf(person)) != person.price;
 }
 
 tst_receptionistwalk::Candidates tst_receptionistwalk::shownCandidates(const clMoneyOracle::Person &person) const
@@ -3558,8 +3571,11 @@ void tst_receptionistwalk::checkReservation(int resNr)
             candidates << clMoneyOracle::Nights();
         // A person the interface paid for, her stay priced again within the
         // nights it paid, holds her share of its payment, not the tables'.
+        // Her price stays what it was until she is priced again, also where
+        // a stay of the payment cancelled since would leave her a share.
         if (!interfaceShares.isEmpty() && m_interfacePersons.value(holder).contains(person.id)
-            && !m_agedPersons.contains(person.id) && m_interfaceStays.value(holder) != stored)
+            && !m_agedPersons.contains(person.id) && m_interfaceStays.value(holder) != stored
+            && pricedAgain(person, stored))
             candidates.removeAll(clMoneyOracle::Nights());
         Candidates matching;
         QStringList means;
@@ -3591,6 +3607,7 @@ void tst_receptionistwalk::checkReservation(int resNr)
         m_agreed[keyOf(person)] = matching;
         m_agreedStay[keyOf(person)] = stored;
         m_agreedByBed[person.bed] = matching;
+        m_checkedPrices[keyOf(person)] = person.price;
         nets = next;
     }
     if (!nets.contains(stay.net)) {
