@@ -69,7 +69,9 @@
 // name typed for two persons (of one member or of two) and each given a
 // passport number of her own, a member booked through the booking
 // interface and paid by its channel in full or in part (one paid in full
-// split by persons, a part moved to other nights and the group repriced),
+// split by persons, a part moved to other nights and the group repriced,
+// and so every other one paid in part, for one person fewer than it
+// booked),
 // some of them on a slow server. Every walk takes every kind of action at least once, and ends with
 // the day's takings.
 //
@@ -138,7 +140,7 @@ private:
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
                    InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened,
-                   CancelledPrinted, InterfacePartMoved, OutcomeCount };
+                   CancelledPrinted, InterfacePartMoved, InterfaceCoversFewer, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -229,7 +231,8 @@ private:
     // and "Bezahlt" pressed; false when every member already was.
     bool interfacePaid();
     void shortenPaidStay();
-    void movePaidPart(int resNr);
+    // True when the part was moved and the group repriced.
+    bool movePaidPart(int resNr);
     // The prices the interface's record gives each of the persons it paid
     // for, for the nights: equal shares, the first persons a cent more. The
     // persons it paid for are those it booked; when some of them left by a
@@ -2962,7 +2965,13 @@ bool tst_receptionistwalk::interfacePaid()
         return false;
     const int resNr = candidates.at(int(m_random.bounded(candidates.size())));
     const qint64 open = modelOpen(resNr);
-    const bool fully = m_interfaceBookings++ % 2 == 0;
+    const bool fully = m_interfaceBookings % 2 == 0;
+    // Every other booking paid in part covers one person fewer than it
+    // books: the channel's payment pays for the others, and a person split
+    // off beyond them pays the tables.
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    const bool fewer = m_interfaceBookings++ % 4 == 1 && persons.size() >= 2;
+    const int paidFor = int(persons.size()) - (fewer ? 1 : 0);
     const qint64 paid = fully ? open : qMax<qint64>(1, open * (2 + m_random.bounded(7)) / 10);
     const qint64 net = m_nets.value(resNr);
     const QString record =
@@ -2980,10 +2989,9 @@ bool tst_receptionistwalk::interfacePaid()
     booking.insert("id_agent", m_station->serverValue("SELECT MIN(agent_id) FROM tagent WHERE interface>0"));
     booking.insert("id_buchungskanal", 7);
     booking.insert("bezahlt", fully ? 1 : 0);
-    // The interface marks each person it booked as one of those it paid for.
-    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    // The interface marks each person it booked with the persons it paid for.
     for (clKeyIndex i; booking.contains("person_id" + i.text()); i++)
-        booking.insert("paidByInterface" + i.text(), int(persons.size()));
+        booking.insert("paidByInterface" + i.text(), paidFor);
     if (!clDB::ReplyOk(m_station->sendAsOtherStation("portal", "updatereservation.php", booking))) {
         m_failures << QStringLiteral("the portal's booking of %1 refused").arg(resNr);
         return true;
@@ -2999,7 +3007,7 @@ bool tst_receptionistwalk::interfacePaid()
             m_interfacePersons[formerHolder].remove(person.id);
         m_interfacePersons[resNr] << person.id;
     }
-    m_interfacePaidFor[resNr] = int(persons.size());
+    m_interfacePaidFor[resNr] = paidFor;
     m_interfaceStays[resNr] = {m_oracle->stay(resNr).arrival, m_oracle->stay(resNr).nights};
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
     // The editor showing the member read it before the portal's booking.
@@ -3013,37 +3021,44 @@ bool tst_receptionistwalk::interfacePaid()
         bezahlt();
     if (m_editor->reservationNumber() == resNr && !fully)
         shortenPaidStay();
-    if (fully)
-        movePaidPart(resNr);
+    if ((fully || fewer) && movePaidPart(resNr) && fewer)
+        ++m_ran[InterfaceCoversFewer];
     return true;
 }
 
-// A member the interface paid in full is split by persons in the group's
-// dialog while another member is shown; the last part is moved to other
-// nights, saved with Ok, and the group's prices are recalculated: wherever
-// it went, the part's person holds her share of the payment.
-void tst_receptionistwalk::movePaidPart(int resNr)
+// A member the interface paid in full, or for one person fewer than it
+// booked, is split by persons in the group's dialog while another member
+// is shown; the last part is moved to other nights, saved with Ok, and
+// the group's prices are recalculated: wherever
+// it went, the part's person holds her share of the payment, or pays the
+// tables where the persons of the parts before hold all it paid for.
+bool tst_receptionistwalk::movePaidPart(int resNr)
 {
+    // The split shares out the extras the member holds as stored, after a
+    // shortening saved just before.
+    refreshModel();
     QList<int> others = members();
     others.removeAll(resNr);
     if (serverPersons(resNr) < 2 || others.isEmpty())
-        return;
+        return false;
     switchTo(others.first());
     if (m_editor->reservationNumber() == resNr)
-        return;
+        return false;
     const QList<int> parts = splitInGroup(resNr, "radioButtonPersonen", QDate());
     if (parts.size() < 2)
-        return;
+        return false;
     ++m_ran[SplitByPersons];
     switchTo(parts.last());
     if (m_editor->reservationNumber() != parts.last())
-        return;
+        return false;
     const QDate first = m_station->firstDay().addDays(20);
     QDate target = first.addDays(1 + int(m_random.bounded(8)));
     if (target == shownArrival())
         target = target.addDays(1);
-    if (moveStayTo(target) && close(true, QMessageBox::Yes) && groupReprice())
-        ++m_ran[InterfacePartMoved];
+    if (!moveStayTo(target) || !close(true, QMessageBox::Yes) || !groupReprice())
+        return false;
+    ++m_ran[InterfacePartMoved];
+    return true;
 }
 
 // A member the interface paid for in part is shortened by a night and
