@@ -69,7 +69,9 @@
 // name typed for two persons (of one member or of two) and each given a
 // passport number of her own, a member booked through the booking
 // interface and paid by its channel in full or in part (one paid in full
-// split by persons, a part moved to other nights and the group repriced),
+// split by persons, a part moved to other nights and the group repriced,
+// and so every other one paid in part, for one person fewer than it
+// booked),
 // some of them on a slow server. Every walk takes every kind of action at least once, and ends with
 // the day's takings.
 //
@@ -138,7 +140,7 @@ private:
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
                    InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened,
-                   CancelledPrinted, InterfacePartMoved, OutcomeCount };
+                   CancelledPrinted, InterfacePartMoved, InterfaceCoversFewer, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -229,7 +231,8 @@ private:
     // and "Bezahlt" pressed; false when every member already was.
     bool interfacePaid();
     void shortenPaidStay();
-    void movePaidPart(int resNr);
+    // True when the part was moved and the group repriced.
+    bool movePaidPart(int resNr);
     // The prices the interface's record gives each of the persons it paid
     // for, for the nights: equal shares, the first persons a cent more. The
     // persons it paid for are those it booked; when some of them left by a
@@ -310,6 +313,9 @@ private:
     int shownNights() const;
     Candidates storedCandidates(const clMoneyOracle::Person &person) const;
     Candidates shownCandidates(const clMoneyOracle::Person &person) const;
+    // Whether the person's price or stay changed since the last check, or
+    // the group was priced again since.
+    bool pricedAgain(const clMoneyOracle::Person &person, const QPair<QDate, int> &stored) const;
     void stayTyped(const QDate &arrival, int nights);
     QList<qint64> expectedOpen(int resNr, qint64 paid) const;
     // What the member owes by the model: its net and extras as the model
@@ -362,6 +368,9 @@ private:
     QMap<PersonKey, Candidates> m_agreed;
     QMap<PersonKey, QPair<QDate, int>> m_agreedStay;
     QMap<int, Candidates> m_agreedByBed;
+    // Each person's price as the last check found it stored, for her stay
+    // as then stored.
+    QMap<PersonKey, qint64> m_checkedPrices;
     QMap<int, Candidates> m_shownAgreed;
     QMap<int, int> m_shownAges;
     QDate m_shownArrival;
@@ -681,6 +690,7 @@ void tst_receptionistwalk::walk()
     m_agreed.clear();
     m_agreedStay.clear();
     m_agreedByBed.clear();
+    m_checkedPrices.clear();
     m_quantities.clear();
     m_following.clear();
     m_broughtAlong.clear();
@@ -1333,6 +1343,12 @@ tst_receptionistwalk::Candidates tst_receptionistwalk::storedCandidates(const cl
     if (!m_agreed.contains(keyOf(person)) && !candidates.contains(clMoneyOracle::Nights()))
         candidates << clMoneyOracle::Nights();
     return candidates;
+}
+
+bool tst_receptionistwalk::pricedAgain(const clMoneyOracle::Person &person, const QPair<QDate, int> &stored) const
+{
+    return m_agreedStay.value(keyOf(person)) != stored || !m_checkedPrices.contains(keyOf(person))
+           || m_checkedPrices.value(keyOf(person)) != person.price;
 }
 
 tst_receptionistwalk::Candidates tst_receptionistwalk::shownCandidates(const clMoneyOracle::Person &person) const
@@ -2963,7 +2979,13 @@ bool tst_receptionistwalk::interfacePaid()
         return false;
     const int resNr = candidates.at(int(m_random.bounded(candidates.size())));
     const qint64 open = modelOpen(resNr);
-    const bool fully = m_interfaceBookings++ % 2 == 0;
+    const bool fully = m_interfaceBookings % 2 == 0;
+    // Every other booking paid in part covers one person fewer than it
+    // books: the channel's payment pays for the others, and a person split
+    // off beyond them pays the tables.
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    const bool fewer = m_interfaceBookings++ % 4 == 1 && persons.size() >= 2;
+    const int paidFor = int(persons.size()) - (fewer ? 1 : 0);
     const qint64 paid = fully ? open : qMax<qint64>(1, open * (2 + m_random.bounded(7)) / 10);
     const qint64 net = m_nets.value(resNr);
     const QString record =
@@ -2981,10 +3003,9 @@ bool tst_receptionistwalk::interfacePaid()
     booking.insert("id_agent", m_station->serverValue("SELECT MIN(agent_id) FROM tagent WHERE interface>0"));
     booking.insert("id_buchungskanal", 7);
     booking.insert("bezahlt", fully ? 1 : 0);
-    // The interface marks each person it booked as one of those it paid for.
-    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    // The interface marks each person it booked with the persons it paid for.
     for (clKeyIndex i; booking.contains("person_id" + i.text()); i++)
-        booking.insert("paidByInterface" + i.text(), int(persons.size()));
+        booking.insert("paidByInterface" + i.text(), paidFor);
     if (!clDB::ReplyOk(m_station->sendAsOtherStation("portal", "updatereservation.php", booking))) {
         m_failures << QStringLiteral("the portal's booking of %1 refused").arg(resNr);
         return true;
@@ -3001,7 +3022,7 @@ bool tst_receptionistwalk::interfacePaid()
         m_interfacePersons[resNr] << person.id;
         m_paidPerson.insert(person.id, person.id);
     }
-    m_interfacePaidFor[resNr] = int(persons.size());
+    m_interfacePaidFor[resNr] = paidFor;
     m_interfaceStays[resNr] = {m_oracle->stay(resNr).arrival, m_oracle->stay(resNr).nights};
     ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
     // The editor showing the member read it before the portal's booking.
@@ -3015,37 +3036,44 @@ bool tst_receptionistwalk::interfacePaid()
         bezahlt();
     if (m_editor->reservationNumber() == resNr && !fully)
         shortenPaidStay();
-    if (fully)
-        movePaidPart(resNr);
+    if ((fully || fewer) && movePaidPart(resNr) && fewer)
+        ++m_ran[InterfaceCoversFewer];
     return true;
 }
 
-// A member the interface paid in full is split by persons in the group's
-// dialog while another member is shown; the last part is moved to other
-// nights, saved with Ok, and the group's prices are recalculated: wherever
-// it went, the part's person holds her share of the payment.
-void tst_receptionistwalk::movePaidPart(int resNr)
+// A member the interface paid in full, or for one person fewer than it
+// booked, is split by persons in the group's dialog while another member
+// is shown; the last part is moved to other nights, saved with Ok, and
+// the group's prices are recalculated: wherever
+// it went, the part's person holds her share of the payment, or pays the
+// tables where the persons of the parts before hold all it paid for.
+bool tst_receptionistwalk::movePaidPart(int resNr)
 {
+    // The split shares out the extras the member holds as stored, after a
+    // shortening saved just before.
+    refreshModel();
     QList<int> others = members();
     others.removeAll(resNr);
     if (serverPersons(resNr) < 2 || others.isEmpty())
-        return;
+        return false;
     switchTo(others.first());
     if (m_editor->reservationNumber() == resNr)
-        return;
+        return false;
     const QList<int> parts = splitInGroup(resNr, "radioButtonPersonen", QDate());
     if (parts.size() < 2)
-        return;
+        return false;
     ++m_ran[SplitByPersons];
     switchTo(parts.last());
     if (m_editor->reservationNumber() != parts.last())
-        return;
+        return false;
     const QDate first = m_station->firstDay().addDays(20);
     QDate target = first.addDays(1 + int(m_random.bounded(8)));
     if (target == shownArrival())
         target = target.addDays(1);
-    if (moveStayTo(target) && close(true, QMessageBox::Yes) && groupReprice())
-        ++m_ran[InterfacePartMoved];
+    if (!moveStayTo(target) || !close(true, QMessageBox::Yes) || !groupReprice())
+        return false;
+    ++m_ran[InterfacePartMoved];
+    return true;
 }
 
 // A member the interface paid for in part is shortened by a night and
@@ -3571,8 +3599,11 @@ void tst_receptionistwalk::checkReservation(int resNr)
             candidates << clMoneyOracle::Nights();
         // A person the interface paid for, her stay priced again within the
         // nights it paid, holds her share of its payment, not the tables'.
+        // Her price stays what it was until she is priced again, also where
+        // a stay of the payment cancelled since would leave her a share.
         if (!interfaceShares.isEmpty() && m_interfacePersons.value(holder).contains(person.id)
-            && !m_agedPersons.contains(person.id) && m_interfaceStays.value(holder) != stored)
+            && !m_agedPersons.contains(person.id) && m_interfaceStays.value(holder) != stored
+            && pricedAgain(person, stored))
             candidates.removeAll(clMoneyOracle::Nights());
         Candidates matching;
         QStringList means;
@@ -3604,6 +3635,7 @@ void tst_receptionistwalk::checkReservation(int resNr)
         m_agreed[keyOf(person)] = matching;
         m_agreedStay[keyOf(person)] = stored;
         m_agreedByBed[person.bed] = matching;
+        m_checkedPrices[keyOf(person)] = person.price;
         nets = next;
     }
     if (!nets.contains(stay.net)) {
