@@ -10,6 +10,7 @@
 #include "clGroupMenu.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
+#include "clTestProbes.h"
 #include "ReservationPersonenView.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
@@ -113,11 +114,11 @@ void tst_splitinterfacereprice::partKeepsItsShare()
     recalculate(dialog, resNr);
     QCOMPARE(storedPrices(resNr), QString("21.30"));
     QCOMPARE(storedNet(resNr), QString("42.60"));
-#ifdef PART_SHARE_PROBE
-    // The other person the interface paid for keeps the other half.
-    recalculate(dialog, partNr);
-    QCOMPARE(storedNet(partNr), QString("42.60"));
-#endif
+    if (clTestProbes::on("PART_SHARE")) {
+        // The other person the interface paid for keeps the other half.
+        recalculate(dialog, partNr);
+        QCOMPARE(storedNet(partNr), QString("42.60"));
+    }
 }
 
 void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables_data()
@@ -129,12 +130,12 @@ void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables_data()
     // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night.
     QTest::newRow("split by date") << "radioButtonAnkunft" << 330 << "21.30" << "48.99";
     QTest::newRow("split into nights") << "radioButtonEveryNight" << 335 << "21.30" << "48.99";
-#ifdef SCALED_SPLIT_PROBE
-    // The hostel scales the interface's prices by its own 93.72 against
-    // the interface's 85.20: 48.99 * 1.10 = 53.889.
-    QTest::newRow("hostel's own prices, split by date") << "radioButtonAnkunft" << 375 << "23.43" << "53.89";
-    QTest::newRow("hostel's own prices, split into nights") << "radioButtonEveryNight" << 380 << "23.43" << "53.89";
-#endif
+    if (clTestProbes::on("SCALED_SPLIT")) {
+        // The hostel scales the interface's prices by its own 93.72 against
+        // the interface's 85.20: 48.99 * 1.10 = 53.889.
+        QTest::newRow("hostel's own prices, split by date") << "radioButtonAnkunft" << 375 << "23.43" << "53.89";
+        QTest::newRow("hostel's own prices, split into nights") << "radioButtonEveryNight" << 380 << "23.43" << "53.89";
+    }
 }
 
 void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables()
@@ -187,9 +188,9 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment_data()
     QTest::newRow("taken back") << 365 << true << false << false;
     QTest::newRow("combined into another paid stay") << 370 << false << false << false;
     QTest::newRow("split off offline, taken back") << 390 << true << false << true;
-#ifdef TAKEN_BACK_INTO_PART_PROBE
-    QTest::newRow("taken back, the part selected first") << 385 << true << true << false;
-#endif
+    if (clTestProbes::on("TAKEN_BACK_INTO_PART")) {
+        QTest::newRow("taken back, the part selected first") << 385 << true << true << false;
+    }
 }
 
 void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
@@ -316,22 +317,22 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
         << 410 << true << true << 2 << false << false;
     QTest::newRow("split off in the persons table, the paid stay moved back")
         << 420 << false << true << -2 << false << false;
-#ifdef MOVED_ONTO_OTHER_BED_PROBE
-    // On those other nights the bed the other stay's guest sleeps in is
-    // free: a guest put there is still the one the part was split off for,
-    // as her guest number tells.
-    QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
-        << 445 << true << true << 2 << true << true;
-    QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true << true;
-#endif
-#ifdef GUESTLESS_SHARE_PROBE
-    // The same with every person under the stay's main guest: nothing stored
-    // tells her from the guest who held that bed on earlier nights.
-    QTest::newRow("no guests of their own, the part moved onto the paid stay's bed")
-        << 470 << true << true << 2 << true << false;
-    QTest::newRow("no guests of their own, the paid stay moved onto the part's bed")
-        << 480 << false << true << -2 << true << false;
-#endif
+    if (clTestProbes::on("MOVED_ONTO_OTHER_BED")) {
+        // On those other nights the bed the other stay's guest sleeps in is
+        // free: a guest put there is still the one the part was split off for,
+        // as her guest number tells.
+        QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
+            << 445 << true << true << 2 << true << true;
+        QTest::newRow("the paid stay moved back onto the part's bed") << 455 << false << true << -2 << true << true;
+    }
+    if (clTestProbes::on("GUESTLESS_SHARE")) {
+        // The same with every person under the stay's main guest: nothing stored
+        // tells her from the guest who held that bed on earlier nights.
+        QTest::newRow("no guests of their own, the part moved onto the paid stay's bed")
+            << 470 << true << true << 2 << true << false;
+        QTest::newRow("no guests of their own, the paid stay moved onto the part's bed")
+            << 480 << false << true << -2 << true << false;
+    }
 }
 
 // Split by persons, one of the two stays moved in its editor: a moved stay
@@ -402,13 +403,13 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables_data()
     QTest::addColumn<bool>("movedBed");  // the later night's guest moved to a free bed before
     QTest::addColumn<bool>("ownGuests"); // each person booked under a guest of her own
     QTest::newRow("on her bed") << 430 << false << false;
-#ifdef LATER_NIGHT_MOVED_BED_PROBE
-    // Her guest number tells her on the other bed.
-    QTest::newRow("moved to another bed") << 520 << true << true;
-#endif
-#ifdef GUESTLESS_SHARE_PROBE
-    QTest::newRow("no guests of their own, moved to another bed") << 490 << true << false;
-#endif
+    if (clTestProbes::on("LATER_NIGHT_MOVED_BED")) {
+        // Her guest number tells her on the other bed.
+        QTest::newRow("moved to another bed") << 520 << true << true;
+    }
+    if (clTestProbes::on("GUESTLESS_SHARE")) {
+        QTest::newRow("no guests of their own, moved to another bed") << 490 << true << false;
+    }
 }
 
 void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
