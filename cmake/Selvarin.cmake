@@ -64,16 +64,30 @@ endfunction()
 # function runs exactly once, new ones included, with nothing to keep here.
 # A function named in ALONE, one that by itself runs nearly as long as a
 # part may take under the sanitizers, gets a part of its own.
+#
+# selvarin_add_test(<name> PROGRAM <program> PROBES <probe> ...)
+# The test <name> runs the test program <program> of the same folder with
+# the cases of the probes named (tests/support/clTestProbes.h): a program
+# built from one source with its probes' cases compiles and links once.
 function(selvarin_add_test name)
-    cmake_parse_arguments(ARG "" "PARTS" "SOURCES;LIBS;ALONE" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE selvarin_build Qt5::Test ${ARG_LIBS})
-    _selvarin_test_moc(${name} ${ARG_SOURCES})
-    # A test includes its moc output in its own source, which leaves the moc
-    # file collected for the program empty; it compiles in no time without
-    # the precompiled header and in a second with it.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    cmake_parse_arguments(ARG "" "PARTS;PROGRAM" "SOURCES;LIBS;ALONE;PROBES" ${ARGN})
+    set(_program ${name})
+    set(_environment QT_QPA_PLATFORM=offscreen SELVARIN_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+        SELVARIN_BINARY_DIR=${CMAKE_BINARY_DIR})
+    if(ARG_PROGRAM)
+        set(_program ${ARG_PROGRAM})
+        list(JOIN ARG_PROBES "," _probes)
+        list(APPEND _environment SELVARIN_PROBES=${_probes})
+    else()
+        add_executable(${name} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE selvarin_build Qt5::Test ${ARG_LIBS})
+        _selvarin_test_moc(${name} ${ARG_SOURCES})
+        # A test includes its moc output in its own source, which leaves the
+        # moc file collected for the program empty; it compiles in no time
+        # without the precompiled header and in a second with it.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     if(ARG_PARTS GREATER 1)
         set(_tests "")
         set(_alone "")
@@ -84,14 +98,14 @@ function(selvarin_add_test name)
         foreach(_part RANGE 1 ${ARG_PARTS})
             set(_test ${name}_part${_part}of${ARG_PARTS})
             add_test(NAME ${_test} COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/test-part
-                $<TARGET_FILE:${name}> ${_part} ${ARG_PARTS} ${_alone})
+                $<TARGET_FILE:${_program}> ${_part} ${ARG_PARTS} ${_alone})
             list(APPEND _tests ${_test})
         endforeach()
         # A clean build has no measured durations yet; these start first.
         set_tests_properties(${_tests} PROPERTIES COST 100)
     else()
         set(_tests ${name})
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${_program})
     endif()
     # Sanitized code runs several times slower; the suite's longest programs
     # would otherwise be cut off on a busy machine.
@@ -99,9 +113,13 @@ function(selvarin_add_test name)
     if(SELVARIN_SANITIZE OR SELVARIN_FUZZ)
         set(_timeout 1500)
     endif()
-    set_tests_properties(${_tests} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SELVARIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};SELVARIN_BINARY_DIR=${CMAKE_BINARY_DIR}"
-        TIMEOUT ${_timeout})
+    set_tests_properties(${_tests} PROPERTIES ENVIRONMENT "${_environment}" TIMEOUT ${_timeout})
+    # tests/costs.txt: the long ones start first on a clean build too.
+    foreach(_test IN LISTS _tests)
+        if(DEFINED SELVARIN_COST_${_test})
+            set_tests_properties(${_test} PROPERTIES COST ${SELVARIN_COST_${_test}})
+        endif()
+    endforeach()
 endfunction()
 
 # selvarin_folder_library(<target> [LIBS ...])

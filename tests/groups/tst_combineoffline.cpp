@@ -3,6 +3,7 @@
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
+#include "clTestProbes.h"
 
 #include <QtTest>
 
@@ -170,14 +171,12 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
     QCOMPARE(serverPaid(otherId, text), QString("0.00"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
     QCOMPARE(clOfflineConflict::all(*db()).size(), listedBefore);
-#ifdef PAID_THERE_FOLLOWS_THE_GUEST_PROBE
     // The other desk's money on the other went with the guest too: the
     // cancelled other holds none of it, unnamed in any list.
-    if (paidThere == QLatin1String("other")) {
+    if (clTestProbes::on("PAID_THERE_FOLLOWS_THE_GUEST") && paidThere == QLatin1String("other")) {
         QCOMPARE(serverPaid(keptId, "desk2"), QString("15.00"));
         QCOMPARE(serverPaid(otherId, "desk2"), QString("0.00"));
     }
-#endif
 }
 
 void tst_combineoffline::combinedOnlineWhileTheMoneyWaits_data()

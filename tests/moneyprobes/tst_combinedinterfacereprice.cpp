@@ -5,6 +5,7 @@
 #include "clReservationCombine.h"
 #include "clSplitParts.h"
 #include "clStayPricing.h"
+#include "clTestProbes.h"
 #include "sqlText.h"
 
 #include <QtTest>
@@ -59,9 +60,9 @@ void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing_data
     QTest::addColumn<bool>("paidInItsSplit"); // ... and split: the payment stays with the other part
     QTest::newRow("the other from the tables") << 300 << false << false;
     QTest::newRow("the other paid by its own interface") << 303 << true << false;
-#ifdef SPLIT_PART_PROBE
-    QTest::newRow("the other split from a stay its interface paid") << 306 << true << true;
-#endif
+    if (clTestProbes::on("SPLIT_PART")) {
+        QTest::newRow("the other split from a stay its interface paid") << 306 << true << true;
+    }
 }
 
 void tst_combinedinterfacereprice::joinedPersonKeepsTheTablesAfterRepricing()

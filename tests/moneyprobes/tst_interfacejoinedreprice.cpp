@@ -5,6 +5,7 @@
 #include "clEditorTestCase.h"
 #include "clDateEditWithPopup.h"
 #include "clReplayStation.h"
+#include "clTestProbes.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,10 +74,10 @@ void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables_data()
     // Taken out of a split and back, the paid persons come after her.
     QTest::newRow("paid persons numbered after her")
         << 355 << QStringList{QString(), "21.30", "21.30"} << QList<int>{3} << 0 << 1 << "48.99" << 0;
-#ifdef MOVED_LONGER_STAY_PROBE
-    // Moved on the longer stay, every person is priced from the tables.
-    QTest::newRow("lengthened, saved, moved a day, back") << 325 << two << QList<int>{3} << 0 << 2 << "85.20" << 1;
-#endif
+    if (clTestProbes::on("MOVED_LONGER_STAY")) {
+        // Moved on the longer stay, every person is priced from the tables.
+        QTest::newRow("lengthened, saved, moved a day, back") << 325 << two << QList<int>{3} << 0 << 2 << "85.20" << 1;
+    }
 }
 
 void tst_interfacejoinedreprice::joinedPersonStaysOnTheTables()

@@ -4,6 +4,7 @@
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clReplayStation.h"
+#include "clTestProbes.h"
 #include "moCommon.h"
 
 #include <QLineEdit>
@@ -42,37 +43,37 @@ void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables_data()
     // against it, 53.889.
     QTest::newRow("one night") << 340 << "21.30" << QList<int>{1} << "48.99" << "85.20" << 1 << QString();
     QTest::newRow("hostel's own prices, one night") << 350 << "23.43" << QList<int>{1} << "53.89" << "85.20" << 1 << QString();
-#ifdef SHORTENED_AND_BACK_PROBE
-    QTest::newRow("one night, saved, two again") << 345 << "21.30" << QList<int>{1, 2} << "85.20" << "85.20" << 1 << QString();
-    QTest::newRow("hostel's own prices, one night, saved, two again")
-        << 355 << "23.43" << QList<int>{1, 2} << "93.72" << "85.20" << 1 << QString();
-    QTest::newRow("hostel's own prices, three nights, saved, two again")
-        << 360 << "23.43" << QList<int>{3, 2} << "93.72" << "85.20" << 1 << QString();
-#endif
-#ifdef ROUNDED_SCALE_PROBE
-    // 93.80 against 85.20 makes the night 53.935...: stored as 53.94, it
-    // must not carry its rounding into the two nights given back.
-    QTest::newRow("hostel's own prices of a rounded night, one night, saved, two again")
-        << 365 << "23.45" << QList<int>{1, 2} << "93.80" << "85.20" << 1 << QString();
-    QTest::newRow("hostel's own prices of another rounded night, one night, saved, two again")
-        << 370 << "23.48" << QList<int>{1, 2} << "93.92" << "85.20" << 1 << QString();
-#endif
-#ifdef WITHHELD_COMMISSION_PROBE
-    // The interface paid 100.00 and withheld its 15.00: the two persons'
-    // two nights cost 85.00, scaled by the hostel's own 110.00 (27.50 a
-    // person and night) against the 100.00 paid: 93.50.
-    QTest::newRow("commission withheld, three nights, saved, two again")
-        << 375 << "27.50" << QList<int>{3, 2} << "93.50" << "100.00" << -1 << QString();
-    QTest::newRow("commission withheld, one night, saved, two again")
-        << 380 << "27.50" << QList<int>{1, 2} << "93.50" << "100.00" << -1 << QString();
-#endif
-#ifdef RECORDED_NET_PROBE
-    // The hostel's own 93.72 as the booking recorded it with a decimal
-    // comma: the two persons' night is 53.89 all the same, not 93 against
-    // 85.20 (53.48).
-    QTest::newRow("recorded net with a decimal comma, one night")
-        << 385 << "23.43" << QList<int>{1} << "53.89" << "85.20" << 1 << "93,72";
-#endif
+    if (clTestProbes::on("SHORTENED_AND_BACK")) {
+        QTest::newRow("one night, saved, two again") << 345 << "21.30" << QList<int>{1, 2} << "85.20" << "85.20" << 1 << QString();
+        QTest::newRow("hostel's own prices, one night, saved, two again")
+            << 355 << "23.43" << QList<int>{1, 2} << "93.72" << "85.20" << 1 << QString();
+        QTest::newRow("hostel's own prices, three nights, saved, two again")
+            << 360 << "23.43" << QList<int>{3, 2} << "93.72" << "85.20" << 1 << QString();
+    }
+    if (clTestProbes::on("ROUNDED_SCALE")) {
+        // 93.80 against 85.20 makes the night 53.935...: stored as 53.94, it
+        // must not carry its rounding into the two nights given back.
+        QTest::newRow("hostel's own prices of a rounded night, one night, saved, two again")
+            << 365 << "23.45" << QList<int>{1, 2} << "93.80" << "85.20" << 1 << QString();
+        QTest::newRow("hostel's own prices of another rounded night, one night, saved, two again")
+            << 370 << "23.48" << QList<int>{1, 2} << "93.92" << "85.20" << 1 << QString();
+    }
+    if (clTestProbes::on("WITHHELD_COMMISSION")) {
+        // The interface paid 100.00 and withheld its 15.00: the two persons'
+        // two nights cost 85.00, scaled by the hostel's own 110.00 (27.50 a
+        // person and night) against the 100.00 paid: 93.50.
+        QTest::newRow("commission withheld, three nights, saved, two again")
+            << 375 << "27.50" << QList<int>{3, 2} << "93.50" << "100.00" << -1 << QString();
+        QTest::newRow("commission withheld, one night, saved, two again")
+            << 380 << "27.50" << QList<int>{1, 2} << "93.50" << "100.00" << -1 << QString();
+    }
+    if (clTestProbes::on("RECORDED_NET")) {
+        // The hostel's own 93.72 as the booking recorded it with a decimal
+        // comma: the two persons' night is 53.89 all the same, not 93 against
+        // 85.20 (53.48).
+        QTest::newRow("recorded net with a decimal comma, one night")
+            << 385 << "23.43" << QList<int>{1} << "53.89" << "85.20" << 1 << "93,72";
+    }
 }
 
 void tst_interfacescaledreprice::scaledPaymentLeavesHerOnTheTables()

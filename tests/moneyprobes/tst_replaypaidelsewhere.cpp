@@ -10,6 +10,7 @@
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationSplitter.h"
+#include "clTestProbes.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -644,51 +645,51 @@ void tst_replaypaidelsewhere::typedBeforeASplitOfflineIsBookedOnce_data()
                                           << 0 << "" << 0;
     QTest::newRow("payment, paid there") << 528 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << ""
                                          << 0 << "" << 0;
-#ifdef MOVED_CREDIT_HELD_PROBE
-    const int save = QMessageBox::Save;
-    const int other = QMessageBox::Discard;
-    QTest::newRow("refund, refunded and cancelled there")
-        << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there" << 0 << "" << 0;
-    QTest::newRow("payment, paid and cancelled there")
-        << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0 << "" << 0;
-    QTest::newRow("refund, refunded there, refused")
-        << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused" << 0 << "" << 0;
-    QTest::newRow("payment, paid there, refused")
-        << 222 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << "" << 0;
-    QTest::newRow("payment, paid there, cancelled here")
-        << 228 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << "" << 0;
-    QTest::newRow("payment, paid there, kept")
-        << 234 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << save << "60.00" << 0;
-    QTest::newRow("payment, paid there, other version")
-        << 240 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << other << "50.00" << 0;
-    QTest::newRow("payment, paid and cancelled there, kept")
-        << 246 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << save << "60.00" << 0;
-    QTest::newRow("payment, paid and cancelled there, other version")
-        << 252 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << other << "50.00" << 0;
-    QTest::newRow("payment, paid there, cancelled here, kept")
-        << 258 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << save << "60.00" << 0;
-    QTest::newRow("payment, paid there, cancelled here, other version")
-        << 6 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << other << "50.00" << 0;
-    QTest::newRow("payment, paid there, refused, kept")
-        << 12 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << save << "60.00" << 0;
-    QTest::newRow("payment, paid there, refused, other version")
-        << 18 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << other << "50.00" << 0;
-    // An answer of the replay's sends lost after the server stored it.
-    for (int lost = 1; lost <= 3; ++lost) {
-        const QByteArray n = QByteArray::number(lost);
-        QTest::newRow(("payment, paid there, answer lost " + n).constData())
-            << 24 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << 0 << "" << lost;
-        QTest::newRow(("payment, paid and cancelled there, answer lost " + n).constData())
-            << 54 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0
-            << "" << lost;
-        QTest::newRow(("payment, paid there, cancelled here, answer lost " + n).constData())
-            << 84 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << ""
-            << lost;
-        QTest::newRow(("payment, paid there, refused, answer lost " + n).constData())
-            << 114 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << ""
-            << lost;
+    if (clTestProbes::on("MOVED_CREDIT_HELD")) {
+        const int save = QMessageBox::Save;
+        const int other = QMessageBox::Discard;
+        QTest::newRow("refund, refunded and cancelled there")
+            << 204 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "cancelled there" << 0 << "" << 0;
+        QTest::newRow("payment, paid and cancelled there")
+            << 210 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0 << "" << 0;
+        QTest::newRow("refund, refunded there, refused")
+            << 216 << "100.00" << "-20.00" << true << "40.00" << "40.00" << 1 << "refused" << 0 << "" << 0;
+        QTest::newRow("payment, paid there, refused")
+            << 222 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << "" << 0;
+        QTest::newRow("payment, paid there, cancelled here")
+            << 228 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << "" << 0;
+        QTest::newRow("payment, paid there, kept")
+            << 234 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << save << "60.00" << 0;
+        QTest::newRow("payment, paid there, other version")
+            << 240 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << other << "50.00" << 0;
+        QTest::newRow("payment, paid and cancelled there, kept")
+            << 246 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << save << "60.00" << 0;
+        QTest::newRow("payment, paid and cancelled there, other version")
+            << 252 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << other << "50.00" << 0;
+        QTest::newRow("payment, paid there, cancelled here, kept")
+            << 258 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << save << "60.00" << 0;
+        QTest::newRow("payment, paid there, cancelled here, other version")
+            << 6 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << other << "50.00" << 0;
+        QTest::newRow("payment, paid there, refused, kept")
+            << 12 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << save << "60.00" << 0;
+        QTest::newRow("payment, paid there, refused, other version")
+            << 18 << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << other << "50.00" << 0;
+        // An answer of the replay's sends lost after the server stored it.
+        for (int lost = 1; lost <= 3; ++lost) {
+            const QByteArray n = QByteArray::number(lost);
+            QTest::newRow(("payment, paid there, answer lost " + n).constData())
+                << 24 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "" << 0 << "" << lost;
+            QTest::newRow(("payment, paid and cancelled there, answer lost " + n).constData())
+                << 54 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled there" << 0
+                << "" << lost;
+            QTest::newRow(("payment, paid there, cancelled here, answer lost " + n).constData())
+                << 84 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "cancelled" << 0 << ""
+                << lost;
+            QTest::newRow(("payment, paid there, refused, answer lost " + n).constData())
+                << 114 + 6 * lost << "70.00" << "10.00" << true << "50.00" << "30.00" << 1 << "refused" << 0 << ""
+                << lost;
+        }
     }
-#endif
 }
 
 // Two persons for two nights at 20.00 a night, due 80.00. With a deposit of

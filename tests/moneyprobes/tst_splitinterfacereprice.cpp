@@ -11,6 +11,7 @@
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
 #include "clWalkBeds.h"
+#include "clTestProbes.h"
 #include "ReservationPersonenView.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
@@ -115,11 +116,11 @@ void tst_splitinterfacereprice::partKeepsItsShare()
     recalculate(dialog, resNr);
     QCOMPARE(storedPrices(resNr), QString("21.30"));
     QCOMPARE(storedNet(resNr), QString("42.60"));
-#ifdef PART_SHARE_PROBE
-    // The other person the interface paid for keeps the other half.
-    recalculate(dialog, partNr);
-    QCOMPARE(storedNet(partNr), QString("42.60"));
-#endif
+    if (clTestProbes::on("PART_SHARE")) {
+        // The other person the interface paid for keeps the other half.
+        recalculate(dialog, partNr);
+        QCOMPARE(storedNet(partNr), QString("42.60"));
+    }
 }
 
 void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables_data()
@@ -131,12 +132,12 @@ void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables_data()
     // (85.20 - 12.78 + 2 * 12.78) / 2 = 48.99 for the two persons' night.
     QTest::newRow("split by date") << "radioButtonAnkunft" << 330 << "21.30" << "48.99";
     QTest::newRow("split into nights") << "radioButtonEveryNight" << 335 << "21.30" << "48.99";
-#ifdef SCALED_SPLIT_PROBE
-    // The hostel scales the interface's prices by its own 93.72 against
-    // the interface's 85.20: 48.99 * 1.10 = 53.889.
-    QTest::newRow("hostel's own prices, split by date") << "radioButtonAnkunft" << 375 << "23.43" << "53.89";
-    QTest::newRow("hostel's own prices, split into nights") << "radioButtonEveryNight" << 380 << "23.43" << "53.89";
-#endif
+    if (clTestProbes::on("SCALED_SPLIT")) {
+        // The hostel scales the interface's prices by its own 93.72 against
+        // the interface's 85.20: 48.99 * 1.10 = 53.889.
+        QTest::newRow("hostel's own prices, split by date") << "radioButtonAnkunft" << 375 << "23.43" << "53.89";
+        QTest::newRow("hostel's own prices, split into nights") << "radioButtonEveryNight" << 380 << "23.43" << "53.89";
+    }
 }
 
 void tst_splitinterfacereprice::joinerOfTheFirstNightPaysTheTables()
@@ -189,9 +190,9 @@ void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment_data()
     QTest::newRow("taken back") << 365 << true << false << false;
     QTest::newRow("combined into another paid stay") << 370 << false << false << false;
     QTest::newRow("split off offline, taken back") << 390 << true << false << true;
-#ifdef TAKEN_BACK_INTO_PART_PROBE
-    QTest::newRow("taken back, the part selected first") << 385 << true << true << false;
-#endif
+    if (clTestProbes::on("TAKEN_BACK_INTO_PART")) {
+        QTest::newRow("taken back, the part selected first") << 385 << true << true << false;
+    }
 }
 
 void tst_splitinterfacereprice::splitOffPersonSharesOnlyHerPayment()
@@ -319,35 +320,35 @@ void tst_splitinterfacereprice::movedPartKeepsItsShare_data()
         << 410 << true << true << 2 << QString() << QList<int>() << false;
     QTest::newRow("split off in the persons table, the paid stay moved back")
         << 420 << false << true << -2 << QString() << QList<int>() << false;
-#ifdef MOVED_ONTO_OTHER_BED_PROBE
-    // On those other nights the bed the other stay's guest sleeps in is
-    // free: a guest put there is still the one the part was split off for,
-    // each under a guest of her own.
-    QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
-        << 445 << true << true << 2 << "menu" << QList<int>{1, 2} << false;
-    QTest::newRow("the paid stay moved back onto the part's bed")
-        << 455 << false << true << -2 << "menu" << QList<int>{1, 2} << false;
-    // The main guest who booked sleeps in the stay herself and is split off.
-    QTest::newRow("the booker's part moved past the paid nights onto the paid stay's bed")
-        << 525 << true << true << 2 << "menu" << QList<int>{1, 0} << false;
-    // A mother books her child under her own guest number.
-    QTest::newRow("two persons under one guest of their own, the part moved")
-        << 425 << true << true << 1 << QString() << QList<int>{1, 1} << false;
-#endif
-#ifdef GUESTLESS_SHARE_PROBE
-    // The same with every person under the stay's main guest: her mark
-    // tells her from the guest who held that bed on earlier nights.
-    QTest::newRow("no guests of their own, the part moved onto the paid stay's bed")
-        << 470 << true << true << 2 << "menu" << QList<int>() << false;
-    QTest::newRow("no guests of their own, the paid stay moved onto the part's bed")
-        << 480 << false << true << -2 << "menu" << QList<int>() << false;
-    QTest::newRow("no guests of their own, split by persons, the part moved onto the paid stay's bed")
-        << 435 << true << false << 2 << "menu" << QList<int>() << false;
-    QTest::newRow("no guests of their own, the part dragged in the grid onto the paid stay's bed")
-        << 340 << true << true << 2 << "grid" << QList<int>() << false;
-    QTest::newRow("no guests of their own, split off offline, the part moved onto the paid stay's bed")
-        << 350 << true << true << 2 << "menu" << QList<int>() << true;
-#endif
+    if (clTestProbes::on("MOVED_ONTO_OTHER_BED")) {
+        // On those other nights the bed the other stay's guest sleeps in is
+        // free: a guest put there is still the one the part was split off for,
+        // each under a guest of her own.
+        QTest::newRow("the part moved past the paid nights onto the paid stay's bed")
+            << 445 << true << true << 2 << "menu" << QList<int>{1, 2} << false;
+        QTest::newRow("the paid stay moved back onto the part's bed")
+            << 455 << false << true << -2 << "menu" << QList<int>{1, 2} << false;
+        // The main guest who booked sleeps in the stay herself and is split off.
+        QTest::newRow("the booker's part moved past the paid nights onto the paid stay's bed")
+            << 525 << true << true << 2 << "menu" << QList<int>{1, 0} << false;
+        // A mother books her child under her own guest number.
+        QTest::newRow("two persons under one guest of their own, the part moved")
+            << 425 << true << true << 1 << QString() << QList<int>{1, 1} << false;
+    }
+    if (clTestProbes::on("GUESTLESS_SHARE")) {
+        // The same with every person under the stay's main guest: her mark
+        // tells her from the guest who held that bed on earlier nights.
+        QTest::newRow("no guests of their own, the part moved onto the paid stay's bed")
+            << 470 << true << true << 2 << "menu" << QList<int>() << false;
+        QTest::newRow("no guests of their own, the paid stay moved onto the part's bed")
+            << 480 << false << true << -2 << "menu" << QList<int>() << false;
+        QTest::newRow("no guests of their own, split by persons, the part moved onto the paid stay's bed")
+            << 435 << true << false << 2 << "menu" << QList<int>() << false;
+        QTest::newRow("no guests of their own, the part dragged in the grid onto the paid stay's bed")
+            << 340 << true << true << 2 << "grid" << QList<int>() << false;
+        QTest::newRow("no guests of their own, split off offline, the part moved onto the paid stay's bed")
+            << 350 << true << true << 2 << "menu" << QList<int>() << true;
+    }
 }
 
 // Split by persons, one of the two stays moved in its editor: a moved stay
@@ -425,17 +426,17 @@ void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables_data()
     QTest::addColumn<QList<int>>("guests");  // each person's guest (interfacePaidStay)
     QTest::addColumn<QString>("mode");       // how the part is split
     QTest::newRow("on her bed") << 430 << false << QList<int>() << "radioButtonAnkunft";
-#ifdef LATER_NIGHT_MOVED_BED_PROBE
-    // Each person under a guest of her own.
-    QTest::newRow("moved to another bed") << 520 << true << QList<int>{1, 2, 3} << "radioButtonAnkunft";
-#endif
-#ifdef GUESTLESS_SHARE_PROBE
-    // Her mark tells her on the other bed.
-    QTest::newRow("no guests of their own, moved to another bed")
-        << 490 << true << QList<int>() << "radioButtonAnkunft";
-    QTest::newRow("no guests of their own, split into nights, moved to another bed")
-        << 460 << true << QList<int>() << "radioButtonEveryNight";
-#endif
+    if (clTestProbes::on("LATER_NIGHT_MOVED_BED")) {
+        // Each person under a guest of her own.
+        QTest::newRow("moved to another bed") << 520 << true << QList<int>{1, 2, 3} << "radioButtonAnkunft";
+    }
+    if (clTestProbes::on("GUESTLESS_SHARE")) {
+        // Her mark tells her on the other bed.
+        QTest::newRow("no guests of their own, moved to another bed")
+            << 490 << true << QList<int>() << "radioButtonAnkunft";
+        QTest::newRow("no guests of their own, split into nights, moved to another bed")
+            << 460 << true << QList<int>() << "radioButtonEveryNight";
+    }
 }
 
 void tst_splitinterfacereprice::laterNightOfASplitOffPartPaysTheTables()
