@@ -229,7 +229,9 @@ QList<DlgGroupingReservationBase::GroupMember> DlgGroupingReservationBase::readM
 // user did not book this one over it, nothing more is booked: that station
 // has most likely paid the group. A credit leaves the members paid over
 // only as far as it arrived at the members booked before them, so that a
-// payment stopped halfway moves no credit out of the group's books.
+// payment stopped halfway moves no credit out of the group's books; and
+// what arrived but did not leave (another station gave it back meanwhile)
+// is taken back, so that no member holds a credit nothing backs.
 QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &members, const QString &amount,
                                                    const clPaymentDict &payment, bool charged)
 {
@@ -245,6 +247,7 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
     QStringList notBooked;
     QString arrived = QStringLiteral("0.00");
     QList<const GroupMember *> givers;
+    QList<std::pair<int, QString>> credited;
     for (const GroupMember &member : members) {
         if (!shares.contains(member.number))
             continue;
@@ -264,8 +267,10 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
             failures << entryOf(member.number, share);
         else if (booked == Booking::PaidElsewhere)
             notBooked << entryOf(member.number, share);
-        else
+        else if (!clDecimalString::isZero(share.moved)) {
             arrived = clDecimalString::add(arrived, share.moved);
+            credited.append({member.number, share.moved});
+        }
     }
     for (const GroupMember *member : qAsConst(givers)) {
         clGroupShares::Share share = shares.value(member->number);
@@ -273,12 +278,14 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
         share.moved = clDecimalString::isNegative(clDecimalString::subtract(arrived, given))
                           ? clDecimalString::subtract(QStringLiteral("0"), arrived)
                           : share.moved;
-        arrived = clDecimalString::add(arrived, share.moved);
         if (clDecimalString::isZero(share.moved))
             continue;
-        if (bookMember(member->record, payment, share, true) != Booking::Stored)
-            failures << entryOf(member->number, share);
+        // A credit that did not leave is taken back below, whatever stopped it.
+        if (bookMember(member->record, payment, share, true) == Booking::Stored)
+            arrived = clDecimalString::add(arrived, share.moved);
     }
+    if (!clDecimalString::isZero(arrived))
+        failures << takeBackCredit(credited, arrived);
     if (!notBooked.isEmpty())
         showMessage(tr("Another station booked a payment on the group while this one was booked. Nothing more "
                        "was booked for these reservations:\n\n%1\n\nThe group shows its dues as they stand now.")
@@ -287,12 +294,69 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
     return failures;
 }
 
+// The credit that arrived at members but did not leave the members paid
+// over goes back, from the last member it reached: each of them then owes
+// what the credit would have paid. The way back is an entry of its own, as
+// the move was, and is stored whatever another station changed meanwhile:
+// it only undoes what this payment wrote. The members it could not be
+// stored on, for booking by hand.
+QStringList DlgGroupingReservationBase::takeBackCredit(const QList<std::pair<int, QString>> &credited,
+                                                       QString unbacked)
+{
+    clDB &db = *clDB::instance();
+    QStringList failures;
+    QStringList takenBack;
+    for (auto taker = credited.crbegin(); taker != credited.crend() && !clDecimalString::isZero(unbacked); ++taker) {
+        const QString back = clDecimalString::isNegative(clDecimalString::subtract(unbacked, taker->second))
+                                 ? unbacked
+                                 : taker->second;
+        unbacked = clDecimalString::subtract(unbacked, back);
+        const QString entry = QStringLiteral("%1: %2").arg(taker->first).arg(clDecimalString::roundDefault(back));
+        const clReservationDict stored = db.GetReservation(taker->first);
+        clReservationDict record = stored;
+        clMovedCredit::append(record, clDecimalString::subtract(QStringLiteral("0"), back), tr("Credit taken back"));
+        if (clCrossChange::storeReservation(db, record, stored, this) > 0)
+            takenBack << entry;
+        else
+            failures << entry;
+    }
+    if (!takenBack.isEmpty())
+        showMessage(tr("Another station changed a member paid over while the group's payment moved its credit, "
+                       "and the credit stayed there. It was taken back from these reservations, which owe it "
+                       "again:\n\n%1").arg(takenBack.join(QLatin1Char('\n'))),
+                    QMessageBox::Information, QMessageBox::Ok);
+    return failures;
+}
+
+// A payment met by a version that owes less may be the one booked there; a
+// credit met by another version may have been given back there.
+clCrossChange::Explanation DlgGroupingReservationBase::heldExplanation(int resNr, const clGroupShares::Share &share)
+{
+    if (!clDecimalString::isNegative(share.moved))
+        return {tr("Another station booked a payment on reservation %1 or cancelled it while the group's payment "
+                   "waited. Keep your version to book this payment as well; the other version and Back book "
+                   "nothing of it.")
+                    .arg(resNr),
+                tr("GroupPaymentMetOwnVersion %1").arg(resNr)};
+    const QString credit =
+        clDecimalString::roundDefault(clDecimalString::subtract(QStringLiteral("0"), share.moved));
+    return {tr("Another station changed reservation %1 while the group's payment moved its credit of %2; it may "
+               "have given that credit back. Keep your version to move the credit all the same; the other version "
+               "and Back move nothing.")
+                .arg(resNr)
+                .arg(credit),
+            tr("GroupCreditMetOwnVersion %1 %2").arg(resNr).arg(credit)};
+}
+
 // The member's money and the credit moved to or from it as entries of its
 // record, saved with the hold. A payment the desk takes now is booked
 // whatever another station changed meanwhile, as the editor books it, and
 // so is the charge of a card, which has taken the money. But a version
 // that owes less than the one shown may hold the same payment booked at the
-// other station: then the question's default and "Back" book nothing.
+// other station: then the question's default and "Back" book nothing. A
+// credit that leaves a member is no money taken: the other station may
+// have given it back in cash meanwhile, so it is asked in the same way and
+// leaves only when the user keeps this version.
 DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const clReservationDict &shown,
                                                                            const clPaymentDict &payment,
                                                                            const clGroupShares::Share &share,
@@ -309,17 +373,13 @@ DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const
     int number = db.UpdateReservationUnlessChanged(record, held, shown);
     if (!held.isEmpty()) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, QStringLiteral("server_"));
-        if (charged || !duesDroppedThere(shown, theirs))
+        const bool givesCredit = clDecimalString::isNegative(share.moved);
+        if (!givesCredit && (charged || !duesDroppedThere(shown, theirs)))
             return clCrossChange::resolveReservation(db, record, shown, held, this) != 0 ? Booking::Stored
                                                                                          : Booking::Failed;
         bool otherKept = false;
         const int resNr = shown.value(QStringLiteral("res_nr")).toInt();
-        const clCrossChange::Explanation explanation = {
-            tr("Another station booked a payment on reservation %1 or cancelled it while the group's payment "
-               "waited. Keep your version to book this payment as well; the other version and Back book "
-               "nothing of it.")
-                .arg(resNr),
-            tr("GroupPaymentMetOwnVersion %1").arg(resNr)};
+        const clCrossChange::Explanation explanation = heldExplanation(resNr, share);
         number = clCrossChange::resolveStep(db, record, shown, held, explanation, otherKept, this);
         if (otherKept)
             return Booking::PaidElsewhere;

@@ -2369,6 +2369,26 @@ Die Gruppe zeigt ihre offenen Beträge, wie sie jetzt stehen.</translation>
         <translation>Diese Station selbst hat eine neuere Fassung der Reservierung %1 gespeichert, während die Zahlung der Gruppe wartete, etwa bei einer Speicherung, deren Antwort verloren ging; sie kann eine Zahlung oder eine Stornierung enthalten. Behalten Sie Ihre Fassung, um diese Zahlung zusätzlich zu buchen; die Fassung auf dem Server und Zurück buchen nichts davon.</translation>
     </message>
     <message>
+        <source>Another station changed reservation %1 while the group's payment moved its credit of %2; it may have given that credit back. Keep your version to move the credit all the same; the other version and Back move nothing.</source>
+        <translation>Eine andere Station hat Reservierung %1 geändert, während die Zahlung der Gruppe ihr Guthaben von %2 verschob; sie hat dieses Guthaben vielleicht ausgezahlt. Behalten Sie Ihre Fassung, um das Guthaben trotzdem zu verschieben; die andere Fassung und Zurück verschieben nichts.</translation>
+    </message>
+    <message>
+        <source>GroupCreditMetOwnVersion %1 %2</source>
+        <translation>Diese Station selbst hat eine neuere Fassung der Reservierung %1 gespeichert, während die Zahlung der Gruppe ihr Guthaben von %2 verschob, etwa bei einer Speicherung, deren Antwort verloren ging; sie hat dieses Guthaben vielleicht ausgezahlt. Behalten Sie Ihre Fassung, um das Guthaben trotzdem zu verschieben; die Fassung auf dem Server und Zurück verschieben nichts.</translation>
+    </message>
+    <message>
+        <source>Another station changed a member paid over while the group's payment moved its credit, and the credit stayed there. It was taken back from these reservations, which owe it again:
+
+%1</source>
+        <translation>Eine andere Station hat ein überzahltes Mitglied geändert, während die Zahlung der Gruppe sein Guthaben verschob, und das Guthaben blieb dort. Es wurde von diesen Reservierungen zurückgenommen, die es wieder schulden:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Credit taken back</source>
+        <translation>Guthaben zurückgenommen</translation>
+    </message>
+    <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
         <translation>Die offenen Beträge der Gruppe sind auf %1 gesunken, während die Karte belastet wurde. Die Belastung von %2 übersteigt sie um %3; dieser Betrag wird auf Reservierung %4 gebucht.</translation>
     </message>

@@ -2369,6 +2369,26 @@ The group shows its dues as they stand now.</translation>
         <translation>This station itself stored a newer version of reservation %1 while the group&apos;s payment waited, for example by a save whose answer was lost; it may hold a payment or a cancellation. Keep your version to book this payment as well; the version on the server and Back book nothing of it.</translation>
     </message>
     <message>
+        <source>Another station changed reservation %1 while the group's payment moved its credit of %2; it may have given that credit back. Keep your version to move the credit all the same; the other version and Back move nothing.</source>
+        <translation>Another station changed reservation %1 while the group&apos;s payment moved its credit of %2; it may have given that credit back. Keep your version to move the credit all the same; the other version and Back move nothing.</translation>
+    </message>
+    <message>
+        <source>GroupCreditMetOwnVersion %1 %2</source>
+        <translation>This station itself stored a newer version of reservation %1 while the group&apos;s payment moved its credit of %2, for example by a save whose answer was lost; it may have given that credit back. Keep your version to move the credit all the same; the version on the server and Back move nothing.</translation>
+    </message>
+    <message>
+        <source>Another station changed a member paid over while the group's payment moved its credit, and the credit stayed there. It was taken back from these reservations, which owe it again:
+
+%1</source>
+        <translation>Another station changed a member paid over while the group&apos;s payment moved its credit, and the credit stayed there. It was taken back from these reservations, which owe it again:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Credit taken back</source>
+        <translation>Credit taken back</translation>
+    </message>
+    <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
         <translation>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</translation>
     </message>

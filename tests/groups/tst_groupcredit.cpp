@@ -5,10 +5,14 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
+#include "clConflictListEntry.h"
 #include "clEditorTestCase.h"
+#include "clKeyIndex.h"
+#include "clOfflineConflict.h"
 #include "clMoneyOracle.h"
 #include "clReplayStation.h"
 #include "clReservationSplitter.h"
+#include "clTestProbes.h"
 #include "moCommon.h"
 
 #include <QComboBox>
@@ -30,6 +34,29 @@ private slots:
     void movedCreditNeverVanishes();
     void splitStoppedHalfwayKeepsTheCredit_data();
     void splitStoppedHalfwayKeepsTheCredit();
+    void creditRefundedThereIsNotMovedAgain_data();
+    void creditRefundedThereIsNotMovedAgain();
+    void refundTypedOverACreditMovedThereIsNotBooked_data();
+    void refundTypedOverACreditMovedThereIsNotBooked();
+    void creditMovedOfflineOverARefundThereWaits_data();
+    void creditMovedOfflineOverARefundThereWaits();
+    void olderServerOverwritingBooksNoMoneyTwice_data();
+    void olderServerOverwritingBooksNoMoneyTwice();
+
+private:
+    // A group of three whose first member paid 20.00 beyond its due; false
+    // when it could not be stored.
+    bool makeGroupWithCredit(int dayOffset, QList<int> &group);
+    // That group opened at its group dialog with the first payment type
+    // chosen; none when that failed.
+    DlgGroupingReservationBase *groupWithCredit(int dayOffset, QList<int> &group);
+    // The other desk gives the first member's 20.00 back in cash, on the
+    // version read; false when the server did not store it.
+    bool refundedThere(const clDict &read);
+    // What the server holds paid on a member, and the credit moved to and
+    // from the group's members, which together must add up to nothing.
+    qint64 paid(int member) const;
+    QString movedEntries(const QList<int> &group, qint64 &moved) const;
 };
 
 void tst_groupcredit::init()
@@ -130,6 +157,249 @@ void tst_groupcredit::splitStoppedHalfwayKeepsTheCredit()
                                     {lastBefore})
                  .toString(),
              QString("0.00"));
+}
+
+bool tst_groupcredit::makeGroupWithCredit(int dayOffset, QList<int> &group)
+{
+    group = makeGroupOfThree(dayOffset);
+    if (group.size() != 3)
+        return false;
+    const QString over = clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(0)).open() + 2000);
+    clReservationDict overpaid = m_station->withPayment(db()->GetReservation(group.at(0)), over, "Anzahlung");
+    return db()->UpdateReservation(overpaid, 0) == group.at(0);
+}
+
+DlgGroupingReservationBase *tst_groupcredit::groupWithCredit(int dayOffset, QList<int> &group)
+{
+    if (!makeGroupWithCredit(dayOffset, group))
+        return nullptr;
+    DlgGroupingReservationBase *dialog = m_editors->open(group.at(0))->groupingDialog();
+    if (dialog)
+        dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    return dialog;
+}
+
+bool tst_groupcredit::refundedThere(const clDict &read)
+{
+    return clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php",
+                                                       m_station->withPayment(read, "-20.00", "refund desk2")));
+}
+
+qint64 tst_groupcredit::paid(int member) const
+{
+    return clMoneyOracle(*m_station).payments(member);
+}
+
+QString tst_groupcredit::movedEntries(const QList<int> &group, qint64 &moved) const
+{
+    moved = 0;
+    QStringList entries;
+    for (int member : group) {
+        const qint64 cents = m_station->serverValue("SELECT CAST(ROUND(IFNULL(SUM(z.betrag), 0) * 100) AS INTEGER)"
+                                                    " FROM tzahlung z JOIN treservation r ON"
+                                                    " r.reservation_id=z.id_reservation WHERE r.res_nr=? AND"
+                                                    " IFNULL(z.id_zahlungsart, 0)=0",
+                                                    {member})
+                                  .toLongLong();
+        moved += cents;
+        entries << QStringLiteral("%1: %2").arg(member).arg(clMoneyOracle::text(cents));
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+void tst_groupcredit::creditRefundedThereIsNotMovedAgain_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter") << 300 << int(Qt::Key_Return) << 0;
+    QTest::newRow("Escape") << 306 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Back") << 312 << 0 << int(QMessageBox::Cancel);
+    QTest::newRow("the other version") << 318 << 0 << int(QMessageBox::Discard);
+}
+
+// The first member paid 20.00 over. This desk presses "Paid" with the
+// group's due filled in, which moves that credit on; the other desk gives
+// the first member its 20.00 back in cash after this desk read the dues.
+// The credit left the till there: unless the desk keeps its version, it is
+// not moved as well, so the first member owes nothing again and no member
+// holds a credit that nothing backs; the desk is told which member owes
+// that credit again.
+void tst_groupcredit::creditRefundedThereIsNotMovedAgain()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(dayOffset, group);
+    QVERIFY(dialog);
+    const qint64 firstDue = clMoneyOracle(*m_station).of(group.at(0)).net;
+    bool refunded = false;
+    m_station->afterNextPass([&] { refunded = refundedThere(db()->GetReservation(group.at(0))); });
+    if (key != 0)
+        m_station->answers().keys.insert("ChangedAtStation", key);
+    else
+        m_station->answers().answers.insert("ChangedAtStation", answer);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+
+    QVERIFY(refunded);
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
+    const QString told = DlgGroupingReservationBase::tr(
+        "Another station changed a member paid over while the group's payment moved its credit, and the credit "
+        "stayed there. It was taken back from these reservations, which owe it again:\n\n%1");
+    QCOMPARE(m_station->answers().shown().last().text, told.arg(QStringLiteral("%1: 20.00").arg(group.at(1))));
+    m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
+}
+
+void tst_groupcredit::refundTypedOverACreditMovedThereIsNotBooked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter") << 330 << int(Qt::Key_Return) << 0;
+    QTest::newRow("Escape") << 336 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Back") << 342 << 0 << int(QMessageBox::Cancel);
+}
+
+// The same the other way round: this desk types the first member's 20.00
+// refund in its editor while the other desk's group payment moves that
+// credit to the second member. At the save the refund may be the credit
+// gone: the question's default, Escape and "Back" book nothing of it.
+void tst_groupcredit::refundTypedOverACreditMovedThereIsNotBooked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QList<int> group;
+    QVERIFY(makeGroupWithCredit(dayOffset, group));
+    QVERIFY(m_station->lockElsewhere(group.at(0)));
+    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    QVERIFY(editor);
+    QCOMPARE(editor->openAmount(), QStringLiteral("-20.00"));
+    const qint64 firstDue = clMoneyOracle(*m_station).of(group.at(0)).net;
+
+    bool movedThere = false;
+    clEditorDriver::typePayment(editor, "-20.00", [&](QWidget *) {
+        movedThere = true;
+        for (int k = 0; k < 2; ++k) {
+            // The moved entries carry no payment type, as a group payment
+            // writes them.
+            const clDict read = db()->GetReservation(group.at(k));
+            clKeyIndex added;
+            while (read.contains(QStringLiteral("p_art") + added.text()))
+                added++;
+            clDict record = m_station->withPayment(read, k == 0 ? "-20.00" : "20.00", "Paid (group) desk2");
+            record.insert(QStringLiteral("p_art") + added.text(), 0);
+            movedThere = movedThere
+                         && clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record));
+        }
+    });
+    QVERIFY(movedThere);
+    if (key != 0)
+        m_station->answers().keys.insert("ReservationChangedElsewhere", key);
+    else
+        m_station->answers().answers.insert("ReservationChangedElsewhere", answer);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue));
+    m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
+}
+
+void tst_groupcredit::creditMovedOfflineOverARefundThereWaits_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("answer");
+    if (!clTestProbes::on("OFFLINE_MOVE_OVER_REFUND"))
+        return;
+    QTest::newRow("Back") << 360 << int(QMessageBox::Cancel);
+    QTest::newRow("the other version") << 366 << int(QMessageBox::Discard);
+}
+
+// Offline, this desk's group payment moves the first member's credit on;
+// during the break the other desk gives that credit back in cash. Back
+// online the replay does not move the credit over the refund unasked, and
+// the list's answers that keep the other version move nothing: the first
+// member owes nothing, no member holds a credit nothing backs.
+void tst_groupcredit::creditMovedOfflineOverARefundThereWaits()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, answer);
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(dayOffset, group);
+    QVERIFY(dialog);
+    const qint64 firstDue = clMoneyOracle(*m_station).of(group.at(0)).net;
+    const clDict read = db()->GetReservation(group.at(0));
+    m_station->goOffline("test");
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    QVERIFY(refundedThere(read));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue));
+    const int given = m_station->answers().defaultAnswer;
+    m_station->answers().defaultAnswer = answer;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
+        if (group.contains(conflict.number))
+            clConflictListEntry::open(conflict.title());
+    }
+    m_station->answers().defaultAnswer = given;
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
+}
+
+void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("refund");
+    if (!clTestProbes::on("OLDER_SERVER"))
+        return;
+    QTest::newRow("credit given back there") << 380 << true;
+    QTest::newRow("member paid there") << 386 << false;
+}
+
+// A server of an older kind stores a change over another station's and
+// only says so afterwards ("crosschange", with the version it overwrote).
+// The group's "Paid" moves the first member's 20.00 credit on while the
+// other desk gives that credit back in cash, or books the second member's
+// due, between this desk's reading of the dues and its writes. Neither the
+// credit nor the money is then booked a second time: the first member
+// owes nothing again, and the second holds its due once.
+void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, refund);
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(dayOffset, group);
+    QVERIFY(dialog);
+    const qint64 firstDue = clMoneyOracle(*m_station).of(group.at(0)).net;
+    const qint64 secondDue = clMoneyOracle(*m_station).of(group.at(1)).net;
+    bool changedThere = false;
+    m_station->afterNextPass([&] {
+        const int member = group.at(refund ? 0 : 1);
+        changedThere = refund ? refundedThere(db()->GetReservation(member))
+                              : clDB::ReplyOk(m_station->sendAsOtherStation(
+                                    "desk2", "updatereservation.php",
+                                    m_station->withPayment(db()->GetReservation(member),
+                                                           clMoneyOracle::text(secondDue), "desk2")));
+    });
+    m_station->faults().ignoreCrossChangeHold(true);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    m_station->faults().ignoreCrossChangeHold(false);
+
+    QVERIFY(changedThere);
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue));
+    QCOMPARE(clMoneyOracle::text(paid(group.at(1))), clMoneyOracle::text(secondDue));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
 }
 
 QTEST_MAIN(tst_groupcredit)
