@@ -1,6 +1,7 @@
 #include "clEditorDriver.h"
 
 #include "DlgEditReservation.h"
+#include "DlgGroupingReservationBase.h"
 #include "DlgSetZusatzStandard.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
@@ -133,6 +134,13 @@ void clEditorDriver::setNights(DlgEditReservation *editor, int nights)
     spin->selectAll();
     QTest::keyClicks(spin, QString::number(nights));
     QTest::keyClick(spin, Qt::Key_Return);
+}
+
+void clEditorDriver::showGroupDialog(DlgEditReservation *editor)
+{
+    if (!editor->groupingDialog() || !editor->groupingDialog()->isVisible())
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pushButtonToggleGrouping")),
+                          Qt::LeftButton);
 }
 
 void clEditorDriver::typeRemark(DlgEditReservation *editor, const QString &text)

@@ -48,6 +48,8 @@ public:
     static void setNights(DlgEditReservation *editor, int nights);
 
     static void typeRemark(DlgEditReservation *editor, const QString &text);
+    // The group dialog beside the editor, opened with its button unless shown.
+    static void showGroupDialog(DlgEditReservation *editor);
     // Puts the focus into the field as a user does: a click at its right
     // end, or Tab from the field before it. True once the field has it.
     static bool enterField(QWidget *field, bool byTab);
