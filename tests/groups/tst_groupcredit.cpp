@@ -42,6 +42,8 @@ private slots:
     void creditMovedOfflineOverARefundThereWaits();
     void olderServerOverwritingBooksNoMoneyTwice_data();
     void olderServerOverwritingBooksNoMoneyTwice();
+    void olderServerTypedPaymentIsNotBookedTwice_data();
+    void olderServerTypedPaymentIsNotBookedTwice();
 
 private:
     // A group of three whose first member paid 20.00 beyond its due; false
@@ -400,6 +402,40 @@ void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice()
     qint64 moved = 0;
     const QString entries = movedEntries(group, moved);
     QVERIFY2(moved == 0, qPrintable(entries));
+}
+
+void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    if (clTestProbes::on("OLDER_SERVER"))
+        QTest::newRow("typed in the editor") << 392;
+}
+
+// The same at the editor: the desk types the first member's due into its
+// payments dialog while the other desk books that due, and saves with Ok.
+// The server of the older kind stores it over the other desk's payment and
+// the desk is only told to check the reservation: the due is paid twice.
+void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice()
+{
+    QFETCH(int, dayOffset);
+    QList<int> group = makeGroupOfThree(dayOffset);
+    QCOMPARE(group.size(), 3);
+    const QString due = clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(0)).open());
+    QVERIFY(m_station->lockElsewhere(group.at(0)));
+    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    QVERIFY(editor);
+    bool paidThere = false;
+    clEditorDriver::typePayment(editor, due, [&](QWidget *) {
+        paidThere = clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "updatereservation.php", m_station->withPayment(db()->GetReservation(group.at(0)), due, "desk2")));
+    });
+    QVERIFY(paidThere);
+    m_station->faults().ignoreCrossChangeHold(true);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    m_station->faults().ignoreCrossChangeHold(false);
+
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), due);
 }
 
 QTEST_MAIN(tst_groupcredit)
