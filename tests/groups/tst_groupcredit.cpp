@@ -317,8 +317,6 @@ void tst_groupcredit::creditMovedOfflineOverARefundThereWaits_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<int>("answer");
-    if (!clTestProbes::on("OFFLINE_MOVE_OVER_REFUND"))
-        return;
     QTest::newRow("Back") << 360 << int(QMessageBox::Cancel);
     QTest::newRow("the other version") << 366 << int(QMessageBox::Discard);
 }
@@ -330,6 +328,8 @@ void tst_groupcredit::creditMovedOfflineOverARefundThereWaits_data()
 // member owes nothing, no member holds a credit nothing backs.
 void tst_groupcredit::creditMovedOfflineOverARefundThereWaits()
 {
+    if (!clTestProbes::on("OFFLINE_MOVE_OVER_REFUND"))
+        QSKIP("run by its own test, disabled while its fault is there");
     QFETCH(int, dayOffset);
     QFETCH(int, answer);
     QList<int> group;
@@ -361,8 +361,6 @@ void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("refund");
-    if (!clTestProbes::on("OLDER_SERVER"))
-        return;
     QTest::newRow("credit given back there") << 380 << true;
     QTest::newRow("member paid there") << 386 << false;
 }
@@ -376,6 +374,8 @@ void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice_data()
 // owes nothing again, and the second holds its due once.
 void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice()
 {
+    if (!clTestProbes::on("OLDER_SERVER"))
+        QSKIP("run by its own test, disabled while its fault is there");
     QFETCH(int, dayOffset);
     QFETCH(bool, refund);
     QList<int> group;
@@ -407,8 +407,7 @@ void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice()
 void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice_data()
 {
     QTest::addColumn<int>("dayOffset");
-    if (clTestProbes::on("OLDER_SERVER"))
-        QTest::newRow("typed in the editor") << 392;
+    QTest::newRow("typed in the editor") << 392;
 }
 
 // The same at the editor: the desk types the first member's due into its
@@ -417,6 +416,8 @@ void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice_data()
 // the desk is only told to check the reservation: the due is paid twice.
 void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice()
 {
+    if (!clTestProbes::on("OLDER_SERVER"))
+        QSKIP("run by its own test, disabled while its fault is there");
     QFETCH(int, dayOffset);
     QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
