@@ -1049,22 +1049,26 @@ bool clOfflineConflict::takeMine(clDB &db) const
 }
 
 // Money a combination moved to another stay before it was sent, listed on
-// the stay it was typed on beside the money booked there meanwhile: kept,
-// it goes where the combination put it, onto that stay as the replica holds
-// it (the guest is there now), never onto the stay the combination
-// cancelled, where it would fall out of the takings the desk sees. The
-// entry as it books then; as it is when it names no such stay, or the
-// replica holds that one no longer.
+// the stay it was typed on beside the money booked there meanwhile, or
+// waiting on a stay a combination at any desk took away since: kept, it
+// goes where the combination put the guest, onto that stay as the replica
+// holds it, never onto the stay the combination cancelled, where it would
+// fall out of the takings the desk sees. The entry as it books then; as it
+// is when the guest is still on its stay, or the replica holds the stay she
+// went to no longer.
 clOfflineConflict clOfflineConflict::onStayMovedTo(clDB &db) const
 {
-    if (other == 0 || !paymentsAlone())
+    if (!paymentsAlone())
         return *this;
-    const clReservationDict stay = stayAsHeld(db, other);
+    const int movedTo = clCombinedStay::stayNow(db, other == 0 ? number : other);
+    if (movedTo == number)
+        return *this;
+    const clReservationDict stay = stayAsHeld(db, movedTo);
     if (!stay.contains(QStringLiteral("res_nr")))
         return *this;
     const QList<clDict> money = clReservationMerge(base, base, mine).myMoney();
     clOfflineConflict moved = *this;
-    moved.number = other;
+    moved.number = movedTo;
     moved.other = 0;
     moved.base = stay;
     moved.theirs = stay;
@@ -1728,6 +1732,13 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         server = serverVersion(reply, QStringLiteral("server_"));
         station = reply.value(QStringLiteral("server_station")).toString();
         stamp = server.value(QStringLiteral("last_update")).toString();
+        // Combined away at another desk since the replica last heard: the
+        // money follows the guest as the server names her stay.
+        if (!cancels && paymentsAlone() && clCombinedStay::keptOf(server) > 0) {
+            clOfflineConflict following = *this;
+            following.other = clCombinedStay::keptOf(server);
+            return following.onStayMovedTo(db).takeMineOfReservation(db);
+        }
     }
     return false;
 }
