@@ -30,6 +30,7 @@ private slots:
     void combinedOnlineWhileTheMoneyWaits();
     void combinedAtAnotherDeskWhileTheMoneyWaits_data();
     void combinedAtAnotherDeskWhileTheMoneyWaits();
+    void paidHereWhileCombinedAtAnotherDesk();
     void aStoppedReplayLeavesNoMoneyNamedWrongly();
 
 private:
@@ -287,6 +288,37 @@ void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits()
     QCOMPARE(serverPaid(money.keptId, text), QString("15.00"));
     QCOMPARE(serverPaid(money.keptId, "desk2"), QString("15.00"));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {money.other}).toInt(), 5);
+}
+
+// Taken here during the break on the other while another desk combined
+// the other into the kept one: the replay lists the change, which met the
+// cancellation, and books the money with the guest on the kept stay, not
+// onto the cancelled other.
+void tst_combineoffline::paidHereWhileCombinedAtAnotherDesk()
+{
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    const int kept = db()->UpdateReservation(keptRecord, 0);
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    const int other = db()->UpdateReservation(otherRecord, 0);
+    QVERIFY(kept > 0 && other > 0);
+    m_station->goOffline("test");
+    clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
+    QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php",
+        {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
+    QVERIFY(m_station->reconnect());
+    // The change met the cancellation: listed, for the desk to open the
+    // other again or leave it cancelled.
+    int listed = 0;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
+        listed += entry.kind == clOfflineConflict::CancelledThere && entry.number == other ? 1 : 0;
+    QCOMPARE(listed, 1);
+    if (clTestProbes::on("PAID_HERE_FOLLOWS_THE_GUEST")) {
+        QCOMPARE(serverPaid(serverReservationId(other), text), QString("0.00"));
+        QCOMPARE(serverPaid(serverReservationId(kept), text), QString("15.00"));
+    }
 }
 
 // A replay that stops after the combined stay went (another save's answer
