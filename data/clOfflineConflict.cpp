@@ -1104,9 +1104,15 @@ bool clOfflineConflict::moneyFollowsTheGuest(clDB &db, const clReservationDict &
     moving.keep(tx);
     if (!tx.commit())
         return false;
-    moving.id = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE element=? AND kind=?"),
-                              {moving.number, int(Change)})
-                    .toInt();
+    // Kept once: the same move listed before (a choice stopped halfway) is
+    // that entry.
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.kind == Change && listed.number == moving.number
+            && clReservationMerge::sameVersion(listed.mine, moving.mine))
+            moving.id = listed.id;
+    }
+    if (moving.id == id)
+        return false;
     if (moving.takeMine(db))
         return true;
     forget(db, moving.id);
@@ -1737,7 +1743,9 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         if (!cancels && paymentsAlone() && clCombinedStay::keptOf(server) > 0) {
             clOfflineConflict following = *this;
             following.other = clCombinedStay::keptOf(server);
-            return following.onStayMovedTo(db).takeMineOfReservation(db);
+            following = following.onStayMovedTo(db);
+            if (following.number != number)
+                return following.takeMineOfReservation(db);
         }
     }
     return false;
