@@ -1,5 +1,6 @@
 #include "clOfflineConflict.h"
 
+#include "clCombinedStay.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clDecimalString.h"
@@ -1048,32 +1049,85 @@ bool clOfflineConflict::takeMine(clDB &db) const
 }
 
 // Money a combination moved to another stay before it was sent, listed on
-// the stay it was typed on beside the money booked there meanwhile: kept,
-// it goes where the combination put it, onto that stay as the replica holds
-// it (the guest is there now), never onto the stay the combination
-// cancelled, where it would fall out of the takings the desk sees. The
-// entry as it books then; as it is when it names no such stay, or the
-// replica holds that one no longer (the replay leaves a stay it stored to
-// the update pass: it is waited for).
+// the stay it was typed on beside the money booked there meanwhile, or
+// waiting on a stay a combination at any desk took away since: kept, it
+// goes where the combination put the guest, onto that stay as the replica
+// holds it, never onto the stay the combination cancelled, where it would
+// fall out of the takings the desk sees. The entry as it books then; as it
+// is when the guest is still on its stay, or the replica holds the stay she
+// went to no longer.
 clOfflineConflict clOfflineConflict::onStayMovedTo(clDB &db) const
 {
-    if (other == 0 || !paymentsAlone())
+    if (!paymentsAlone())
         return *this;
-    clReservationDict stay = db.GetReservation(other);
-    if (!stay.contains(QStringLiteral("res_nr"))) {
-        clUpdateWaiter::waitForPass();
-        stay = db.GetReservation(other);
-    }
+    const int movedTo = clCombinedStay::stayNow(db, other == 0 ? number : other);
+    if (movedTo == number)
+        return *this;
+    const clReservationDict stay = stayAsHeld(db, movedTo);
     if (!stay.contains(QStringLiteral("res_nr")))
         return *this;
     const QList<clDict> money = clReservationMerge(base, base, mine).myMoney();
     clOfflineConflict moved = *this;
-    moved.number = other;
+    moved.number = movedTo;
     moved.other = 0;
     moved.base = stay;
     moved.theirs = stay;
     moved.mine = clReservationMerge(stay, stay, clReservationMerge::withPayments(stay, money)).theirsWithMyMoney();
     return moved;
+}
+
+// Cancelling anyway a stay this station combined into another: what the
+// server holds paid on it now (another desk took money there after the
+// combination read it) goes first with the guest to the stay she is on,
+// moved as it was taken, so that it stands neither on a cancelled stay no
+// list names nor twice in the takings. It goes as an entry of its own on
+// that stay, which stays listed for the desk when that stay's server
+// version does not take it as it is. False when the server was not
+// reached: nothing is cancelled then.
+bool clOfflineConflict::moneyFollowsTheGuest(clDB &db, const clReservationDict &server) const
+{
+    const int kept = clCombinedStay::keptOf(mine);
+    const QList<clDict> paid = clReservationMerge::paymentsOf(server);
+    if (kept == 0 || paid.isEmpty())
+        return true;
+    clOfflineConflict moving = *this;
+    moving.kind = Change;
+    moving.number = clCombinedStay::stayNow(db, kept);
+    moving.other = 0;
+    moving.base = stayAsHeld(db, moving.number);
+    moving.theirs = moving.base;
+    moving.mine = clReservationMerge::withPayments(moving.base, paid);
+    moving.refusal.clear();
+    if (!moving.base.contains(QStringLiteral("res_nr")))
+        return false;
+    clLocalTransaction tx(db);
+    moving.keep(tx);
+    if (!tx.commit())
+        return false;
+    // Kept once: the same move listed before (a choice stopped halfway) is
+    // that entry.
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.kind == Change && listed.number == moving.number
+            && clReservationMerge::sameVersion(listed.mine, moving.mine))
+            moving.id = listed.id;
+    }
+    if (moving.id == id)
+        return false;
+    if (moving.takeMine(db))
+        return true;
+    forget(db, moving.id);
+    return false;
+}
+
+// The replay leaves a stay it stored to the update pass: one the replica
+// does not hold yet is waited for, once.
+clReservationDict clOfflineConflict::stayAsHeld(clDB &db, int number)
+{
+    const clReservationDict stay = db.GetReservation(number);
+    if (stay.contains(QStringLiteral("res_nr")))
+        return stay;
+    clUpdateWaiter::waitForPass();
+    return db.GetReservation(number);
 }
 
 bool clOfflineConflict::paymentsAlone() const
@@ -1614,6 +1668,8 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         bool paidThereSince = false;
         QString booking;
         if (cancels) {
+            if (attempt > 0 && !moneyFollowsTheGuest(db, server))
+                return false;
             // Cancelled since (this station's own cancellation, stored over
             // the other version by a server without the check): nothing is
             // left to send.
@@ -1682,6 +1738,15 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         server = serverVersion(reply, QStringLiteral("server_"));
         station = reply.value(QStringLiteral("server_station")).toString();
         stamp = server.value(QStringLiteral("last_update")).toString();
+        // Combined away at another desk since the replica last heard: the
+        // money follows the guest as the server names her stay.
+        if (!cancels && paymentsAlone() && clCombinedStay::keptOf(server) > 0) {
+            clOfflineConflict following = *this;
+            following.other = clCombinedStay::keptOf(server);
+            following = following.onStayMovedTo(db);
+            if (following.number != number)
+                return following.takeMineOfReservation(db);
+        }
     }
     return false;
 }

@@ -283,6 +283,8 @@ private:
     bool renumberBooked(clDB &db, const clDict &reply) const;
     clOfflineConflict listedNow(clDB &db) const;
     clOfflineConflict onStayMovedTo(clDB &db) const;
+    bool moneyFollowsTheGuest(clDB &db, const clReservationDict &server) const;
+    static clReservationDict stayAsHeld(clDB &db, int number);
     // Listed for this station's payments alone: nothing else of its change
     // waits.
     bool paymentsAlone() const;

@@ -493,6 +493,11 @@ clReservationDict clReservationMerge::withPaymentsNewSince(const clReservationDi
     return record;
 }
 
+QList<clDict> clReservationMerge::paymentsOf(const clReservationDict &record)
+{
+    return entriesOf(record, QStringLiteral("p_art"), kPaymentKeys);
+}
+
 clReservationDict clReservationMerge::withPayments(const clReservationDict &record, const QList<clDict> &payments)
 {
     clReservationDict result = withoutEntries(record, kPaymentKeys);

@@ -69,6 +69,8 @@ public:
     // that cancellation).
     static clReservationDict reopened(const clReservationDict &base, const clReservationDict &theirs,
                                       const clReservationDict &mine);
+    // The payments the record holds (keys without index).
+    static QList<clDict> paymentsOf(const clReservationDict &record);
     // record with the payments (keys without index) after its own.
     static clReservationDict withPayments(const clReservationDict &record, const QList<clDict> &payments);
     // mine with only the payments base does not hold.

@@ -1,6 +1,7 @@
 #include "clReservationCombine.h"
 #include "ReservationStatus.h"
 
+#include "clCombinedStay.h"
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clDecimalString.h"
@@ -182,8 +183,7 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     // Its payments left with the save, which gave it a new stamp.
     second.insert(QStringLiteral("last_update"),
                   m_db.GetReservation(m_otherNumber).value(QStringLiteral("last_update")));
-    if (!clCrossChange::cancelReservation(m_db, second,
-                                          tr("combined with res_no : %1").arg(m_keptNumber)))
+    if (!clCrossChange::cancelReservation(m_db, second, clCombinedStay::note(m_keptNumber)))
         return OtherNotCancelled;
     clOfflineConflict::followCombination(m_db, m_otherNumber, m_keptNumber);
     return clHeldSave::settle(m_db, m_keptNumber, beds) ? Combined : PersonsInConflict;

@@ -3,6 +3,7 @@
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
+#include "clReservationMerge.h"
 #include "clTestProbes.h"
 
 #include <QtTest>
@@ -27,6 +28,9 @@ private slots:
     void combinedOfflineMovesThePaymentOnce();
     void combinedOnlineWhileTheMoneyWaits_data();
     void combinedOnlineWhileTheMoneyWaits();
+    void combinedAtAnotherDeskWhileTheMoneyWaits_data();
+    void combinedAtAnotherDeskWhileTheMoneyWaits();
+    void paidHereWhileCombinedAtAnotherDesk();
     void aStoppedReplayLeavesNoMoneyNamedWrongly();
 
 private:
@@ -35,6 +39,16 @@ private:
     QString serverPaid(int reservationId, const QString &text);
     static QString paidWith(const clDict &record, const QString &text);
     void answer(const QString &order, int kept, int other);
+    struct Waiting
+    {
+        int kept = 0;
+        int other = 0;
+        int keptId = 0;
+        int otherId = 0;
+        QList<clOfflineConflict> waiting;
+    };
+    Waiting moneyWaitingOnTheOther(const QString &text);
+    QList<clOfflineConflict> changesListedOn(int kept, int other) const;
 
     std::unique_ptr<clReplayStation> m_station;
     int m_day = 300;
@@ -152,11 +166,7 @@ void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
         QCOMPARE(serverPaid(otherId, text), QString("0.00"));
         // The entry shows both payments, and the replica holds neither on
         // the combined reservation, as the server does.
-        QList<clOfflineConflict> waiting;
-        for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
-            if (entry.kind == clOfflineConflict::Change && (entry.number == kept || entry.number == other))
-                waiting << entry;
-        }
+        const QList<clOfflineConflict> waiting = changesListedOn(kept, other);
         QCOMPARE(waiting.size(), 1);
         QCOMPARE(paidWith(waiting.first().theirs, "desk2"), QString("15.00"));
         QCOMPARE(paidWith(waiting.first().mine, text), QString("15.00"));
@@ -196,51 +206,119 @@ void tst_combineoffline::combinedOnlineWhileTheMoneyWaits()
 {
     QFETCH(bool, combinedAgain);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
-    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
-    const int kept = db()->UpdateReservation(keptRecord, 0);
-    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
-    const int other = db()->UpdateReservation(otherRecord, 0);
-    QVERIFY(kept > 0 && other > 0);
-    const int keptId = serverReservationId(kept);
-    const int otherId = serverReservationId(other);
-    const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
-    m_station->goOffline("test");
-    clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
-    QCOMPARE(db()->UpdateReservation(paid, 0), other);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
-    QVERIFY(m_station->reconnect());
-    QList<clOfflineConflict> waiting;
-    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
-        if (entry.kind == clOfflineConflict::Change && entry.number == other)
-            waiting << entry;
-    }
-    QCOMPARE(waiting.size(), 1);
+    Waiting money = moneyWaitingOnTheOther(text);
+    if (QTest::currentTestFailed())
+        return;
 
     m_station->applyServerChanges();
     clReservationCombine combine(*db());
-    QCOMPARE(int(combine.combine(db()->GetReservation(kept), db()->GetReservation(other))),
+    QCOMPARE(int(combine.combine(db()->GetReservation(money.kept), db()->GetReservation(money.other))),
              int(clReservationCombine::Combined));
-    QCOMPARE(serverPaid(keptId, text), QString("0.00"));
-    QCOMPARE(serverPaid(otherId, text), QString("0.00"));
-    QCOMPARE(serverPaid(keptId, "desk2"), QString("15.00"));
+    QCOMPARE(serverPaid(money.keptId, text), QString("0.00"));
+    QCOMPARE(serverPaid(money.otherId, text), QString("0.00"));
+    QCOMPARE(serverPaid(money.keptId, "desk2"), QString("15.00"));
 
-    int stay = kept;
+    int stay = money.kept;
     if (combinedAgain) {
         clDict thirdRecord = m_station->newRecord(2, 1, m_day, 2);
         stay = db()->UpdateReservation(thirdRecord, 0);
         QVERIFY(stay > 0);
         m_station->applyServerChanges();
-        QCOMPARE(int(combine.combine(db()->GetReservation(stay), db()->GetReservation(kept))),
+        QCOMPARE(int(combine.combine(db()->GetReservation(stay), db()->GetReservation(money.kept))),
                  int(clReservationCombine::Combined));
     }
 
-    QVERIFY(waiting.first().takeMine(*db()));
+    QVERIFY(money.waiting.first().takeMine(*db()));
     QCOMPARE(serverPaid(serverReservationId(stay), text), QString("15.00"));
     QCOMPARE(serverPaid(serverReservationId(stay), "desk2"), QString("15.00"));
     if (combinedAgain)
-        QCOMPARE(serverPaid(keptId, text), QString("0.00"));
-    QCOMPARE(serverPaid(otherId, text), QString("0.00"));
-    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+        QCOMPARE(serverPaid(money.keptId, text), QString("0.00"));
+    QCOMPARE(serverPaid(money.otherId, text), QString("0.00"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {money.other}).toInt(), 5);
+}
+
+void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits_data()
+{
+    QTest::addColumn<bool>("passed");
+    QTest::newRow("the update pass brought the combination") << true;
+    QTest::newRow("the replica still holds the other open") << false;
+}
+
+// Taken here during the break on the other while another desk took the
+// same there, the money waits listed on the other; then that desk combines
+// the other into the kept one (the other's payments move there, the other
+// is cancelled with the note naming the kept one). Kept then, the money
+// goes with the guest to the kept stay, not onto the cancelled other; where
+// this station does not know of the combination yet, the server's answer
+// tells it, and the desk is asked again on the kept stay.
+void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits()
+{
+    QFETCH(bool, passed);
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    Waiting money = moneyWaitingOnTheOther(text);
+    if (QTest::currentTestFailed())
+        return;
+
+    // desk2 combines the other into the kept one, as its combination sends it.
+    m_station->applyServerChanges();
+    const clDict combined = clReservationMerge::withPayments(
+        db()->GetReservation(money.kept), clReservationMerge::paymentsOf(db()->GetReservation(money.other)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php",
+        {{"res_nr", money.other}, {"comment", QStringLiteral("combined with res_no : %1").arg(money.kept)}})));
+    QCOMPARE(serverPaid(money.keptId, "desk2"), QString("15.00"));
+    if (passed)
+        m_station->applyServerChanges();
+
+    QVERIFY(money.waiting.first().takeMine(*db()));
+    if (!passed) {
+        // The kept stay holds money this station's replica has not seen
+        // there: the desk is asked again, on the stay the guest is on now,
+        // and the money is on neither stay meanwhile.
+        QCOMPARE(serverPaid(money.otherId, text), QString("0.00"));
+        QCOMPARE(serverPaid(money.keptId, text), QString("0.00"));
+        money.waiting = changesListedOn(money.kept, money.other);
+        QCOMPARE(money.waiting.size(), 1);
+        QCOMPARE(money.waiting.first().number, money.kept);
+        QCOMPARE(paidWith(money.waiting.first().mine, text), QString("15.00"));
+        QVERIFY(money.waiting.first().takeMine(*db()));
+    }
+    QCOMPARE(serverPaid(money.otherId, text), QString("0.00"));
+    QCOMPARE(serverPaid(money.keptId, text), QString("15.00"));
+    QCOMPARE(serverPaid(money.keptId, "desk2"), QString("15.00"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {money.other}).toInt(), 5);
+}
+
+// Taken here during the break on the other while another desk combined
+// the other into the kept one: the replay lists the change, which met the
+// cancellation, and books the money with the guest on the kept stay, not
+// onto the cancelled other.
+void tst_combineoffline::paidHereWhileCombinedAtAnotherDesk()
+{
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    const int kept = db()->UpdateReservation(keptRecord, 0);
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    const int other = db()->UpdateReservation(otherRecord, 0);
+    QVERIFY(kept > 0 && other > 0);
+    m_station->goOffline("test");
+    clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
+    QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php",
+        {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
+    QVERIFY(m_station->reconnect());
+    // The change met the cancellation: listed, for the desk to open the
+    // other again or leave it cancelled.
+    int listed = 0;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
+        listed += entry.kind == clOfflineConflict::CancelledThere && entry.number == other ? 1 : 0;
+    QCOMPARE(listed, 1);
+    if (clTestProbes::on("PAID_HERE_FOLLOWS_THE_GUEST")) {
+        QCOMPARE(serverPaid(serverReservationId(other), text), QString("0.00"));
+        QCOMPARE(serverPaid(serverReservationId(kept), text), QString("15.00"));
+    }
 }
 
 // A replay that stops after the combined stay went (another save's answer
@@ -281,6 +359,45 @@ void tst_combineoffline::aStoppedReplayLeavesNoMoneyNamedWrongly()
     QCOMPARE(serverPaid(serverReservationId(numbers[2]), second), QString("0.00"));
     QCOMPARE(serverPaid(serverReservationId(numbers[3]), second), QString("0.00"));
     QCOMPARE(serverPaid(serverReservationId(numbers[0]), first), QString("15.00"));
+}
+
+// Two stays of one person for two nights on the same dates; during a
+// break this station takes 15.00 (text) on the other while desk2 takes
+// 15.00 there too: back online, the money typed here waits listed on the
+// other (waiting). The test has failed when a step did.
+tst_combineoffline::Waiting tst_combineoffline::moneyWaitingOnTheOther(const QString &text)
+{
+    Waiting money;
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    money.kept = db()->UpdateReservation(keptRecord, 0);
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    money.other = db()->UpdateReservation(otherRecord, 0);
+    [&] {
+        QVERIFY(money.kept > 0 && money.other > 0);
+        money.keptId = serverReservationId(money.kept);
+        money.otherId = serverReservationId(money.other);
+        const clDict theirs = m_station->withPayment(db()->GetReservation(money.other), "15.00", "desk2");
+        m_station->goOffline("test");
+        clDict paid = m_station->withPayment(db()->GetReservation(money.other), "15.00", text);
+        QCOMPARE(db()->UpdateReservation(paid, 0), money.other);
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+        QVERIFY(m_station->reconnect());
+        money.waiting = changesListedOn(money.kept, money.other);
+        QCOMPARE(money.waiting.size(), 1);
+        QCOMPARE(money.waiting.first().number, money.other);
+    }();
+    return money;
+}
+
+// The changes listed for the desk's word on either stay.
+QList<clOfflineConflict> tst_combineoffline::changesListedOn(int kept, int other) const
+{
+    QList<clOfflineConflict> listed;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.kind == clOfflineConflict::Change && (entry.number == kept || entry.number == other))
+            listed << entry;
+    }
+    return listed;
 }
 
 // The desk keeps its money and cancels the other anyway, in the order

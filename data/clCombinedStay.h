@@ -1,0 +1,26 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QString>
+
+class clDB;
+
+// Where the guest of a stay combined away went. The combination cancels
+// the stay it took over with the note naming the stay that kept the guest
+// in front of the remark; that note is all any station, and the server,
+// hold of the combination, so every desk reads the way on from it.
+class clCombinedStay
+{
+public:
+    // The note a combination puts in front of the remark of the stay it
+    // cancels, naming the stay it combined it into.
+    static QString note(int kept);
+    // The stay the cancelled record was combined into; 0 when it is open
+    // or was cancelled for another reason.
+    static int keptOf(const clReservationDict &record);
+    // The stay the guest of number is on now, as the replica holds it:
+    // number itself unless it was combined away, then the stay it went
+    // into, followed on while that one was combined away too.
+    static int stayNow(clDB &db, int number);
+};
