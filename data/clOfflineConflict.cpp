@@ -269,6 +269,8 @@ QString clOfflineConflict::title() const
     case Change:
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefused %1").arg(reservation);
+        if (movedByCombination())
+            return tr("OfflineConflictChangeCombined %1 %2").arg(reservation).arg(number);
         break;
     }
     return tr("OfflineConflictChange %1").arg(reservation);
@@ -440,6 +442,8 @@ QString clOfflineConflict::whatHappened() const
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefusedText %1").arg(replayRefusedText()) + QLatin1Char('\n')
                 + stations;
+        if (movedByCombination())
+            return tr("OfflineConflictChangeCombinedText %1").arg(number) + QLatin1Char('\n') + stations;
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
@@ -731,8 +735,12 @@ QString clOfflineConflict::headNamed() const
                                                    : theirs.value(kHead).toString();
 }
 
+// Money a combination moved is named by the stay it goes to when kept:
+// the stay it was typed on is cancelled, its guest moved there.
 QString clOfflineConflict::reservationNamed() const
 {
+    if (movedByCombination())
+        return clRecordNames::reservation(*clDB::instance(), other);
     return clRecordNames::reservation(*clDB::instance(), number, mine.isEmpty() ? theirs : mine);
 }
 
@@ -1057,7 +1065,7 @@ bool clOfflineConflict::takeMine(clDB &db) const
 // the update pass: it is waited for).
 clOfflineConflict clOfflineConflict::onStayMovedTo(clDB &db) const
 {
-    if (other == 0 || !paymentsAlone())
+    if (!movedByCombination())
         return *this;
     clReservationDict stay = db.GetReservation(other);
     if (!stay.contains(QStringLiteral("res_nr"))) {
@@ -1074,6 +1082,11 @@ clOfflineConflict clOfflineConflict::onStayMovedTo(clDB &db) const
     moved.theirs = stay;
     moved.mine = clReservationMerge(stay, stay, clReservationMerge::withPayments(stay, money)).theirsWithMyMoney();
     return moved;
+}
+
+bool clOfflineConflict::movedByCombination() const
+{
+    return other != 0 && paymentsAlone();
 }
 
 bool clOfflineConflict::paymentsAlone() const

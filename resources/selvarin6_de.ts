@@ -4812,6 +4812,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Reservierung %1: auch an anderer Station geändert</translation>
     </message>
     <message>
+        <source>OfflineConflictChangeCombined %1 %2</source>
+        <translation>Reservierung %1 (zusammengelegt aus %2): auch an anderer Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeCombinedText %1</source>
+        <translation>Diese Station hat offline Geld auf die Reservierung %1 gebucht, und eine andere Station hat inzwischen eine Zahlung darauf gebucht, die dasselbe Geld sein kann. Die Reservierung %1 wurde seither mit dieser zusammengelegt und storniert. Speichern Sie Ihre Fassung, um Ihre Zahlung auf diese Reservierung zu buchen, bei der der Gast jetzt ist; die Fassung der anderen Station bucht nichts davon.</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancellation %1</source>
         <translation>Reservierung %1: hier storniert, an anderer Station geändert</translation>
     </message>

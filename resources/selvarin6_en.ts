@@ -4805,6 +4805,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>Reservation %1: also changed at another station</translation>
     </message>
     <message>
+        <source>OfflineConflictChangeCombined %1 %2</source>
+        <translation>Reservation %1 (combined from %2): also changed at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeCombinedText %1</source>
+        <translation>This station took money offline on reservation %1, and another station booked a payment on it meanwhile, which may be the same money. Reservation %1 has since been combined into this one and cancelled. Keep your version to book your payment on this reservation, where the guest is now; the other station&apos;s version books nothing of it.</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancellation %1</source>
         <translation>Reservation %1: cancelled here, changed at another station</translation>
     </message>
