@@ -5296,5 +5296,9 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
         <source>Split of reservation %1</source>
         <translation>Aufteilung der Reservierung %1</translation>
     </message>
+    <message>
+        <source>MovedCreditWay %1 %2 %3</source>
+        <translation>%1 umgebucht von Reservierung %2 auf Reservierung %3</translation>
+    </message>
 </context>
 </TS>

@@ -5289,5 +5289,9 @@ Your remark, stored by station %4 on %5, was:
         <source>Split of reservation %1</source>
         <translation>Split of reservation %1</translation>
     </message>
+    <message>
+        <source>MovedCreditWay %1 %2 %3</source>
+        <translation>%1 moved from reservation %2 to reservation %3</translation>
+    </message>
 </context>
 </TS>

@@ -166,21 +166,42 @@ void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit_data()
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("paidThere");
     QTest::addColumn<bool>("offline");
-    QTest::newRow("remark changed there") << 400 << false << false;
-    QTest::newRow("paid there") << 410 << true << false;
-    QTest::newRow("paid there during the break") << 420 << true << true;
+    QTest::addColumn<QString>("language");
+    // The credit's way as the language says it, with the giver and the taker.
+    QTest::addColumn<QString>("way");
+    // Whether taking the other version stores the credit too.
+    QTest::addColumn<bool>("theirsStoreIt");
+    // What the question says is booked whatever the desk chooses.
+    QTest::addColumn<QString>("note");
+    const QString english = "20.00 moved from reservation %1 to reservation %2";
+    QTest::newRow("remark changed there") << 400 << false << false << "en" << english << true
+                                          << "Your new payments of 20.00 are booked whatever you choose.";
+    QTest::newRow("paid there") << 410 << true << false << "en" << english << false << "";
+    QTest::newRow("paid there, in German")
+        << 415 << true << false << "de" << "20.00 umgebucht von Reservierung %1 auf Reservierung %2" << false << "";
+    QTest::newRow("paid there during the break") << 420 << true << true << "en" << english << true << "";
 }
 
 // The first member paid 20.00 over. This desk presses "Paid" with the
-// group's due filled in, which moves that credit to the second member; the
-// other desk changes the second member meanwhile. The choice about it
-// shows the credit moved from the first member to the second, with its
-// amount, in the column of each button that stores it.
+// group's due filled in (40.00 a member), which books 20.00 on the second
+// member and moves the first one's credit of 20.00 to it; the other desk
+// changes the second member's remark, or pays its due, meanwhile (during
+// a break: the replay lists the money). The choice about the second member
+// shows the credit moved from the first to the second, with its amount, in
+// the column of each button that stores it; the money booked whatever is
+// chosen is the money alone.
 void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, paidThere);
     QFETCH(bool, offline);
+    QFETCH(QString, language);
+    QFETCH(QString, way);
+    QFETCH(bool, theirsStoreIt);
+    QFETCH(QString, note);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
     const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     const QString over = clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(0)).open() + 2000);
@@ -196,7 +217,9 @@ void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit()
         changed = m_station->withPayment(changed, clMoneyOracle::text(secondDue), "desk2");
     else
         changed.insert("bemerkung", "late arrival");
-    const auto keepMine = [](QWidget *asked) {
+    QStringList cut;
+    const auto keepMine = [&cut](QWidget *asked) {
+        cut = cutLabels(asked);
         asked->findChild<QPushButton *>("pushButtonOverwrite")->click();
     };
     clShownChoice shown;
@@ -206,6 +229,7 @@ void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit()
         m_station->sendAsOtherStation("desk2", "updatereservation.php", changed);
         m_editors->closeAll();
         QVERIFY(m_station->reconnect());
+        m_station->applyServerChanges();
         QString entry;
         {
             DlgResolveConflicts list;
@@ -213,21 +237,29 @@ void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit()
                 if (listed.contains(QString::number(group.at(1))))
                     entry = listed;
             }
-            qDebug() << list.entries();
         }
-        shown = clShownChoice::whileRunning([&] { clConflictListEntry::open(entry); }, "group-moved-credit-listed",
-                                            Qt::Key_Escape, keepMine);
+        shown = clShownChoice::whileRunning([&] { clConflictListEntry::open(entry); },
+                                            "group-moved-credit-listed-" + language, Qt::Key_Escape, keepMine);
     } else {
         m_station->afterNextPass(
             [&] { m_station->sendAsOtherStation("desk2", "updatereservation.php", changed); });
         shown = clShownChoice::whileRunning(
             [&] { QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton); },
-            "group-moved-credit", Qt::Key_Escape, keepMine);
+            "group-moved-credit-" + language, Qt::Key_Escape, keepMine);
     }
     QVERIFY(shown.wasShown());
-    qDebug() << shown.labels << shown.headers;
-    for (const QStringList &row : shown.rows)
-        qDebug() << row;
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    const QString moved = way.arg(group.at(0)).arg(group.at(1));
+    QStringList credit;
+    for (const QStringList &row : shown.rows) {
+        if (row.value(4).startsWith(moved))
+            credit = row;
+    }
+    QVERIFY2(!credit.isEmpty(), qPrintable(moved));
+    QCOMPARE(credit.value(2), QString());
+    QCOMPARE(credit.value(3), theirsStoreIt ? credit.value(4) : QString());
+    if (!note.isEmpty())
+        QVERIFY2(shown.labels.join('\n').contains(note), qPrintable(shown.labels.join('\n')));
 }
 
 QTEST_MAIN(tst_movedmoneychoice)
