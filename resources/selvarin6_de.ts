@@ -4813,7 +4813,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     </message>
     <message>
         <source>OfflineConflictChangeCombined %1 %2</source>
-        <translation>Reservierung %1 (zusammengelegt aus %2): auch an anderer Station geändert</translation>
+        <translation>Reservierung %1 (aus %2 zusammengelegt): auch anderswo bezahlt</translation>
     </message>
     <message>
         <source>OfflineConflictChangeCombinedText %1</source>

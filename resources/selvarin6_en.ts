@@ -4806,7 +4806,7 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictChangeCombined %1 %2</source>
-        <translation>Reservation %1 (combined from %2): also changed at another station</translation>
+        <translation>Reservation %1 (combined from %2): also paid at another station</translation>
     </message>
     <message>
         <source>OfflineConflictChangeCombinedText %1</source>
