@@ -8,6 +8,7 @@
 #include "clOfflineBase.h"
 #include "clOfflineConflict.h"
 #include "clPaidSum.h"
+#include "clPaymentText.h"
 #include "clRemoteDB.h"
 #include "clReservationChanges.h"
 #include "clRecordNames.h"
@@ -251,9 +252,15 @@ QString clCrossChange::listedReopenQuestion(int resNr, const clReservationDict &
 clCrossChange::Explanation clCrossChange::withPaymentsNote(const Explanation &explanation,
                                                            const QList<clDict> &payments)
 {
-    if (payments.isEmpty())
+    // A credit moved is no money paid: its line in the table shows it.
+    QList<clDict> money;
+    for (const clDict &payment : payments) {
+        if (payment.value(QStringLiteral("p_art")).toString() != clPaymentText::movedCreditType)
+            money << payment;
+    }
+    if (money.isEmpty())
         return explanation;
-    const QString note = tr("NewPaymentsBookedAnyway %1").arg(paymentsTotal(payments));
+    const QString note = tr("NewPaymentsBookedAnyway %1").arg(paymentsTotal(money));
     return withNote(explanation, {note, note});
 }
 

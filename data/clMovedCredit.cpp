@@ -6,6 +6,8 @@
 #include "clPaymentText.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -46,15 +48,38 @@ void takePayments(clReservationDict &record, const clReservationDict &from)
     }
 }
 
+struct Move
+{
+    QString stamp;
+    QString text;
+    QMap<int, QString> moved;
+};
+
+QList<Move> &movesUnderway()
+{
+    static QList<Move> moves;
+    return moves;
+}
+
+QString numbersText(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts << QString::number(number);
+    return texts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
-void clMovedCredit::append(clReservationDict &record, const QString &amount, const QString &text)
+void clMovedCredit::append(clReservationDict &record, const QString &amount, const QString &text,
+                           const QString &stamp)
 {
     clKeyIndex k;
     while (record.contains(QStringLiteral("p_betrag") + k.text()))
         k++;
     const QString &n = k.text();
-    record.insert(QStringLiteral("p_datum") + n, QString::number(QDateTime::currentSecsSinceEpoch()));
+    record.insert(QStringLiteral("p_datum") + n,
+                  stamp.isEmpty() ? QString::number(QDateTime::currentSecsSinceEpoch()) : stamp);
     record.insert(QStringLiteral("p_art") + n, clPaymentText::movedCreditType);
     record.insert(QStringLiteral("p_artbez") + n, clPaymentText::typeName(clPaymentText::movedCreditType, QString()));
     record.insert(QStringLiteral("p_text") + n, text);
@@ -94,6 +119,53 @@ void clMovedCredit::moveBack(clReservationDict &record, int resNr, const QString
 {
     if (!clDecimalString::isZero(amount))
         append(record, amount, splitText(resNr));
+}
+
+QString clMovedCredit::way(clDB &db, int resNr, const QString &amount, const QString &stamp, const QString &text)
+{
+    const bool received = !clDecimalString::isNegative(amount);
+    const QString moved = clDecimalString::roundDefault(received ? amount : negated(amount));
+    const QList<int> others = otherSide(db, resNr, received, stamp, text);
+    if (others.isEmpty())
+        return clDecimalString::roundDefault(amount);
+    const QString self = QString::number(resNr);
+    return received ? tr("MovedCreditWay %1 %2 %3").arg(moved, numbersText(others), self)
+                    : tr("MovedCreditWay %1 %2 %3").arg(moved, self, numbersText(others));
+}
+
+// A payment under way names its members itself; a stored move is found
+// by its stamp and text among the replica's moved credits of the other sign.
+QList<int> clMovedCredit::otherSide(clDB &db, int resNr, bool received, const QString &stamp, const QString &text)
+{
+    QList<int> others;
+    for (const Move &move : qAsConst(movesUnderway())) {
+        if (move.stamp != stamp || move.text != text || !move.moved.contains(resNr))
+            continue;
+        for (auto it = move.moved.cbegin(); it != move.moved.cend(); ++it) {
+            if (clDecimalString::isNegative(it.value()) == received && !clDecimalString::isZero(it.value()))
+                others << it.key();
+        }
+        return others;
+    }
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT DISTINCT r.res_nr FROM tzahlung z JOIN treservation r"
+                                                 " ON r.reservation_id=z.id_reservation WHERE z.id_zahlungsart=?"
+                                                 " AND z.datum=? AND z.text=? AND r.res_nr<>?"
+                                                 " AND (CAST(z.betrag AS REAL) < 0)=? ORDER BY r.res_nr"),
+                                  {clPaymentText::movedCreditType.toInt(), stamp.toLongLong(), text, resNr,
+                                   received ? 1 : 0});
+    while (rows.next())
+        others << rows.value(0).toInt();
+    return others;
+}
+
+clMovedCredit::Underway::Underway(const QString &stamp, const QString &text, const QMap<int, QString> &moved)
+{
+    movesUnderway().append({stamp, text, moved});
+}
+
+clMovedCredit::Underway::~Underway()
+{
+    movesUnderway().removeLast();
 }
 
 QString clMovedCredit::splitText(int resNr)

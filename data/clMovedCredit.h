@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QString>
+
+class clDB;
 
 // A credit moved from one reservation of a group to another is no money
 // taken or refunded: its entries carry no payment type (type 0), which the
@@ -15,8 +18,29 @@ class clMovedCredit
     Q_DECLARE_TR_FUNCTIONS(clMovedCredit)
 
 public:
-    // Appends one such entry of amount to the record's payments.
-    static void append(clReservationDict &record, const QString &amount, const QString &text);
+    // Appends one such entry of amount to the record's payments, stamped
+    // as the payment that moves it (now when none is given): the entries of
+    // one move share their stamp and text.
+    static void append(clReservationDict &record, const QString &amount, const QString &text,
+                       const QString &stamp = QString());
+
+    // The way of the entry of amount, stamp and text on the reservation
+    // resNr in words, with the reservations on its other side: from the
+    // givers to the takers. The amount alone when no other side is known.
+    static QString way(clDB &db, int resNr, const QString &amount, const QString &stamp, const QString &text);
+
+    // A group payment books its members one by one, and a member's question
+    // about another station's change may come before the other side of its
+    // credit is stored: while this lives, the credits the payment (stamp,
+    // text) moves are known by member, received above zero, given below.
+    class Underway
+    {
+    public:
+        Underway(const QString &stamp, const QString &text, const QMap<int, QString> &moved);
+        ~Underway();
+        Underway(const Underway &) = delete;
+        Underway &operator=(const Underway &) = delete;
+    };
 
     // After a split the payments stay with the reservation that took them,
     // which then holds more than its own share costs while the new parts
@@ -39,4 +63,5 @@ public:
 
 private:
     static QString splitText(int resNr);
+    static QList<int> otherSide(clDB &db, int resNr, bool received, const QString &stamp, const QString &text);
 };

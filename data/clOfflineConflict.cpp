@@ -270,6 +270,8 @@ QString clOfflineConflict::title() const
     case Change:
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefused %1").arg(reservation);
+        if (movedByCombination())
+            return tr("OfflineConflictChangeCombined %1 %2").arg(reservation).arg(number);
         break;
     }
     return tr("OfflineConflictChange %1").arg(reservation);
@@ -441,6 +443,8 @@ QString clOfflineConflict::whatHappened() const
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefusedText %1").arg(replayRefusedText()) + QLatin1Char('\n')
                 + stations;
+        if (movedByCombination())
+            return tr("OfflineConflictChangeCombinedText %1").arg(number) + QLatin1Char('\n') + stations;
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
@@ -732,8 +736,12 @@ QString clOfflineConflict::headNamed() const
                                                    : theirs.value(kHead).toString();
 }
 
+// Money a combination moved is named by the stay it goes to when kept:
+// the stay it was typed on is cancelled, its guest moved there.
 QString clOfflineConflict::reservationNamed() const
 {
+    if (movedByCombination())
+        return clRecordNames::reservation(*clDB::instance(), other);
     return clRecordNames::reservation(*clDB::instance(), number, mine.isEmpty() ? theirs : mine);
 }
 
@@ -1128,6 +1136,11 @@ clReservationDict clOfflineConflict::stayAsHeld(clDB &db, int number)
         return stay;
     clUpdateWaiter::waitForPass();
     return db.GetReservation(number);
+}
+
+bool clOfflineConflict::movedByCombination() const
+{
+    return other != 0 && paymentsAlone();
 }
 
 bool clOfflineConflict::paymentsAlone() const

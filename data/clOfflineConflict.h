@@ -288,6 +288,9 @@ private:
     // Listed for this station's payments alone: nothing else of its change
     // waits.
     bool paymentsAlone() const;
+    // Those payments, typed on a stay a combination moved into other since:
+    // kept, they go there.
+    bool movedByCombination() const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;
     void stateRestored(clDB &db, const clReplayRequest &restore) const;

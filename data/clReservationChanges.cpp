@@ -5,6 +5,7 @@
 #include "clBed.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
+#include "clMovedCredit.h"
 #include "clPaymentText.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -24,6 +25,8 @@ struct Described
     QString where;
     QString field;
     QString value;
+    // A credit moved between reservations: see compareChoice.
+    bool moved = false;
 };
 using Description = QMap<QString, Described>;
 
@@ -230,13 +233,27 @@ private:
     {
         for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
             const QString id = entry(record, QLatin1String("zahlung_id") + k.text());
-            const QString text = clPaymentText::shown(entry(record, QLatin1String("p_text") + k.text()));
-            QString value = amountText(entry(record, QLatin1String("p_betrag") + k.text()));
+            const QString stored = entry(record, QLatin1String("p_text") + k.text());
+            const QString text = clPaymentText::shown(stored);
+            const QString amount = entry(record, QLatin1String("p_betrag") + k.text());
+            const bool moved = entry(record, QLatin1String("p_art") + k.text()) == clPaymentText::movedCreditType;
+            QString value = moved ? movedWay(record, amount, entry(record, QLatin1String("p_datum") + k.text()), stored)
+                                  : amountText(amount);
             if (!text.isEmpty())
                 value += QLatin1String(" (") + text + QLatin1Char(')');
             fields.insert(QStringLiteral("d") + (id.toInt() != 0 ? id : QLatin1String("new") + k.text()),
-                          {clReservationChanges::tr("Payment"), paymentTypeName(record, k.text()), value});
+                          {clReservationChanges::tr("Payment"), paymentTypeName(record, k.text()), value, moved});
         }
+    }
+
+    // A credit moved is no money: what it moves between which reservations.
+    static QString movedWay(const clReservationDict &record, const QString &amount, const QString &stamp,
+                            const QString &text)
+    {
+        clDB *db = clDB::instance();
+        if (!db || !clDecimalString::isAmount(amount))
+            return amountText(amount);
+        return clMovedCredit::way(*db, record.value(QStringLiteral("res_nr")).toInt(), amount, stamp, text);
     }
 
     // Another station's record carries only the payment type's number.
@@ -309,7 +326,10 @@ QList<clRecordChange> clReservationChanges::compareChoice(const clReservationDic
         if ((cancelledThere && !state && change.mine == change.before)
             || (cancelledHere && !state && !otherChanged))
             continue;
-        if (change.theirs != change.mine || (!base.isEmpty() && otherChanged && change.changedThere()))
+        // A credit moved since base is shown where both choices store it
+        // alike too: the desk sees that it moves, whatever it chooses.
+        const bool moves = any.moved && (change.theirs != change.before || change.mine != change.before);
+        if (change.theirs != change.mine || (!base.isEmpty() && otherChanged && change.changedThere()) || moves)
             changes.append(change);
     }
     return changes;

@@ -239,6 +239,11 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
     for (const GroupMember &member : members)
         dues.append({member.number, member.due});
     const QMap<int, clGroupShares::Share> shares = clGroupShares::spread(dues, amount);
+    QMap<int, QString> moved;
+    for (auto it = shares.cbegin(); it != shares.cend(); ++it)
+        moved.insert(it.key(), it.value().moved);
+    const clMovedCredit::Underway underway(payment.value(QStringLiteral("datum")).toString(),
+                                           payment.value(QStringLiteral("text")).toString(), moved);
     const auto entryOf = [](int number, const clGroupShares::Share &share) {
         return QStringLiteral("%1: %2").arg(number).arg(
             clDecimalString::roundDefault(clDecimalString::add(share.money, share.moved)));
@@ -366,7 +371,8 @@ DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const
     if (!clDecimalString::isZero(share.money))
         appendPayment(record, payment, share.money);
     if (!clDecimalString::isZero(share.moved))
-        clMovedCredit::append(record, share.moved, payment.value(QStringLiteral("text")).toString());
+        clMovedCredit::append(record, share.moved, payment.value(QStringLiteral("text")).toString(),
+                              payment.value(QStringLiteral("datum")).toString());
     clDB &db = *clDB::instance();
     record.insert(QStringLiteral("last_update"), shown.value(QStringLiteral("last_update")));
     clDict held;

@@ -4832,6 +4832,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Reservierung %1: auch an anderer Station geändert</translation>
     </message>
     <message>
+        <source>OfflineConflictChangeCombined %1 %2</source>
+        <translation>Reservierung %1 (aus %2 zusammengelegt): auch anderswo bezahlt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeCombinedText %1</source>
+        <translation>Diese Station hat offline Geld auf die Reservierung %1 gebucht, und eine andere Station hat inzwischen eine Zahlung darauf gebucht, die dasselbe Geld sein kann. Die Reservierung %1 wurde seither mit dieser zusammengelegt und storniert. Speichern Sie Ihre Fassung, um Ihre Zahlung auf diese Reservierung zu buchen, bei der der Gast jetzt ist; die Fassung der anderen Station bucht nichts davon.</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancellation %1</source>
         <translation>Reservierung %1: hier storniert, an anderer Station geändert</translation>
     </message>
@@ -5307,6 +5315,10 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>Split of reservation %1</source>
         <translation>Aufteilung der Reservierung %1</translation>
+    </message>
+    <message>
+        <source>MovedCreditWay %1 %2 %3</source>
+        <translation>%1 umgebucht von Reservierung %2 auf Reservierung %3</translation>
     </message>
 </context>
 </TS>

@@ -4825,6 +4825,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>Reservation %1: also changed at another station</translation>
     </message>
     <message>
+        <source>OfflineConflictChangeCombined %1 %2</source>
+        <translation>Reservation %1 (combined from %2): also paid at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeCombinedText %1</source>
+        <translation>This station took money offline on reservation %1, and another station booked a payment on it meanwhile, which may be the same money. Reservation %1 has since been combined into this one and cancelled. Keep your version to book your payment on this reservation, where the guest is now; the other station&apos;s version books nothing of it.</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancellation %1</source>
         <translation>Reservation %1: cancelled here, changed at another station</translation>
     </message>
@@ -5300,6 +5308,10 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>Split of reservation %1</source>
         <translation>Split of reservation %1</translation>
+    </message>
+    <message>
+        <source>MovedCreditWay %1 %2 %3</source>
+        <translation>%1 moved from reservation %2 to reservation %3</translation>
     </message>
 </context>
 </TS>

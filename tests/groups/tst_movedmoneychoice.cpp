@@ -1,0 +1,266 @@
+#include "DlgEditReservation.h"
+#include "DlgGroupingReservationBase.h"
+#include "DlgRecordChanges.h"
+#include "DlgResolveConflicts.h"
+#include "clConflictListEntry.h"
+#include "clDB.h"
+#include "clEditorDriver.h"
+#include "clEditorTestCase.h"
+#include "clMoneyOracle.h"
+#include "clOfflineConflict.h"
+#include "clReplayStation.h"
+#include "clReservationCombine.h"
+#include "clShownChoice.h"
+#include "clTestTranslator.h"
+#include "moCommon.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+// Money that a combination or a group payment moved, as the choices about
+// it show it: the conflict list names the stay the money will be booked on,
+// and a choice shows each moved credit with the members it moves between.
+class tst_movedmoneychoice : public clEditorTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void init() override;
+
+    void waitingMoneyNamesTheCombinedStay_data();
+    void waitingMoneyNamesTheCombinedStay();
+    void groupPaymentShowsTheMovedCredit_data();
+    void groupPaymentShowsTheMovedCredit();
+
+private:
+    int guest(int index);
+    QString guestName(int gastId);
+    static QStringList cutLabels(const QWidget *window);
+};
+
+void tst_movedmoneychoice::init()
+{
+    clEditorTestCase::init();
+    moCommon::instance()->SetShowEditResGroupingLandscape(false);
+}
+
+int tst_movedmoneychoice::guest(int index)
+{
+    return m_station->serverValue("SELECT gast_id FROM tgast ORDER BY gast_id LIMIT 1 OFFSET ?", {index}).toInt();
+}
+
+QString tst_movedmoneychoice::guestName(int gastId)
+{
+    return m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {gastId}).toString();
+}
+
+// The labels of the window whose text does not fit the room they have.
+QStringList tst_movedmoneychoice::cutLabels(const QWidget *window)
+{
+    QStringList cut;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        const bool fits = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                            : label->width() >= label->sizeHint().width();
+        if (label->isVisible() && !fits)
+            cut << label->text();
+    }
+    return cut;
+}
+
+void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("combinedAgain");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("combined once") << 300 << false << "en";
+    QTest::newRow("combined once, in German") << 305 << false << "de";
+    QTest::newRow("the combined stay combined into a third") << 310 << true << "en";
+}
+
+// Taken here during the break on one stay while another desk took the same
+// there, the money waits listed; back online the desk combines that stay
+// into another (and that one into a third). Kept, the money is booked on
+// the stay the guest is in now: the entry and its choice name that stay
+// and its guest, not the stay cancelled by the combination.
+void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, combinedAgain);
+    QFETCH(QString, language);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    const int keptGuest = guest(0);
+    const int otherGuest = guest(1);
+    QVERIFY(keptGuest > 0 && otherGuest > 0 && guestName(keptGuest) != guestName(otherGuest));
+    const QString text = QStringLiteral("deposit %1").arg(dayOffset);
+    clDict keptRecord = m_station->newRecord(0, 1, dayOffset, 2, keptGuest);
+    const int kept = db()->UpdateReservation(keptRecord, 0);
+    clDict otherRecord = m_station->newRecord(1, 1, dayOffset, 2, otherGuest);
+    const int other = db()->UpdateReservation(otherRecord, 0);
+    QVERIFY(kept > 0 && other > 0);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
+    m_station->goOffline("test");
+    clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
+    QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+
+    clReservationCombine combine(*db());
+    QCOMPARE(int(combine.combine(db()->GetReservation(kept), db()->GetReservation(other))),
+             int(clReservationCombine::Combined));
+    int stay = kept;
+    if (combinedAgain) {
+        clDict thirdRecord = m_station->newRecord(2, 1, dayOffset, 2, keptGuest);
+        stay = db()->UpdateReservation(thirdRecord, 0);
+        QVERIFY(stay > 0);
+        m_station->applyServerChanges();
+        QCOMPARE(int(combine.combine(db()->GetReservation(stay), db()->GetReservation(kept))),
+                 int(clReservationCombine::Combined));
+    }
+
+    QString entry;
+    {
+        DlgResolveConflicts list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QStringList entries = list.entries();
+        for (const QString &listed : entries) {
+            if (listed.contains(QString::number(other)) || listed.contains(QString::number(stay)))
+                entry = listed;
+        }
+        // Shown whole: the entry's lines fit the list's width.
+        const auto *view = list.findChild<QListView *>("listViewConflicts");
+        const QRect shownAt = view->visualRect(view->model()->index(entries.indexOf(entry), 0));
+        QVERIFY(shownAt.width() <= view->viewport()->width());
+        QVERIFY(shownAt.height() >= view->sizeHintForIndex(view->model()->index(entries.indexOf(entry), 0)).height());
+    }
+    // The stay the money goes to, by its guest; the stay it was typed on by
+    // its number alone, as combined into it.
+    QVERIFY2(entry.contains(QString::number(stay)), qPrintable(entry));
+    QVERIFY2(entry.contains(guestName(keptGuest)), qPrintable(entry));
+    QVERIFY2(entry.contains(QString::number(other)), qPrintable(entry));
+    QVERIFY2(!entry.contains(guestName(otherGuest)), qPrintable(entry));
+
+    QStringList cut;
+    const clShownChoice shown = clShownChoice::whileRunning([&] { clConflictListEntry::open(entry); },
+                                                            "combined-money-choice-" + language, Qt::Key_Escape,
+                                                            [&](QWidget *asked) { cut = cutLabels(asked); });
+    QVERIFY(shown.wasShown());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    const QString explanation = shown.labels.join('\n');
+    QVERIFY2(explanation.contains(QString::number(stay)), qPrintable(explanation));
+    QVERIFY2(explanation.contains(QString::number(other)), qPrintable(explanation));
+    QVERIFY2(!explanation.contains(guestName(otherGuest)), qPrintable(explanation));
+    // Escape went back: the money still waits, on neither stay.
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(stay, text), qint64(0));
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(other, text), qint64(0));
+}
+
+void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("paidThere");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("language");
+    // The credit's way as the language says it, with the giver and the taker.
+    QTest::addColumn<QString>("way");
+    // Whether taking the other version stores the credit too.
+    QTest::addColumn<bool>("theirsStoreIt");
+    // What the question says is booked whatever the desk chooses.
+    QTest::addColumn<QString>("note");
+    const QString english = "20.00 moved from reservation %1 to reservation %2";
+    QTest::newRow("remark changed there") << 400 << false << false << "en" << english << true
+                                          << "Your new payments of 20.00 are booked whatever you choose.";
+    QTest::newRow("paid there") << 410 << true << false << "en" << english << false << "";
+    QTest::newRow("paid there, in German")
+        << 415 << true << false << "de" << "20.00 umgebucht von Reservierung %1 auf Reservierung %2" << false << "";
+    QTest::newRow("paid there during the break") << 420 << true << true << "en" << english << true << "";
+}
+
+// The first member paid 20.00 over. This desk presses "Paid" with the
+// group's due filled in (40.00 a member), which books 20.00 on the second
+// member and moves the first one's credit of 20.00 to it; the other desk
+// changes the second member's remark, or pays its due, meanwhile (during
+// a break: the replay lists the money). The choice about the second member
+// shows the credit moved from the first to the second, with its amount, in
+// the column of each button that stores it; the money booked whatever is
+// chosen is the money alone.
+void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, paidThere);
+    QFETCH(bool, offline);
+    QFETCH(QString, language);
+    QFETCH(QString, way);
+    QFETCH(bool, theirsStoreIt);
+    QFETCH(QString, note);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    const QList<int> group = makeGroupOfThree(dayOffset);
+    QCOMPARE(group.size(), 3);
+    const QString over = clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(0)).open() + 2000);
+    clReservationDict overpaid = m_station->withPayment(db()->GetReservation(group.at(0)), over, "Anzahlung");
+    QCOMPARE(db()->UpdateReservation(overpaid, 0), group.at(0));
+    const qint64 secondDue = clMoneyOracle(*m_station).of(group.at(1)).open();
+
+    DlgGroupingReservationBase *dialog = m_editors->open(group.at(0))->groupingDialog();
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    clReservationDict changed = db()->GetReservation(group.at(1));
+    if (paidThere)
+        changed = m_station->withPayment(changed, clMoneyOracle::text(secondDue), "desk2");
+    else
+        changed.insert("bemerkung", "late arrival");
+    QStringList cut;
+    const auto keepMine = [&cut](QWidget *asked) {
+        cut = cutLabels(asked);
+        asked->findChild<QPushButton *>("pushButtonOverwrite")->click();
+    };
+    clShownChoice shown;
+    if (offline) {
+        m_station->goOffline("test");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+        m_station->sendAsOtherStation("desk2", "updatereservation.php", changed);
+        m_editors->closeAll();
+        QVERIFY(m_station->reconnect());
+        m_station->applyServerChanges();
+        QString entry;
+        {
+            DlgResolveConflicts list;
+            for (const QString &listed : list.entries()) {
+                if (listed.contains(QString::number(group.at(1))))
+                    entry = listed;
+            }
+        }
+        shown = clShownChoice::whileRunning([&] { clConflictListEntry::open(entry); },
+                                            "group-moved-credit-listed-" + language, Qt::Key_Escape, keepMine);
+    } else {
+        m_station->afterNextPass(
+            [&] { m_station->sendAsOtherStation("desk2", "updatereservation.php", changed); });
+        shown = clShownChoice::whileRunning(
+            [&] { QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton); },
+            "group-moved-credit-" + language, Qt::Key_Escape, keepMine);
+    }
+    QVERIFY(shown.wasShown());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    const QString moved = way.arg(group.at(0)).arg(group.at(1));
+    QStringList credit;
+    for (const QStringList &row : shown.rows) {
+        if (row.value(4).startsWith(moved))
+            credit = row;
+    }
+    QVERIFY2(!credit.isEmpty(), qPrintable(moved));
+    QCOMPARE(credit.value(2), QString());
+    QCOMPARE(credit.value(3), theirsStoreIt ? credit.value(4) : QString());
+    if (!note.isEmpty())
+        QVERIFY2(shown.labels.join('\n').contains(note), qPrintable(shown.labels.join('\n')));
+}
+
+QTEST_MAIN(tst_movedmoneychoice)
+#include "tst_movedmoneychoice.moc"
