@@ -585,8 +585,10 @@ void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes_data()
         << 11;
     QTest::newRow("payment before a cancellation")
         << "payment before a cancellation" << "BEFORE INSERT ON tzahlung WHEN NEW.betrag='7.77'" << 12;
-    // Refused for a reason of the server's: another desk removed it.
+    // Refused for a reason of the server's: another desk removed it, or the
+    // hostel locked the guest.
     QTest::newRow("reservation saved, removed elsewhere") << "reservation saved" << "" << 13;
+    QTest::newRow("guest saved, locked by the hostel") << "guest saved" << "" << 0;
 }
 
 // The server refuses one of this station's offline changes, or cannot
@@ -653,7 +655,10 @@ void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes()
     QVERIFY(!queued.isEmpty());
     const int listedBefore = clOfflineConflict::all(*db()).size();
     clOfflineConflict::markTold(*db());
-    if (refused)
+    const QString reason = what.contains("guest") ? "guest locked by the hostel" : "unknown reservation";
+    if (refused && what.contains("guest"))
+        m_station->faults().refuse(reason, 1, "updategast.php");
+    else if (refused)
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletereservation.php", {{"res_nr", resNr}})));
     else
         QVERIFY(m_station->serverExec("CREATE TRIGGER refuse_it " + cannotWrite
@@ -661,6 +666,7 @@ void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes()
     const int shownBefore = m_station->answers().shown().size();
 
     const bool online = m_station->reconnect();
+    m_station->faults().clear();
     if (!refused)
         QVERIFY(m_station->serverExec("DROP TRIGGER refuse_it"));
     QCOMPARE(serverPayments(unrelated, "15.00"), paidBefore + 1);
@@ -702,13 +708,13 @@ void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes()
     QCOMPARE(m_station->queueRows(), QStringList());
     QCOMPARE(listed.size(), listedBefore + 1);
     const clOfflineConflict notice = listed.last();
-    QCOMPARE(int(notice.kind), int(clOfflineConflict::Refused));
+    QCOMPARE(int(notice.kind), int(what.contains("guest") ? clOfflineConflict::GuestRefused : clOfflineConflict::Refused));
     QCOMPARE(notice.number, listedNumber);
     QVERIFY(notice.isNotice() && notice.holdsData());
-    QVERIFY2(notice.explanation().contains("unknown reservation"), qPrintable(notice.explanation()));
+    QVERIFY2(notice.explanation().contains(reason), qPrintable(notice.explanation()));
     // Told at once: the notice is among what the station names after the replay.
     QCOMPARE(clOfflineConflict::untold(*db()).size(), 1);
-    QCOMPARE(notice.mine.value("bemerkung").toString(), QString("refuse me"));
+    QCOMPARE(notice.mine.value(what.contains("guest") ? "bemerkungen" : "bemerkung").toString(), QString("refuse me"));
     clOfflineConflict::forget(*db(), notice.id);
 }
 

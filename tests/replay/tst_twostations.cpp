@@ -6244,6 +6244,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (app.arguments().value(1) == clReplayStation::childArgument())
         return clReplayStation::runChild(app.arguments());
+    clTestSeeds::allowFiveMinutesPerSeed(ciSeedCount);
     tst_twostations test;
     return QTest::qExec(&test, argc, argv);
 }
