@@ -244,13 +244,17 @@ void readExtras(clDB *db, const QVector<int> &sortedIds, const QString &ranges, 
                         extra ? extra->code : QString(), extra ? extra->extraId : QVariant(),
                         query.value(Quantity)});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const ListedExtra &a, const ListedExtra &b) {
+    const auto inOrder = [](const ListedExtra &a, const ListedExtra &b) {
         if (a.reservationId != b.reservationId)
             return a.reservationId < b.reservationId;
         if (a.hasPosition != b.hasPosition)
             return !a.hasPosition;
         return a.position < b.position;
-    });
+    };
+    // The index gives them by reservation and extra, which is mostly the
+    // extras' order too; a sort moved every row (a text and two values).
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), inOrder))
+        std::stable_sort(rows.begin(), rows.end(), inOrder);
     int current = 0;
     BookedExtras booked;
     const auto flush = [&] {

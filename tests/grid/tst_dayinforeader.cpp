@@ -1,3 +1,4 @@
+#include "ReservationModel.h"
 #include "clDB.h"
 #include "clDay.h"
 #include "clBed.h"
@@ -5,6 +6,8 @@
 #include "clGridFixture.h"
 #include "clResMarkList.h"
 #include "clTestDB.h"
+#include "clViewInfo.h"
+#include "moCommon.h"
 
 #include <QtTest>
 
@@ -25,6 +28,8 @@ private slots:
     void cleanupTestCase();
     void sameFiguresAsSingleDays();
     void barsPersonsGiveTheSameFigures();
+    void gridHeaderShowsTheSingleDays_data();
+    void gridHeaderShowsTheSingleDays();
 
 private:
     clTestDB *m_test = nullptr;
@@ -91,6 +96,7 @@ void tst_DayInfoReader::initTestCase()
                             {6001, 101, 10}, {6002, 201, 9}, {6002, 202, 9}};
     for (const auto &night : moves)
         QVERIFY(clGridFixture::addNights(*m_test, night[0], night[1], first.addDays(night[2]), 1));
+    m_test->db()->ReadDateRange();
 }
 
 namespace {
@@ -171,6 +177,94 @@ void tst_DayInfoReader::barsPersonsGiveTheSameFigures()
     const auto days = staleDays(first.addDays(-2), clGridFixture::lastDay().addDays(2));
     clDayInfoReader::read(*m_test->db(), days, guests);
     compareWithSingleDays(*m_test->db(), days);
+}
+
+namespace {
+// Each shown night's header text, colour and tooltip as the grid gives them,
+// and as a day read on its own gives them.
+void compareHeaderWithSingleDays(const ReservationModel &grid, clDB &db)
+{
+    QCOMPARE(grid.columnCount(), grid.viewInfo().nights() + 1);
+    for (int column = 1; column < grid.columnCount(); ++column) {
+        clDay single(grid.viewInfo().startDate().addDays(column - 1));
+        db.GetDayInfo(single);
+        const QByteArray date = single.date.toString(Qt::ISODate).toLatin1();
+        const char *when = date.constData();
+        QVERIFY2(grid.headerText(column) == single.headerText(),
+                 qPrintable(date + ": " + grid.headerText(column) + " / " + single.headerText()));
+        QVERIFY2(grid.dayColor(column) == single.color(moCommon::instance()->businessDate()), when);
+        QVERIFY2(grid.dayToolTip(column - 1) == single.toolTip(), when);
+    }
+}
+
+QString headerTexts(const ReservationModel &grid)
+{
+    QStringList texts;
+    for (int column = 1; column < grid.columnCount(); ++column)
+        texts << grid.headerText(column) + QLatin1Char('|') + grid.dayToolTip(column - 1);
+    return texts.join(QLatin1Char('\n'));
+}
+} // namespace
+
+void tst_DayInfoReader::gridHeaderShowsTheSingleDays_data()
+{
+    QTest::addColumn<bool>("roomView");
+    QTest::addColumn<bool>("extraBeds");
+    QTest::addColumn<QString>("shownIds");
+    QTest::addColumn<bool>("idsAreRooms");
+    QTest::newRow("bed view with extra beds") << false << true << QString() << false;
+    QTest::newRow("bed view without extra beds") << false << false << QString() << false;
+    QTest::newRow("one price category") << false << true << QStringLiteral("11") << false;
+    QTest::newRow("one room") << false << true << QStringLiteral("7") << true;
+    QTest::newRow("room view") << true << true << QString() << false;
+}
+
+// The header counts every bed night of the house, whatever the view shows:
+// also nights of a person on several beds or outside the reservation's
+// dates, of persons gone and on beds gone, which no bar holds; after
+// another desk's changes a refresh counts them anew.
+void tst_DayInfoReader::gridHeaderShowsTheSingleDays()
+{
+    QFETCH(bool, roomView);
+    QFETCH(bool, extraBeds);
+    QFETCH(QString, shownIds);
+    QFETCH(bool, idsAreRooms);
+    clDB *db = m_test->db();
+    QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT changed")));
+    const auto restore = qScopeGuard([db] {
+        db->ExecSQL(QStringLiteral("ROLLBACK TO changed"));
+        db->ExecSQL(QStringLiteral("RELEASE changed"));
+    });
+    // Five nights that cut stays at both ends.
+    clViewInfo view;
+    view.setStartDate(clGridFixture::firstDay().addDays(4));
+    view.setNights(5);
+    view.roomView = roomView;
+    view.showMatratzen = extraBeds;
+    view.showKat = shownIds;
+    view.zimmerlist = idsAreRooms;
+    ReservationModel grid;
+    grid.SetViewInfo(view);
+    QCOMPARE(grid.viewInfo().startDate(), view.startDate());
+    compareHeaderWithSingleDays(grid, *db);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A guest moved to the mattress for a night, another reservation's guest
+    // taking a bed night of the first reservation, and a night of a person
+    // who is gone.
+    const QDate first = clGridFixture::firstDay();
+    QVERIFY(db->ExecSQL(QStringLiteral("UPDATE tbelegung SET id_bett=103"
+                                       " WHERE id_person=6002 AND id_datum=?"),
+                        {clGridFixture::dayId(first.addDays(4))}));
+    QVERIFY(db->ExecSQL(QStringLiteral("REPLACE INTO tbelegung (id_datum, id_bett, id_person)"
+                                       " VALUES (?, 101, 6005)"),
+                        {clGridFixture::dayId(first.addDays(4))}));
+    QVERIFY(clGridFixture::addNights(*m_test, 6098, 202, first.addDays(6), 2));
+    const QString before = headerTexts(grid);
+    grid.refreshWithDayInfo();
+    QVERIFY(headerTexts(grid) != before);
+    compareHeaderWithSingleDays(grid, *db);
 }
 
 QTEST_MAIN(tst_DayInfoReader)
