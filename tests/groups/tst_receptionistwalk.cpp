@@ -15,6 +15,7 @@
 #include "clGroupMenu.h"
 #include "clKeyIndex.h"
 #include "clMoneyOracle.h"
+#include "clOfflineConflict.h"
 #include "clPdfReader.h"
 #include "clRecordingDesk.h"
 #include "clRemoteDB.h"
@@ -42,6 +43,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <limits>
 #include <tuple>
@@ -71,7 +73,11 @@
 // interface and paid by its channel in full or in part (one paid in full
 // split by persons, a part moved to other nights and the group repriced,
 // and so every other one paid in part, for one person fewer than it
-// booked),
+// booked), and the station offline while it splits a member by date or
+// by persons or combines two, the other desk paying the same stay during
+// the break (this desk too, now and then, the same amount), its payment
+// met by the replay and what the conflict list holds of it answered by
+// keeping this desk's or taking the other,
 // some of them on a slow server. Every walk takes every kind of action at least once, and ends with
 // the day's takings.
 //
@@ -95,7 +101,10 @@
 // model says is due for what the editor shows; a group payment fills the
 // members' dues as the model holds them when it books, asking first when they
 // changed since the table showed them; a cancelled member's money stays as it
-// was; each guest keeps her number, her person and her passport number, and a
+// was; a payment the other desk took during a break is booked once, on
+// the stay the guest is on (the member it paid, or the one it was combined
+// into), and one this desk took on the same stay meanwhile is booked only
+// where the desk kept its version; each guest keeps her number, her person and her passport number, and a
 // name typed twice makes two guests; the group's payments are exactly those confirmed, and the day's takings
 // list them; each payment typed or charged is stored once, as typed, and one
 // dropped nowhere; the printed total, paid and due are the model's. The
@@ -130,7 +139,7 @@ private:
                   SecondStationPays, GroupReprice, StayThenBackground, ChangeAgeGroup, MoveAndPay,
                   SecondStationPaysGroup, CancelMemberAndPay, GroupPaidMeanwhile, GroupSplit, Combine,
                   TypePayments, ChargeCard, PrintConfirmation, ChangeBedPrices, MoveBed, AddBed, DragInGrid,
-                  RoomSplit, SameNameGuests, InterfacePaid, ActionCount };
+                  RoomSplit, SameNameGuests, InterfacePaid, OfflineWhileOtherPays, ActionCount };
     // Outcomes the CI seeds must meet besides the actions.
     enum Outcome { StayThenRemoval = ActionCount, StayThenSplit, FilledGroupPayment, DuesAskedYes,
                    DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, SplitOfThree,
@@ -140,7 +149,8 @@ private:
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
                    InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened,
-                   CancelledPrinted, InterfacePartMoved, InterfaceCoversFewer, OutcomeCount };
+                   CancelledPrinted, InterfacePartMoved, InterfaceCoversFewer, OfflineSplitByDate,
+                   OfflineSplitByPersons, OfflineCombined, OfflineKeptMine, OfflineTookTheirs, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -188,6 +198,8 @@ private:
     void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true,
                             const QDateTime &taken = QDateTime::currentDateTime());
     clDict otherDeskPayment(int resNr, const QString &amount, const QDateTime &taken = QDateTime::currentDateTime());
+    // The same with the paid mark as the model gives it.
+    clDict markedPayment(int resNr, const QString &amount, const QDateTime &taken = QDateTime::currentDateTime());
     // False when the save asked first was refused: nothing is repriced.
     bool groupReprice();
     bool cancelMemberAndPay();
@@ -196,9 +208,39 @@ private:
     // The member split in the group's dialog by the mode's radio button (the
     // date: the stay's first night of its second part); its parts by
     // number, the member first, or none when it was not split.
-    QList<int> splitInGroup(int resNr, const char *mode, const QDate &date = QDate());
-    bool combine();
-    bool combinePair(int first, int second);
+    // `meanwhile` runs right after the split's choice, before its parts
+    // are read from the server.
+    QList<int> splitInGroup(int resNr, const char *mode, const QDate &date = QDate(),
+                            const std::function<void()> &meanwhile = {});
+    bool combine(bool offline = false);
+    // Offline: the station goes offline before the combination, the other
+    // desk pays the earlier stay during the break, and the station comes
+    // back online after it.
+    bool combinePair(int first, int second, bool offline = false);
+    // The station offline splits a member by date or by persons, or
+    // combines two, while the other desk pays the same stay; back online the
+    // replay meets that payment, and the desk answers what the conflict
+    // list holds of it.
+    bool offlineWhileOtherPays();
+    enum class Answer { NoneListed, Mine, Theirs };
+    bool offlineSplit(const char *mode, Outcome outcome);
+    // Money this desk took during the break on the member the other desk
+    // paid waits listed for the desk's word: kept, it is booked there once;
+    // the other taken, it was the other desk's money and is booked nowhere.
+    void followDeskPayment(int resNr, const QString &text, qint64 cents, Answer answer);
+    // The other desk's payment of the amount on the member's version as the
+    // replica holds it now, sent when the station is offline: stored once,
+    // on this member until the member is combined into another.
+    clDict paymentAtDesk2(int resNr, const QString &amount);
+    void payDuringBreak(int resNr, const clDict &record);
+    // This desk takes the amount on the member, typed into the payments
+    // dialog of its editor and saved with Ok; the editor shown before opens
+    // again. The payment's text.
+    QString payHere(int resNr, const QString &amount);
+    void clickPayments();
+    // Replayed; each choice listed for the numbers answered keep mine or
+    // take the other, in turn over the run. The last answer.
+    Answer backOnline(const QList<int> &numbers);
     // A person moved to another bed, added on one from the bed list, or a
     // member split by its rooms; false when the walk had no bed for it.
     bool moveBed();
@@ -349,6 +391,9 @@ private:
     // texts: those the editor holds unsaved, those saved, those dropped.
     QMap<QString, qint64> m_pendingPayments;
     QMap<QString, qint64> m_savedPayments;
+    // Of those, the ones the other desk took during a break: the member
+    // each is on, the stay the guest is on.
+    QMap<QString, int> m_paymentStays;
     QStringList m_droppedPayments;
     int m_words = 0;
     // The reservation an Ok or Close-Yes stored.
@@ -592,6 +637,9 @@ void tst_receptionistwalk::cleanup()
     m_editor = nullptr;
     m_station->faults().clear();
     m_station->faults().ignoreCrossChangeHold(false);
+    // A walk that failed during a break leaves the next one online.
+    if (!m_station->remote()->IsOnline(0))
+        m_station->reconnect();
     m_station->applyServerChanges();
     for (int resNr : members())
         db()->StornoReservation(resNr, "walk", db()->GetReservation(resNr).value("last_update").toString());
@@ -686,6 +734,7 @@ void tst_receptionistwalk::walk()
     m_droppedWords.clear();
     m_pendingPayments.clear();
     m_savedPayments.clear();
+    m_paymentStays.clear();
     m_droppedPayments.clear();
     m_agreed.clear();
     m_agreedStay.clear();
@@ -860,6 +909,9 @@ void tst_receptionistwalk::act(Action action)
         break;
     case InterfacePaid:
         ran = interfacePaid();
+        break;
+    case OfflineWhileOtherPays:
+        ran = offlineWhileOtherPays();
         break;
     case CloseNo:
     case ActionCount:
@@ -1240,6 +1292,11 @@ bool tst_receptionistwalk::changeStay()
     auto *nights = m_editor->findChild<QSpinBox *>("spinBoxDuration");
     QList<int> others = {1, 2, 3};
     others.removeAll(nights->value());
+    // Until a walk of the run shortened a stay, one of more nights is
+    // shortened: the CI seeds meet both.
+    if (m_ran.value(NightsShortened) == 0 && nights->value() > 1)
+        others.erase(std::remove_if(others.begin(), others.end(), [nights](int each) { return each > nights->value(); }),
+                     others.end());
     const int typed = others.at(int(m_random.bounded(others.size())));
     const Outcome kind = typed < nights->value() ? NightsShortened : NightsLengthened;
     if (!typeNights(typed))
@@ -2076,13 +2133,19 @@ void tst_receptionistwalk::secondStationPaysGroup()
 void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow, const QDateTime &taken)
 {
     m_station->applyServerChanges();
-    const qint64 open = modelOpen(resNr);
-    clDict record = otherDeskPayment(resNr, amount, taken);
-    record.insert("bezahlt", open - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
+    const clDict record = markedPayment(resNr, amount, taken);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
     if (learnNow)
         m_station->applyServerChanges();
     m_confirmed = clDecimalString::add(m_confirmed, amount);
+}
+
+clDict tst_receptionistwalk::markedPayment(int resNr, const QString &amount, const QDateTime &taken)
+{
+    const qint64 open = modelOpen(resNr);
+    clDict record = otherDeskPayment(resNr, amount, taken);
+    record.insert("bezahlt", open - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
+    return record;
 }
 
 // The member's record with a payment the other desk takes now: it is
@@ -2370,7 +2433,8 @@ bool tst_receptionistwalk::groupSplit()
     return false;
 }
 
-QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const QDate &date)
+QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const QDate &date,
+                                              const std::function<void()> &meanwhile)
 {
     const QList<int> before = members();
     const QMap<int, Candidates> byBed = nightsByBed(resNr);
@@ -2390,6 +2454,8 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
         split = true;
     });
     chooseInGroupMenu(resNr, DlgGroupingReservationBase::tr("Split"));
+    if (meanwhile)
+        meanwhile();
     if (m_editor->reservationNumber() != shown)
         dropPending();
     QList<int> parts = members();
@@ -2524,7 +2590,7 @@ void tst_receptionistwalk::modelSplit(int resNr, const QMap<int, Candidates> &by
 
 // Two members whose stays join, neither shown (where none join, a member
 // split at a date first), combined in the group's dialog.
-bool tst_receptionistwalk::combine()
+bool tst_receptionistwalk::combine(bool offline)
 {
     saveShown();
     const int shown = m_editor->reservationNumber();
@@ -2537,7 +2603,7 @@ bool tst_receptionistwalk::combine()
             const clMoneyOracle::Stay after = m_oracle->stay(second);
             if (second != head && second != first && before.arrival.addDays(before.nights) == after.arrival
                 && nightsByBed(first).keys() == nightsByBed(second).keys())
-                return combinePair(first, second);
+                return combinePair(first, second, offline);
         }
     }
     for (int resNr : qAsConst(others)) {
@@ -2548,7 +2614,7 @@ bool tst_receptionistwalk::combine()
         if (parts.size() != 2)
             return true;
         ++m_ran[SplitByDate];
-        return combinePair(parts.first(), parts.last());
+        return combinePair(parts.first(), parts.last(), offline);
     }
     return false;
 }
@@ -2557,7 +2623,7 @@ bool tst_receptionistwalk::combine()
 // person's nights keep their prices, the extras add up, and the later
 // one's payments move as they were taken (date, type and amount), with no
 // entry of their own; the later one is cancelled.
-bool tst_receptionistwalk::combinePair(int first, int second)
+bool tst_receptionistwalk::combinePair(int first, int second, bool offline)
 {
     const QMap<int, Candidates> earlier = nightsByBed(first);
     const QMap<int, Candidates> later = nightsByBed(second);
@@ -2568,6 +2634,10 @@ bool tst_receptionistwalk::combinePair(int first, int second)
     m_walkDay = qMin(m_walkDay, dayBefore.date());
     const clMoneyOracle::Stay before = m_oracle->stay(first);
     const clMoneyOracle::Stay after = m_oracle->stay(second);
+    // The other desk pays the stay that stays: one it pays on the stay
+    // combined away stays there (tst_combinedpaidthere, DISABLED).
+    if (offline)
+        payDuringBreak(first, paymentAtDesk2(first, amount(5, 60)));
     const QString paymentsSql = "SELECT group_concat(zahlung_id || ' ' || datum || ' ' || IFNULL(id_zahlungsart, 0)"
                                 " || ' ' || printf('%.2f', betrag), '|') FROM (SELECT * FROM tzahlung"
                                 " WHERE id_reservation IN (SELECT reservation_id FROM treservation WHERE res_nr IN (?, ?))"
@@ -2585,6 +2655,8 @@ bool tst_receptionistwalk::combinePair(int first, int second)
     const int shown = m_editor->reservationNumber();
     chooseInGroupMenu(second, DlgGroupingReservationBase::tr("Combine"));
     m_station->answers().answers.remove(inherit);
+    if (offline)
+        backOnline({first, second});
     if (m_editor->reservationNumber() != shown)
         dropPending();
     if (m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {second}).toInt() != 5) {
@@ -2616,8 +2688,164 @@ bool tst_receptionistwalk::combinePair(int first, int second)
     m_quantities[first] = quantities;
     m_quantities.remove(second);
     classifyExtras(first);
-    ++m_ran[CombinedAcrossDays];
+    for (auto stay = m_paymentStays.begin(); stay != m_paymentStays.end(); ++stay) {
+        if (stay.value() == second)
+            stay.value() = first;
+    }
+    ++m_ran[offline ? OfflineCombined : CombinedAcrossDays];
     return true;
+}
+
+// The kinds in turn, the one met least first. A split keeps the payments
+// on the member split, whose number the first part keeps; the parts cost
+// their own nights, as an online split's do.
+bool tst_receptionistwalk::offlineWhileOtherPays()
+{
+    QList<Outcome> outcomes = {OfflineSplitByDate, OfflineSplitByPersons, OfflineCombined};
+    std::stable_sort(outcomes.begin(), outcomes.end(),
+                     [this](Outcome one, Outcome other) { return m_ran.value(one) < m_ran.value(other); });
+    for (const Outcome outcome : qAsConst(outcomes)) {
+        const bool ran = outcome == OfflineCombined
+                             ? members().size() <= 6 && combine(true)
+                             : offlineSplit(outcome == OfflineSplitByDate ? "radioButtonAnkunft" : "radioButtonPersonen",
+                                            outcome);
+        if (ran)
+            return true;
+    }
+    return false;
+}
+
+bool tst_receptionistwalk::offlineSplit(const char *mode, Outcome outcome)
+{
+    if (members().size() > 6)
+        return false;
+    saveShown();
+    const bool byDate = outcome == OfflineSplitByDate;
+    const int shown = m_editor->reservationNumber();
+    for (int resNr : members()) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+        if (resNr == shown || m_interfaceHolder.contains(resNr) || m_interfaceMembers.contains(resNr)
+            || (byDate ? stay.nights < 2 : serverPersons(resNr) < 2))
+            continue;
+        const QString paid = amount(5, 60);
+        const clDict theirs = paymentAtDesk2(resNr, paid);
+        // The other desk pays before the split or after it, both within
+        // the break; this desk, on two breaks of three, takes money on the
+        // member too: now and then the very amount, as if the guest paid at
+        // both desks.
+        const bool paidFirst = m_random.bounded(2) == 0;
+        if (paidFirst)
+            payDuringBreak(resNr, theirs);
+        else
+            m_station->goOffline("walk");
+        QString mine;
+        qint64 mineCents = 0;
+        const bool answersMet = m_ran.value(OfflineKeptMine) > 0 && m_ran.value(OfflineTookTheirs) > 0;
+        if (!answersMet || m_random.bounded(3) != 0) {
+            const QString typed = m_random.bounded(2) == 0 ? paid : amount(5, 60);
+            mine = payHere(resNr, typed);
+            mineCents = clMoneyOracle::cents(typed);
+        }
+        const QDate date = byDate ? stay.arrival.addDays(1 + int(m_random.bounded(stay.nights - 1))) : QDate();
+        Answer answer = Answer::NoneListed;
+        const QList<int> parts = splitInGroup(resNr, mode, date, [this, resNr, paidFirst, &theirs, &answer] {
+            if (!paidFirst)
+                QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+            answer = backOnline({resNr});
+        });
+        followDeskPayment(resNr, mine, mineCents, answer);
+        if (parts.size() >= 2)
+            ++m_ran[outcome];
+        return true;
+    }
+    return false;
+}
+
+void tst_receptionistwalk::followDeskPayment(int resNr, const QString &text, qint64 cents, Answer answer)
+{
+    if (text.isEmpty())
+        return;
+    if (answer == Answer::NoneListed)
+        m_failures << QStringLiteral("%1 paid here and at desk2 during the break, booked unasked").arg(resNr);
+    if (answer != Answer::Mine) {
+        m_droppedPayments << text;
+        return;
+    }
+    m_confirmed = clDecimalString::add(m_confirmed, clMoneyOracle::text(cents));
+    m_savedPayments.insert(text, cents);
+    m_paymentStays.insert(text, resNr);
+}
+
+QString tst_receptionistwalk::payHere(int resNr, const QString &amount)
+{
+    const int shown = m_editor->reservationNumber();
+    QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    open(resNr);
+    const QString text = QStringLiteral("offline %1").arg(++m_payments);
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgZahlungen", [&amount, &text](QWidget *dialog) {
+        typeInPaymentsDialog(dialog, {amount}, {text}, false);
+    });
+    clickPayments();
+    QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    if (m_editor->isVisible())
+        m_failures << QStringLiteral("%1 not saved with %2 paid during the break").arg(resNr).arg(amount);
+    open(shown);
+    return text;
+}
+
+clDict tst_receptionistwalk::paymentAtDesk2(int resNr, const QString &amount)
+{
+    m_station->applyServerChanges();
+    const clDict record = markedPayment(resNr, amount);
+    const QString text = QStringLiteral("desk2 %1").arg(m_payments);
+    m_confirmed = clDecimalString::add(m_confirmed, amount);
+    m_savedPayments.insert(text, clMoneyOracle::cents(amount));
+    m_paymentStays.insert(text, resNr);
+    return record;
+}
+
+void tst_receptionistwalk::payDuringBreak(int resNr, const clDict &record)
+{
+    m_station->goOffline("walk");
+    QVERIFY2(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)),
+             qPrintable(QString::number(resNr)));
+}
+
+// Whichever version the desk takes, the other desk's payment stays where
+// it took it and the desk's split or combination stands: the other desk
+// changed nothing but its payment and the mark that follows from it.
+tst_receptionistwalk::Answer tst_receptionistwalk::backOnline(const QList<int> &numbers)
+{
+    // The station goes online with no editor open: the replay may renumber
+    // what one shows.
+    const int shown = m_editor->reservationNumber();
+    QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    Answer answer = Answer::NoneListed;
+    [&] {
+        QTRY_VERIFY(!moCommon::instance()->hasOpenEditDialogs());
+        QVERIFY(m_station->reconnect());
+    }();
+    m_station->applyServerChanges();
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (!numbers.contains(entry.number))
+            continue;
+        if (entry.isNotice()) {
+            m_failures << QStringLiteral("%1 listed after the break: %2").arg(entry.number).arg(entry.title());
+            continue;
+        }
+        const bool mine = m_ran.value(OfflineKeptMine) <= m_ran.value(OfflineTookTheirs);
+        answer = mine ? Answer::Mine : Answer::Theirs;
+        const bool taken = mine ? entry.takeMine(*db())
+                                : entry.takeTheirs(*db()) == clOfflineConflict::TheirsTaken::Taken;
+        if (!taken)
+            m_failures << QStringLiteral("%1: %2 not taken: %3")
+                              .arg(entry.number)
+                              .arg(mine ? "mine" : "theirs", entry.title());
+        ++m_ran[mine ? OfflineKeptMine : OfflineTookTheirs];
+    }
+    open(shown);
+    return answer;
 }
 
 QList<int> tst_receptionistwalk::shuffled(QList<int> beds)
@@ -3238,10 +3466,7 @@ bool tst_receptionistwalk::typePayments()
     clEditorDriver::whenModal(&handlers, "DlgZahlungen", [&](QWidget *dialog) {
         shownDue = typeInPaymentsDialog(dialog, amounts, texts, escape);
     });
-    auto *button = m_editor->findChild<QPushButton *>("pushButtonPreiseZahlungen");
-    if (!button->isVisible())
-        button = m_editor->findChild<QPushButton *>("pushButtonPreiseZahlungen2");
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickPayments();
     m_station->answers().answers.remove(listed);
     QStringList model;
     for (qint64 open : expected)
@@ -3263,6 +3488,14 @@ bool tst_receptionistwalk::typePayments()
     if (refund)
         ++m_ran[PaymentRefunded];
     return true;
+}
+
+void tst_receptionistwalk::clickPayments()
+{
+    auto *button = m_editor->findChild<QPushButton *>("pushButtonPreiseZahlungen");
+    if (!button->isVisible())
+        button = m_editor->findChild<QPushButton *>("pushButtonPreiseZahlungen2");
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 QString tst_receptionistwalk::typeInPaymentsDialog(QWidget *dialog, const QStringList &amounts,
@@ -3499,6 +3732,13 @@ void tst_receptionistwalk::checkPaymentTexts()
         if (stored != QStringLiteral("1|%1").arg(it.value()))
             m_failures << QStringLiteral("payment \"%1\" of %2 stored as count|cents %3")
                               .arg(it.key(), clMoneyOracle::text(it.value()), stored);
+    }
+    const QString staySql = "SELECT group_concat(res_nr) FROM tzahlung JOIN treservation"
+                            " ON id_reservation=reservation_id WHERE text=?";
+    for (auto it = m_paymentStays.cbegin(); it != m_paymentStays.cend(); ++it) {
+        const QString stays = m_station->serverValue(staySql, {it.key()}).toString();
+        if (stays != QString::number(it.value()))
+            m_failures << QStringLiteral("payment \"%1\" on %2, the guest's stay %3").arg(it.key(), stays).arg(it.value());
     }
     for (const QString &text : qAsConst(m_droppedPayments)) {
         const QString stored = m_station->serverValue(sql, {text}).toString();
@@ -3758,3 +3998,4 @@ void tst_receptionistwalk::checkTypedValues(const QString &step)
 
 QTEST_MAIN(tst_receptionistwalk)
 #include "tst_receptionistwalk.moc"
+
