@@ -36,6 +36,7 @@ private slots:
     void splitStoppedHalfwayKeepsTheCredit();
     void creditRefundedThereIsNotMovedAgain_data();
     void creditRefundedThereIsNotMovedAgain();
+    void creditNotTakenBackIsNotBookedByHand();
     void refundTypedOverACreditMovedThereIsNotBooked_data();
     void refundTypedOverACreditMovedThereIsNotBooked();
     void creditMovedOfflineOverARefundThereWaits_data();
@@ -254,6 +255,41 @@ void tst_groupcredit::creditRefundedThereIsNotMovedAgain()
         "stayed there. It was taken back from these reservations, which owe it again:\n\n%1");
     QCOMPARE(m_station->answers().shown().last().text, told.arg(QStringLiteral("%1: 20.00").arg(group.at(1))));
     m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
+}
+
+// The same, and the server refuses to take the credit back from the
+// second member: that member keeps a credit nothing backs. The desk is told
+// so, and is not asked to book the 20.00 on it by hand as a payment, which
+// would add the same credit a second time.
+void tst_groupcredit::creditNotTakenBackIsNotBookedByHand()
+{
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(324, group);
+    QVERIFY(dialog);
+    bool refunded = false;
+    m_station->afterNextPass([&] { refunded = refundedThere(db()->GetReservation(group.at(0))); });
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Cancel);
+    // The second member's first save books the group's payment; its second
+    // is the credit taken back.
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", 1,
+                             "no such booking possible", "res_nr", QString::number(group.at(1))});
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    m_station->faults().clear();
+
+    QVERIFY(refunded);
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QCOMPARE(moved, qint64(2000));
+    const QString kept = QStringLiteral("%1: 20.00").arg(group.at(1));
+    const QString byHand = DlgGroupingReservationBase::tr("The payment could not be stored for these reservations:"
+                                                          "\n\n%1\n\nPlease book these amounts by hand.");
+    bool told = false;
+    for (const auto &shown : m_station->answers().shown()) {
+        QVERIFY2(shown.text != byHand.arg(kept), qPrintable(shown.text));
+        told = told || shown.text.contains(kept);
+    }
+    QVERIFY2(told, qPrintable(entries));
     m_station->answers().answers.clear();
 }
 
