@@ -37,6 +37,7 @@ private slots:
     void creditRefundedThereIsNotMovedAgain_data();
     void creditRefundedThereIsNotMovedAgain();
     void creditNotTakenBackIsNotBookedByHand();
+    void secondGiverStillGivesItsCredit();
     void refundTypedOverACreditMovedThereIsNotBooked_data();
     void refundTypedOverACreditMovedThereIsNotBooked();
     void creditMovedOfflineOverARefundThereWaits_data();
@@ -290,6 +291,41 @@ void tst_groupcredit::creditNotTakenBackIsNotBookedByHand()
         told = told || shown.text.contains(kept);
     }
     QVERIFY2(told, qPrintable(entries));
+    m_station->answers().answers.clear();
+}
+
+// The first member paid 20.00 over, the second 10.00; the group's due
+// filled in moves both credits to the third. The other desk gives the first its 20.00
+// back in cash meanwhile, and "Back" keeps that: the second member's credit
+// still pays the third, which owes only the 20.00 that left the till there.
+void tst_groupcredit::secondGiverStillGivesItsCredit()
+{
+    const QList<int> group = makeGroupOfThree(328);
+    QCOMPARE(group.size(), 3);
+    QList<qint64> nets;
+    for (int k = 0; k < 2; ++k) {
+        nets << clMoneyOracle(*m_station).of(group.at(k)).net;
+        const qint64 credit = k == 0 ? 2000 : 1000;
+        const QString over = clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(k)).open() + credit);
+        clReservationDict overpaid = m_station->withPayment(db()->GetReservation(group.at(k)), over, "Anzahlung");
+        QCOMPARE(db()->UpdateReservation(overpaid, 0), group.at(k));
+    }
+    QVERIFY(clMoneyOracle(*m_station).of(group.at(2)).open() > 3000);
+    DlgGroupingReservationBase *dialog = m_editors->open(group.at(0))->groupingDialog();
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    bool refunded = false;
+    m_station->afterNextPass([&] { refunded = refundedThere(db()->GetReservation(group.at(0))); });
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Cancel);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+
+    QVERIFY(refunded);
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(nets.at(0)));
+    QCOMPARE(clMoneyOracle::text(paid(group.at(1))), clMoneyOracle::text(nets.at(1)));
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(2)).open()), QStringLiteral("20.00"));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
     m_station->answers().answers.clear();
 }
 
