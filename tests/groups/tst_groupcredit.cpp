@@ -16,6 +16,7 @@
 #include "moCommon.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -38,6 +39,7 @@ private slots:
     void creditRefundedThereIsNotMovedAgain();
     void creditNotTakenBackIsNotBookedByHand();
     void secondGiverStillGivesItsCredit();
+    void cardChargeMovesNoCreditRefundedThere();
     void refundTypedOverACreditMovedThereIsNotBooked_data();
     void refundTypedOverACreditMovedThereIsNotBooked();
     void creditMovedOfflineOverARefundThereWaits_data();
@@ -323,6 +325,63 @@ void tst_groupcredit::secondGiverStillGivesItsCredit()
     QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(nets.at(0)));
     QCOMPARE(clMoneyOracle::text(paid(group.at(1))), clMoneyOracle::text(nets.at(1)));
     QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(2)).open()), QStringLiteral("20.00"));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
+    m_station->answers().answers.clear();
+}
+
+// The group's card charge books its shares as "Paid" does: the first
+// member's 20.00 given back in cash at the other desk meanwhile is not
+// moved as well; the refund lands after the charge, while the shares are
+// booked. The card took the due shown (what the two others owe, less the
+// credit); the group then owes the 20.00 that left the till there.
+void tst_groupcredit::cardChargeMovesNoCreditRefundedThere()
+{
+    QList<int> group;
+    QVERIFY(makeGroupWithCredit(322, group));
+    m_station->useUser("admin", true);
+    const QByteArray stored =
+        m_station->submitForm("addstripecustomer.php", {{"res_nr", QString::number(group.at(2))}},
+                              {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
+    QVERIFY2(stored.contains("added"), stored.constData());
+    m_station->applyServerChanges();
+    const qint64 firstNet = clMoneyOracle(*m_station).of(group.at(0)).net;
+    const qint64 owed =
+        clMoneyOracle(*m_station).of(group.at(1)).open() + clMoneyOracle(*m_station).of(group.at(2)).open();
+    DlgGroupingReservationBase *dialog = m_editors->open(group.at(0))->groupingDialog();
+    QVERIFY(dialog);
+    const QString charged = clMoneyOracle::text(owed - 2000);
+    QTRY_COMPARE(dialog->lineEditOffenGesamt()->text(), charged);
+
+    bool refunded = false;
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgChargeCard", [&](QWidget *card) {
+        card->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = card->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, charged);
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), "Karte Gruppe");
+        m_station->afterNextPass([&] { refunded = refundedThere(db()->GetReservation(group.at(0))); });
+        QTest::mouseClick(card->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+        if (card->isVisible())
+            card->close();
+    });
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Cancel);
+    QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    m_station->useStationUser();
+
+    QVERIFY(refunded);
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstNet));
+    qint64 card = 0;
+    for (int member : group)
+        card += clMoneyOracle(*m_station).paidWithText(member, "Karte Gruppe")
+                - clMoneyOracle(*m_station).movedWithText(member, "Karte Gruppe");
+    QCOMPARE(clMoneyOracle::text(card), charged);
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(1)).open()
+                                 + clMoneyOracle(*m_station).of(group.at(2)).open()),
+             QStringLiteral("20.00"));
     qint64 moved = 0;
     const QString entries = movedEntries(group, moved);
     QVERIFY2(moved == 0, qPrintable(entries));
