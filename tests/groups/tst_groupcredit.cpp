@@ -40,6 +40,7 @@ private slots:
     void creditNotTakenBackIsNotBookedByHand();
     void secondGiverStillGivesItsCredit();
     void cardChargeMovesNoCreditRefundedThere();
+    void creditTakenBackOverAPaymentAtAThirdDesk();
     void refundTypedOverACreditMovedThereIsNotBooked_data();
     void refundTypedOverACreditMovedThereIsNotBooked();
     void creditMovedOfflineOverARefundThereWaits_data();
@@ -382,6 +383,38 @@ void tst_groupcredit::cardChargeMovesNoCreditRefundedThere()
     QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(1)).open()
                                  + clMoneyOracle(*m_station).of(group.at(2)).open()),
              QStringLiteral("20.00"));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
+    m_station->answers().answers.clear();
+}
+
+// The credit given back at the other desk is taken back from the second
+// member; before that, a third desk books 5.00 on the second member. Both
+// stand: the 20.00 is taken back once, and the member owes 15.00.
+void tst_groupcredit::creditTakenBackOverAPaymentAtAThirdDesk()
+{
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(326, group);
+    QVERIFY(dialog);
+    bool refunded = false;
+    bool paidThere = false;
+    m_station->afterNextPass([&] {
+        refunded = refundedThere(db()->GetReservation(group.at(0)));
+        m_station->afterNextPass([&] {
+            paidThere = clDB::ReplyOk(m_station->sendAsOtherStation(
+                "desk3", "updatereservation.php",
+                m_station->withPayment(db()->GetReservation(group.at(1)), "5.00", "desk3")));
+        });
+    });
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Cancel);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+
+    QVERIFY(refunded);
+    QVERIFY(paidThere);
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).paidWithText(group.at(1), "desk3")),
+             QStringLiteral("5.00"));
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(1)).open()), QStringLiteral("15.00"));
     qint64 moved = 0;
     const QString entries = movedEntries(group, moved);
     QVERIFY2(moved == 0, qPrintable(entries));
