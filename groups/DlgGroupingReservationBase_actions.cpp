@@ -290,7 +290,7 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
             arrived = clDecimalString::add(arrived, share.moved);
     }
     if (!clDecimalString::isZero(arrived))
-        failures << takeBackCredit(credited, arrived);
+        takeBackCredit(credited, arrived);
     if (!notBooked.isEmpty())
         showMessage(tr("Another station booked a payment on the group while this one was booked. Nothing more "
                        "was booked for these reservations:\n\n%1\n\nThe group shows its dues as they stand now.")
@@ -304,12 +304,12 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
 // what the credit would have paid. The way back is an entry of its own, as
 // the move was, and is stored whatever another station changed meanwhile:
 // it only undoes what this payment wrote. The members it could not be
-// stored on, for booking by hand.
-QStringList DlgGroupingReservationBase::takeBackCredit(const QList<std::pair<int, QString>> &credited,
-                                                       QString unbacked)
+// stored on are named apart from the payments left to book by hand:
+// booking their amount as a payment would add the same credit again.
+void DlgGroupingReservationBase::takeBackCredit(const QList<std::pair<int, QString>> &credited, QString unbacked)
 {
     clDB &db = *clDB::instance();
-    QStringList failures;
+    QStringList kept;
     QStringList takenBack;
     for (auto taker = credited.crbegin(); taker != credited.crend() && !clDecimalString::isZero(unbacked); ++taker) {
         const QString back = clDecimalString::isNegative(clDecimalString::subtract(unbacked, taker->second))
@@ -323,14 +323,18 @@ QStringList DlgGroupingReservationBase::takeBackCredit(const QList<std::pair<int
         if (clCrossChange::storeReservation(db, record, stored, this) > 0)
             takenBack << entry;
         else
-            failures << entry;
+            kept << entry;
     }
     if (!takenBack.isEmpty())
         showMessage(tr("Another station changed a member paid over while the group's payment moved its credit, "
                        "and the credit stayed there. It was taken back from these reservations, which owe it "
                        "again:\n\n%1").arg(takenBack.join(QLatin1Char('\n'))),
                     QMessageBox::Information, QMessageBox::Ok);
-    return failures;
+    if (!kept.isEmpty())
+        showMessage(tr("The group's payment moved a credit to these reservations that the member paid over did "
+                       "not give, and it could not be taken back. They show it as paid although nobody paid it; "
+                       "please correct their payments:\n\n%1").arg(kept.join(QLatin1Char('\n'))),
+                    QMessageBox::Critical, QMessageBox::Ok);
 }
 
 // A payment met by a version that owes less may be the one booked there; a

@@ -2385,6 +2385,14 @@ Die Gruppe zeigt ihre offenen Beträge, wie sie jetzt stehen.</translation>
 %1</translation>
     </message>
     <message>
+        <source>The group's payment moved a credit to these reservations that the member paid over did not give, and it could not be taken back. They show it as paid although nobody paid it; please correct their payments:
+
+%1</source>
+        <translation>Die Zahlung der Gruppe hat diesen Reservierungen ein Guthaben gebucht, das das überzahlte Mitglied nicht abgegeben hat, und es konnte nicht zurückgenommen werden. Sie zeigen es als bezahlt, obwohl niemand es bezahlt hat; bitte berichtigen Sie ihre Zahlungen:
+
+%1</translation>
+    </message>
+    <message>
         <source>Credit taken back</source>
         <translation>Guthaben zurückgenommen</translation>
     </message>

@@ -2385,6 +2385,14 @@ The group shows its dues as they stand now.</translation>
 %1</translation>
     </message>
     <message>
+        <source>The group's payment moved a credit to these reservations that the member paid over did not give, and it could not be taken back. They show it as paid although nobody paid it; please correct their payments:
+
+%1</source>
+        <translation>The group&apos;s payment moved a credit to these reservations that the member paid over did not give, and it could not be taken back. They show it as paid although nobody paid it; please correct their payments:
+
+%1</translation>
+    </message>
+    <message>
         <source>Credit taken back</source>
         <translation>Credit taken back</translation>
     </message>

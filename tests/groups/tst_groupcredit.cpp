@@ -16,6 +16,7 @@
 #include "moCommon.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -36,6 +37,10 @@ private slots:
     void splitStoppedHalfwayKeepsTheCredit();
     void creditRefundedThereIsNotMovedAgain_data();
     void creditRefundedThereIsNotMovedAgain();
+    void creditNotTakenBackIsNotBookedByHand();
+    void secondGiverStillGivesItsCredit();
+    void cardChargeMovesNoCreditRefundedThere();
+    void creditTakenBackOverAPaymentAtAThirdDesk();
     void refundTypedOverACreditMovedThereIsNotBooked_data();
     void refundTypedOverACreditMovedThereIsNotBooked();
     void creditMovedOfflineOverARefundThereWaits_data();
@@ -254,6 +259,165 @@ void tst_groupcredit::creditRefundedThereIsNotMovedAgain()
         "stayed there. It was taken back from these reservations, which owe it again:\n\n%1");
     QCOMPARE(m_station->answers().shown().last().text, told.arg(QStringLiteral("%1: 20.00").arg(group.at(1))));
     m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
+}
+
+// The same, and the server refuses to take the credit back from the
+// second member: that member keeps a credit nothing backs. The desk is told
+// so, and is not asked to book the 20.00 on it by hand as a payment, which
+// would add the same credit a second time.
+void tst_groupcredit::creditNotTakenBackIsNotBookedByHand()
+{
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(324, group);
+    QVERIFY(dialog);
+    bool refunded = false;
+    m_station->afterNextPass([&] { refunded = refundedThere(db()->GetReservation(group.at(0))); });
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Cancel);
+    // The second member's first save books the group's payment; its second
+    // is the credit taken back.
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", 1,
+                             "no such booking possible", "res_nr", QString::number(group.at(1))});
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    m_station->faults().clear();
+
+    QVERIFY(refunded);
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QCOMPARE(moved, qint64(2000));
+    const QString kept = QStringLiteral("%1: 20.00").arg(group.at(1));
+    const QString byHand = DlgGroupingReservationBase::tr("The payment could not be stored for these reservations:"
+                                                          "\n\n%1\n\nPlease book these amounts by hand.");
+    bool told = false;
+    for (const auto &shown : m_station->answers().shown()) {
+        QVERIFY2(shown.text != byHand.arg(kept), qPrintable(shown.text));
+        told = told || shown.text.contains(kept);
+    }
+    QVERIFY2(told, qPrintable(entries));
+    m_station->answers().answers.clear();
+}
+
+// The first member paid 20.00 over, the second 10.00; the group's due
+// filled in moves both credits to the third. The other desk gives the first its 20.00
+// back in cash meanwhile, and "Back" keeps that: the second member's credit
+// still pays the third, which owes only the 20.00 that left the till there.
+void tst_groupcredit::secondGiverStillGivesItsCredit()
+{
+    const QList<int> group = makeGroupOfThree(328);
+    QCOMPARE(group.size(), 3);
+    QList<qint64> nets;
+    for (int k = 0; k < 2; ++k) {
+        nets << clMoneyOracle(*m_station).of(group.at(k)).net;
+        const qint64 credit = k == 0 ? 2000 : 1000;
+        const QString over = clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(k)).open() + credit);
+        clReservationDict overpaid = m_station->withPayment(db()->GetReservation(group.at(k)), over, "Anzahlung");
+        QCOMPARE(db()->UpdateReservation(overpaid, 0), group.at(k));
+    }
+    QVERIFY(clMoneyOracle(*m_station).of(group.at(2)).open() > 3000);
+    DlgGroupingReservationBase *dialog = m_editors->open(group.at(0))->groupingDialog();
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    bool refunded = false;
+    m_station->afterNextPass([&] { refunded = refundedThere(db()->GetReservation(group.at(0))); });
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Cancel);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+
+    QVERIFY(refunded);
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(nets.at(0)));
+    QCOMPARE(clMoneyOracle::text(paid(group.at(1))), clMoneyOracle::text(nets.at(1)));
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(2)).open()), QStringLiteral("20.00"));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
+    m_station->answers().answers.clear();
+}
+
+// The group's card charge books its shares as "Paid" does: the first
+// member's 20.00 given back in cash at the other desk meanwhile is not
+// moved as well; the refund lands after the charge, while the shares are
+// booked. The card took the due shown (what the two others owe, less the
+// credit); the group then owes the 20.00 that left the till there.
+void tst_groupcredit::cardChargeMovesNoCreditRefundedThere()
+{
+    QList<int> group;
+    QVERIFY(makeGroupWithCredit(322, group));
+    m_station->useUser("admin", true);
+    const QByteArray stored =
+        m_station->submitForm("addstripecustomer.php", {{"res_nr", QString::number(group.at(2))}},
+                              {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
+    QVERIFY2(stored.contains("added"), stored.constData());
+    m_station->applyServerChanges();
+    const qint64 firstNet = clMoneyOracle(*m_station).of(group.at(0)).net;
+    const qint64 owed =
+        clMoneyOracle(*m_station).of(group.at(1)).open() + clMoneyOracle(*m_station).of(group.at(2)).open();
+    DlgGroupingReservationBase *dialog = m_editors->open(group.at(0))->groupingDialog();
+    QVERIFY(dialog);
+    const QString charged = clMoneyOracle::text(owed - 2000);
+    QTRY_COMPARE(dialog->lineEditOffenGesamt()->text(), charged);
+
+    bool refunded = false;
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgChargeCard", [&](QWidget *card) {
+        card->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = card->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, charged);
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), "Karte Gruppe");
+        m_station->afterNextPass([&] { refunded = refundedThere(db()->GetReservation(group.at(0))); });
+        QTest::mouseClick(card->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+        if (card->isVisible())
+            card->close();
+    });
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Cancel);
+    QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    m_station->useStationUser();
+
+    QVERIFY(refunded);
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstNet));
+    qint64 card = 0;
+    for (int member : group)
+        card += clMoneyOracle(*m_station).paidWithText(member, "Karte Gruppe")
+                - clMoneyOracle(*m_station).movedWithText(member, "Karte Gruppe");
+    QCOMPARE(clMoneyOracle::text(card), charged);
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(1)).open()
+                                 + clMoneyOracle(*m_station).of(group.at(2)).open()),
+             QStringLiteral("20.00"));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
+    m_station->answers().answers.clear();
+}
+
+// The credit given back at the other desk is taken back from the second
+// member; before that, a third desk books 5.00 on the second member. Both
+// stand: the 20.00 is taken back once, and the member owes 15.00.
+void tst_groupcredit::creditTakenBackOverAPaymentAtAThirdDesk()
+{
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(326, group);
+    QVERIFY(dialog);
+    bool refunded = false;
+    bool paidThere = false;
+    m_station->afterNextPass([&] {
+        refunded = refundedThere(db()->GetReservation(group.at(0)));
+        m_station->afterNextPass([&] {
+            paidThere = clDB::ReplyOk(m_station->sendAsOtherStation(
+                "desk3", "updatereservation.php",
+                m_station->withPayment(db()->GetReservation(group.at(1)), "5.00", "desk3")));
+        });
+    });
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Cancel);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+
+    QVERIFY(refunded);
+    QVERIFY(paidThere);
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).paidWithText(group.at(1), "desk3")),
+             QStringLiteral("5.00"));
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(1)).open()), QStringLiteral("15.00"));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
     m_station->answers().answers.clear();
 }
 

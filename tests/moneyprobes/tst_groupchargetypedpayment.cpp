@@ -44,13 +44,8 @@ void tst_groupchargetypedpayment::cardChargeLeavesTheEditorsTypedPaymentItsMembe
 {
     const QList<int> group = makeGroupOfThree(120);
     QCOMPARE(group.size(), 3);
-    // The server lets a user of the hostel with the card right store and charge cards.
-    m_station->useUser("admin", true);
-    const QByteArray stored =
-        m_station->submitForm("addstripecustomer.php", {{"res_nr", QString::number(group.at(2))}},
-                              {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
+    const QByteArray stored = storeCard(group.at(2));
     QVERIFY2(stored.contains("added"), stored.constData());
-    m_station->applyServerChanges();
     DlgEditReservation *editor = m_editors->open(group.at(0));
     QVERIFY(editor);
     DlgGroupingReservationBase *dialog = editor->groupingDialog();

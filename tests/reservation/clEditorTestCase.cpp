@@ -66,6 +66,16 @@ int clEditorTestCase::makeStay(int bedIndex, int dayOffset, const QString &depos
     return number > 0 ? number : 0;
 }
 
+QByteArray clEditorTestCase::storeCard(int resNr)
+{
+    m_station->useUser("admin", true);
+    const QByteArray stored =
+        m_station->submitForm("addstripecustomer.php", {{"res_nr", QString::number(resNr)}},
+                              {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
+    m_station->applyServerChanges();
+    return stored;
+}
+
 QString clEditorTestCase::serverPaid(int resNr) const
 {
     return m_station

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -44,6 +45,9 @@ protected:
     int makeStay(int bedIndex, int dayOffset, const QString &deposit = QString());
     // What the server holds paid on the reservation, with two decimals.
     QString serverPaid(int resNr) const;
+    // A card stored on the reservation by a user of the hostel with the card
+    // right, who stays logged in to charge it; the server's answer.
+    QByteArray storeCard(int resNr);
     // The editor's Ok clicked until it closes; the net the server then
     // holds for its reservation, with two decimals.
     QString netSavedByOk(QWidget *editor, int resNr) const;
