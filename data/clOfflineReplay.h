@@ -132,6 +132,7 @@ private:
                         const clReservationDict &mine, bool listRefusal = true, bool withGroup = false,
                         bool moneyListed = false);
     bool sendPaymentsOntoBase(int number, bool listRefusal = true, bool moneyListed = false);
+    bool sendMoneyWithTheGuest(int stay, const clReservationDict &base, const clReservationDict &mine);
     bool storedAhead(int number, const clReplayRequest &request, const clDict &reply, const QString &readKey);
     static bool joinedHere(const clReservationDict &base, const clReservationDict &mine);
     bool listPaymentsOnly(int number, const clReservationDict &base, const clReservationDict &mine,

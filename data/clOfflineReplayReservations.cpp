@@ -1,5 +1,6 @@
 #include "clOfflineReplay.h"
 
+#include "clCombinedStay.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clExtraQuantities.h"
@@ -295,6 +296,18 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
                        base, mine, reply, serverPrefix);
         if (merge.cancellationMet()) {
             logLine(QStringLiteral("reservation %1 kept aside: changed at another station").arg(change.number));
+            // Combined away there: the money typed here goes with the guest,
+            // and the entry keeps the rest of the change without it, so that
+            // opening the stay again from the list books it no second time.
+            const int stay =
+                cancelledThere ? clCombinedStay::stayNow(m_db, clCombinedStay::keptOf(theirs)) : change.number;
+            if (stay != change.number && m_db.GetReservation(stay).contains(QStringLiteral("res_nr"))) {
+                conflict.mine =
+                    clReservationMerge::withoutPayments(mine, clReservationMerge(base, base, mine).myMoney());
+                return (resend || keepAside(change, conflict, false))
+                    && sendMyPayments(change.number, theirs, base, mine, true, false, true)
+                    && sendMoneyWithTheGuest(stay, base, mine) && dropLocal(change);
+            }
             // Its payments go all the same, but for those that may be the
             // money booked there: the entry holds them for the user's word.
             return (resend || keepAside(change, conflict, false))
@@ -427,6 +440,21 @@ bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal, bool mo
     const clReservationDict base = clOfflineBase::of(m_db, number);
     return base.isEmpty()
         || sendMyPayments(number, base, base, m_db.GetReservation(number), listRefusal, false, moneyListed);
+}
+
+// The money typed here on a stay another desk combined into stay since,
+// onto stay as this station last read it (the base of its own change, if
+// one waits), with the payments the combination carried over counted as
+// seen: money booked there beyond those may be the same money, and the
+// money typed here then waits in the list on that stay.
+bool clOfflineReplay::sendMoneyWithTheGuest(int stay, const clReservationDict &base, const clReservationDict &mine)
+{
+    clReservationDict read = clOfflineBase::of(m_db, stay);
+    if (read.isEmpty())
+        read = m_db.GetReservation(stay);
+    const clReservationDict seen = clReservationMerge::withPayments(read, clReservationMerge::paymentsOf(base));
+    const QList<clDict> money = clReservationMerge(base, base, mine).myMoney();
+    return money.isEmpty() || sendMyPayments(stay, read, seen, clReservationMerge::withPayments(seen, money));
 }
 
 // What a send ahead of a change stored: the replica names its persons and

@@ -505,6 +505,16 @@ clReservationDict clReservationMerge::withPayments(const clReservationDict &reco
     return result;
 }
 
+clReservationDict clReservationMerge::withoutPayments(const clReservationDict &record, const QList<clDict> &payments)
+{
+    QList<clDict> left = entriesOf(record, QStringLiteral("p_art"), kPaymentKeys);
+    for (const clDict &payment : payments)
+        left.removeOne(payment);
+    clReservationDict result = withoutEntries(record, kPaymentKeys);
+    appendEntries(result, left);
+    return result;
+}
+
 QList<clDict> clReservationMerge::storedFromHereSince(const clReservationDict &base, const clReservationDict &theirs,
                                                       const clReservationDict &mine)
 {

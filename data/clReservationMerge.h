@@ -73,6 +73,8 @@ public:
     static QList<clDict> paymentsOf(const clReservationDict &record);
     // record with the payments (keys without index) after its own.
     static clReservationDict withPayments(const clReservationDict &record, const QList<clDict> &payments);
+    // record without those of its payments (keys without index).
+    static clReservationDict withoutPayments(const clReservationDict &record, const QList<clDict> &payments);
     // mine with only the payments base does not hold.
     static clReservationDict withPaymentsNewSince(const clReservationDict &base, const clReservationDict &mine);
     // record without the payments still under this station's own numbers:

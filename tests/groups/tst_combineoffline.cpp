@@ -30,6 +30,7 @@ private slots:
     void combinedOnlineWhileTheMoneyWaits();
     void combinedAtAnotherDeskWhileTheMoneyWaits_data();
     void combinedAtAnotherDeskWhileTheMoneyWaits();
+    void paidHereWhileCombinedAtAnotherDesk_data();
     void paidHereWhileCombinedAtAnotherDesk();
     void aStoppedReplayLeavesNoMoneyNamedWrongly();
 
@@ -290,35 +291,97 @@ void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits()
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {money.other}).toInt(), 5);
 }
 
+void tst_combineoffline::paidHereWhileCombinedAtAnotherDesk_data()
+{
+    QTest::addColumn<bool>("paidThere");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("left cancelled") << false << "";
+    if (!clTestProbes::on("PAID_HERE_FOLLOWS_THE_GUEST"))
+        return;
+    QTest::newRow("opened again from the list") << false << "reopen";
+    QTest::newRow("paid there too, mine kept") << true << "keep";
+    QTest::newRow("paid there too, opened again, then mine kept") << true << "reopen, keep";
+    QTest::newRow("paid there too, the kept combined into a third, mine kept") << true << "third, keep";
+}
+
 // Taken here during the break on the other while another desk combined
-// the other into the kept one: the replay lists the change, which met the
-// cancellation, and books the money with the guest on the kept stay, not
-// onto the cancelled other.
+// the other into the kept one (with the 15.00 it took on the other
+// meanwhile, paidThere): the replay lists the change, which met the
+// cancellation, and the money goes with the guest to the kept stay, not
+// onto the cancelled other: booked there, or, when the other desk's money
+// may be the same, listed there for the desk's word. The cancellation's
+// entry no longer carries it: opening the other again from the list books
+// it no second time, and kept from the list it is booked once, on the stay
+// the guest is on then (a third one the desk combined the kept into).
 void tst_combineoffline::paidHereWhileCombinedAtAnotherDesk()
 {
+    QFETCH(bool, paidThere);
+    QFETCH(QString, then);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
     clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
     const int kept = db()->UpdateReservation(keptRecord, 0);
     clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
     const int other = db()->UpdateReservation(otherRecord, 0);
     QVERIFY(kept > 0 && other > 0);
+    const int keptId = serverReservationId(kept);
+    const int otherId = serverReservationId(other);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
     m_station->goOffline("test");
     clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
     QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    // desk2 combines the other into the kept one, as its combination sends it.
+    if (paidThere) {
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+        const clDict combined = clReservationMerge::withPayments(db()->GetReservation(kept),
+                                                                 clReservationMerge::paymentsOf(theirs));
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
+    }
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
         "desk2", "stornoreservation.php",
         {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
     QVERIFY(m_station->reconnect());
     // The change met the cancellation: listed, for the desk to open the
-    // other again or leave it cancelled.
-    int listed = 0;
-    for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
-        listed += entry.kind == clOfflineConflict::CancelledThere && entry.number == other ? 1 : 0;
-    QCOMPARE(listed, 1);
-    if (clTestProbes::on("PAID_HERE_FOLLOWS_THE_GUEST")) {
-        QCOMPARE(serverPaid(serverReservationId(other), text), QString("0.00"));
-        QCOMPARE(serverPaid(serverReservationId(kept), text), QString("15.00"));
+    // other again or leave it cancelled, without the money.
+    QList<clOfflineConflict> cancelled;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.kind == clOfflineConflict::CancelledThere && entry.number == other)
+            cancelled << entry;
     }
+    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(paidWith(cancelled.first().mine, text), QString("0.00"));
+    QCOMPARE(serverPaid(otherId, text), QString("0.00"));
+    QCOMPARE(serverPaid(keptId, text), paidThere ? QString("0.00") : QString("15.00"));
+    const QList<clOfflineConflict> waiting = changesListedOn(kept, other);
+    QCOMPARE(waiting.size(), paidThere ? 1 : 0);
+    if (paidThere) {
+        QCOMPARE(waiting.first().number, kept);
+        QCOMPARE(paidWith(waiting.first().mine, text), QString("15.00"));
+        QCOMPARE(serverPaid(keptId, "desk2"), QString("15.00"));
+    }
+
+    m_station->applyServerChanges();
+    int stay = kept;
+    for (const QString &step : then.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("reopen")) {
+            QVERIFY(cancelled.first().takeMine(*db()));
+            QVERIFY(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt() != 5);
+        } else if (step == QLatin1String("third")) {
+            clDict thirdRecord = m_station->newRecord(2, 1, m_day, 2);
+            stay = db()->UpdateReservation(thirdRecord, 0);
+            QVERIFY(stay > 0);
+            m_station->applyServerChanges();
+            clReservationCombine combine(*db());
+            QCOMPARE(int(combine.combine(db()->GetReservation(stay), db()->GetReservation(kept))),
+                     int(clReservationCombine::Combined));
+        } else {
+            QVERIFY(waiting.first().takeMine(*db()));
+        }
+    }
+    QCOMPARE(serverPaid(otherId, text), QString("0.00"));
+    QCOMPARE(serverPaid(serverReservationId(stay), text),
+             paidThere && !then.contains(QLatin1String("keep")) ? QString("0.00") : QString("15.00"));
+    if (stay != kept)
+        QCOMPARE(serverPaid(keptId, text), QString("0.00"));
 }
 
 // A replay that stops after the combined stay went (another save's answer
