@@ -240,8 +240,15 @@ void tst_combineoffline::combinedOnlineWhileTheMoneyWaits()
 void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits_data()
 {
     QTest::addColumn<bool>("passed");
-    QTest::newRow("the update pass brought the combination") << true;
-    QTest::newRow("the replica still holds the other open") << false;
+    QTest::addColumn<QString>("note");
+    const QString english = QStringLiteral("combined with res_no : %1");
+    QTest::newRow("the update pass brought the combination") << true << english;
+    QTest::newRow("the replica still holds the other open") << false << english;
+    // Desks of one house may run in different languages: a German desk
+    // writes its note in German on a station reading English.
+    const QString german = QStringLiteral("kombiniert mit Res.-Nr. %1");
+    QTest::newRow("a German desk's note, the update pass brought it") << true << german;
+    QTest::newRow("a German desk's note, the replica still holds the other open") << false << german;
 }
 
 // Taken here during the break on the other while another desk took the
@@ -254,6 +261,7 @@ void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits_data()
 void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits()
 {
     QFETCH(bool, passed);
+    QFETCH(QString, note);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
     Waiting money = moneyWaitingOnTheOther(text);
     if (QTest::currentTestFailed())
@@ -265,8 +273,7 @@ void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits()
         db()->GetReservation(money.kept), clReservationMerge::paymentsOf(db()->GetReservation(money.other)));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
-        "desk2", "stornoreservation.php",
-        {{"res_nr", money.other}, {"comment", QStringLiteral("combined with res_no : %1").arg(money.kept)}})));
+        "desk2", "stornoreservation.php", {{"res_nr", money.other}, {"comment", note.arg(money.kept)}})));
     QCOMPARE(serverPaid(money.keptId, "desk2"), QString("15.00"));
     if (passed)
         m_station->applyServerChanges();
