@@ -32,6 +32,7 @@ private slots:
     void combinedAtAnotherDeskWhileTheMoneyWaits();
     void paidHereWhileCombinedAtAnotherDesk();
     void aStoppedReplayLeavesNoMoneyNamedWrongly();
+    void combinedIntoAStayMadeOffline();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -366,6 +367,43 @@ void tst_combineoffline::aStoppedReplayLeavesNoMoneyNamedWrongly()
     QCOMPARE(serverPaid(serverReservationId(numbers[2]), second), QString("0.00"));
     QCOMPARE(serverPaid(serverReservationId(numbers[3]), second), QString("0.00"));
     QCOMPARE(serverPaid(serverReservationId(numbers[0]), first), QString("15.00"));
+}
+
+// During a break the desk makes a stay and combines another into it while
+// another desk takes 15.00 on that other. Back online the desk cancels the
+// other anyway: its note names the combined stay by the number the server
+// gave it, and the other desk's money goes with the guest there.
+void tst_combineoffline::combinedIntoAStayMadeOffline()
+{
+    if (!clTestProbes::on("NOTE_NAMES_A_STAY_MADE_OFFLINE"))
+        QSKIP("run by its own test, disabled while its fault is there");
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    const int other = db()->UpdateReservation(otherRecord, 0);
+    QVERIFY(other > 0);
+    const int otherId = serverReservationId(other);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
+    m_station->goOffline("test");
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    const int made = db()->UpdateReservation(keptRecord, 0);
+    QVERIFY(made < 0);
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(db()->GetReservation(made), db()->GetReservation(other)), clReservationCombine::Combined);
+    QCOMPARE(combine.keptNumber(), made);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QVERIFY(m_station->reconnect());
+    const int kept =
+        m_station->serverValue("SELECT res_nr FROM treservation ORDER BY reservation_id DESC LIMIT 1").toInt();
+    QVERIFY(kept > 0 && kept != other);
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == other)
+            QVERIFY(entry.takeMine(*db()));
+    }
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+    const QString remark =
+        m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {other}).toString();
+    QVERIFY2(remark.startsWith(QStringLiteral("combined with res_no : %1\n").arg(kept)), qPrintable(remark));
+    QCOMPARE(serverPaid(serverReservationId(kept), "desk2"), QString("15.00"));
+    QCOMPARE(serverPaid(otherId, "desk2"), QString("0.00"));
 }
 
 // Two stays of one person for two nights on the same dates; during a
