@@ -6,20 +6,45 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
+#include <QTranslator>
 
 namespace {
 
-// The note is written in the language of the desk that combined: read in
-// its own words and in those of this station's language.
+// The note is written in the language of the desk that combined, which
+// need not be this station's: read in its own words, in those of this
+// station's language and in those of each language the program ships.
 const char *const kContext = "clReservationCombine";
 const char *const kNote = QT_TRANSLATE_NOOP("clReservationCombine", "combined with res_no : %1");
 
+void addPrefix(QStringList &prefixes, const QString &note)
+{
+    const QString prefix = note.section(QStringLiteral("%1"), 0, 0);
+    if (!prefix.isEmpty() && !prefixes.contains(prefix))
+        prefixes << prefix;
+}
+
+// Read once: the shipped translations do not change while the program runs.
+const QStringList &shippedPrefixes()
+{
+    static const QStringList prefixes = [] {
+        QStringList read;
+        for (const QString &code : {QStringLiteral("en"), QStringLiteral("de")}) {
+            QTranslator translator;
+            if (translator.load(QStringLiteral("selvarin6_") + code, QCoreApplication::applicationDirPath()))
+                addPrefix(read, translator.translate(kContext, kNote));
+        }
+        return read;
+    }();
+    return prefixes;
+}
+
 QStringList notePrefixes()
 {
-    QStringList prefixes{QString::fromLatin1(kNote).section(QStringLiteral("%1"), 0, 0)};
-    const QString translated = QCoreApplication::translate(kContext, kNote).section(QStringLiteral("%1"), 0, 0);
-    if (!translated.isEmpty() && !prefixes.contains(translated))
-        prefixes << translated;
+    QStringList prefixes;
+    addPrefix(prefixes, QString::fromLatin1(kNote));
+    addPrefix(prefixes, QCoreApplication::translate(kContext, kNote));
+    for (const QString &prefix : shippedPrefixes())
+        addPrefix(prefixes, prefix);
     return prefixes;
 }
 

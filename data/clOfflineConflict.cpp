@@ -737,12 +737,14 @@ QString clOfflineConflict::headNamed() const
 }
 
 // Money a combination moved is named by the stay it goes to when kept:
-// the stay it was typed on is cancelled, its guest moved there.
+// the stay it was typed on is cancelled, its guest moved there, or on from
+// there when another desk combined that stay too.
 QString clOfflineConflict::reservationNamed() const
 {
+    clDB &db = *clDB::instance();
     if (movedByCombination())
-        return clRecordNames::reservation(*clDB::instance(), other);
-    return clRecordNames::reservation(*clDB::instance(), number, mine.isEmpty() ? theirs : mine);
+        return clRecordNames::reservation(db, clCombinedStay::stayNow(db, other));
+    return clRecordNames::reservation(db, number, mine.isEmpty() ? theirs : mine);
 }
 
 // The versions kept name the guest; a guest deleted meanwhile has only those.

@@ -33,6 +33,7 @@ private slots:
     void paidHereWhileCombinedAtAnotherDesk_data();
     void paidHereWhileCombinedAtAnotherDesk();
     void aStoppedReplayLeavesNoMoneyNamedWrongly();
+    void combinedIntoAStayMadeOffline();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -241,8 +242,15 @@ void tst_combineoffline::combinedOnlineWhileTheMoneyWaits()
 void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits_data()
 {
     QTest::addColumn<bool>("passed");
-    QTest::newRow("the update pass brought the combination") << true;
-    QTest::newRow("the replica still holds the other open") << false;
+    QTest::addColumn<QString>("note");
+    const QString english = QStringLiteral("combined with res_no : %1");
+    QTest::newRow("the update pass brought the combination") << true << english;
+    QTest::newRow("the replica still holds the other open") << false << english;
+    // Desks of one house may run in different languages: a German desk
+    // writes its note in German on a station reading English.
+    const QString german = QStringLiteral("kombiniert mit Res.-Nr. %1");
+    QTest::newRow("a German desk's note, the update pass brought it") << true << german;
+    QTest::newRow("a German desk's note, the replica still holds the other open") << false << german;
 }
 
 // Taken here during the break on the other while another desk took the
@@ -255,6 +263,7 @@ void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits_data()
 void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits()
 {
     QFETCH(bool, passed);
+    QFETCH(QString, note);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
     Waiting money = moneyWaitingOnTheOther(text);
     if (QTest::currentTestFailed())
@@ -266,8 +275,7 @@ void tst_combineoffline::combinedAtAnotherDeskWhileTheMoneyWaits()
         db()->GetReservation(money.kept), clReservationMerge::paymentsOf(db()->GetReservation(money.other)));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
-        "desk2", "stornoreservation.php",
-        {{"res_nr", money.other}, {"comment", QStringLiteral("combined with res_no : %1").arg(money.kept)}})));
+        "desk2", "stornoreservation.php", {{"res_nr", money.other}, {"comment", note.arg(money.kept)}})));
     QCOMPARE(serverPaid(money.keptId, "desk2"), QString("15.00"));
     if (passed)
         m_station->applyServerChanges();
@@ -422,6 +430,43 @@ void tst_combineoffline::aStoppedReplayLeavesNoMoneyNamedWrongly()
     QCOMPARE(serverPaid(serverReservationId(numbers[2]), second), QString("0.00"));
     QCOMPARE(serverPaid(serverReservationId(numbers[3]), second), QString("0.00"));
     QCOMPARE(serverPaid(serverReservationId(numbers[0]), first), QString("15.00"));
+}
+
+// During a break the desk makes a stay and combines another into it while
+// another desk takes 15.00 on that other. Back online the desk cancels the
+// other anyway: its note names the combined stay by the number the server
+// gave it, and the other desk's money goes with the guest there.
+void tst_combineoffline::combinedIntoAStayMadeOffline()
+{
+    if (!clTestProbes::on("NOTE_NAMES_A_STAY_MADE_OFFLINE"))
+        QSKIP("run by its own test, disabled while its fault is there");
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    const int other = db()->UpdateReservation(otherRecord, 0);
+    QVERIFY(other > 0);
+    const int otherId = serverReservationId(other);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
+    m_station->goOffline("test");
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    const int made = db()->UpdateReservation(keptRecord, 0);
+    QVERIFY(made < 0);
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(db()->GetReservation(made), db()->GetReservation(other)), clReservationCombine::Combined);
+    QCOMPARE(combine.keptNumber(), made);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QVERIFY(m_station->reconnect());
+    const int kept =
+        m_station->serverValue("SELECT res_nr FROM treservation ORDER BY reservation_id DESC LIMIT 1").toInt();
+    QVERIFY(kept > 0 && kept != other);
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == other)
+            QVERIFY(entry.takeMine(*db()));
+    }
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+    const QString remark =
+        m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {other}).toString();
+    QVERIFY2(remark.startsWith(QStringLiteral("combined with res_no : %1\n").arg(kept)), qPrintable(remark));
+    QCOMPARE(serverPaid(serverReservationId(kept), "desk2"), QString("15.00"));
+    QCOMPARE(serverPaid(otherId, "desk2"), QString("0.00"));
 }
 
 // Two stays of one person for two nights on the same dates; during a

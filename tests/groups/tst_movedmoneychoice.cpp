@@ -10,6 +10,7 @@
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
+#include "clReservationMerge.h"
 #include "clShownChoice.h"
 #include "clTestTranslator.h"
 #include "moCommon.h"
@@ -39,6 +40,7 @@ private:
     int guest(int index);
     QString guestName(int gastId);
     static QStringList cutLabels(const QWidget *window);
+    void combineAtAnotherDesk(int kept, int other);
 };
 
 void tst_movedmoneychoice::init()
@@ -70,14 +72,29 @@ QStringList tst_movedmoneychoice::cutLabels(const QWidget *window)
     return cut;
 }
 
+// desk2 combines other into kept as its combination sends it: other's
+// payments move to kept, other is cancelled with the note naming kept.
+void tst_movedmoneychoice::combineAtAnotherDesk(int kept, int other)
+{
+    const clDict combined = clReservationMerge::withPayments(
+        db()->GetReservation(kept), clReservationMerge::paymentsOf(db()->GetReservation(other)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php",
+        {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
+    m_station->applyServerChanges();
+}
+
 void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("combinedAgain");
+    QTest::addColumn<bool>("againElsewhere");
     QTest::addColumn<QString>("language");
-    QTest::newRow("combined once") << 300 << false << "en";
-    QTest::newRow("combined once, in German") << 305 << false << "de";
-    QTest::newRow("the combined stay combined into a third") << 310 << true << "en";
+    QTest::newRow("combined once") << 300 << false << false << "en";
+    QTest::newRow("combined once, in German") << 305 << false << false << "de";
+    QTest::newRow("the combined stay combined into a third") << 310 << true << false << "en";
+    QTest::newRow("the combined stay combined into a third at another desk") << 315 << true << true << "en";
 }
 
 // Taken here during the break on one stay while another desk took the same
@@ -89,6 +106,7 @@ void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, combinedAgain);
+    QFETCH(bool, againElsewhere);
     QFETCH(QString, language);
     clTestTranslator translator(language);
     QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
@@ -119,8 +137,11 @@ void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
         stay = db()->UpdateReservation(thirdRecord, 0);
         QVERIFY(stay > 0);
         m_station->applyServerChanges();
-        QCOMPARE(int(combine.combine(db()->GetReservation(stay), db()->GetReservation(kept))),
-                 int(clReservationCombine::Combined));
+        if (againElsewhere)
+            combineAtAnotherDesk(stay, kept);
+        else
+            QCOMPARE(int(combine.combine(db()->GetReservation(stay), db()->GetReservation(kept))),
+                     int(clReservationCombine::Combined));
     }
 
     QString entry;
