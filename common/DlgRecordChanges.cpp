@@ -34,7 +34,8 @@ DlgRecordChanges::~DlgRecordChanges()
 }
 
 // The fields the other station changed are shown in bold where the choice
-// decides them: a field both buttons store alike is no choice.
+// decides them: a field both buttons store alike is no choice, but for the
+// money it booked, beside which keeping this version books its own.
 void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRecordChange> &changes,
                                    const QString &theirSide, const QString &mySide, bool storedHere)
 {
@@ -53,7 +54,7 @@ void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRec
             auto *item = new QTableWidgetItem(texts.at(column));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             QFont font = item->font();
-            font.setBold(change.changedThere() && change.theirs != change.mine);
+            font.setBold(change.changedThere() && (change.theirs != change.mine || change.paidThere));
             item->setFont(font);
             table->setItem(row, column, item);
         }

@@ -13,6 +13,10 @@ struct clRecordChange
     QString before;
     QString theirs;
     QString mine;
+    // Money the other station booked: keeping this version books its own
+    // beside it, so it is the other station's change even where both
+    // versions store it alike.
+    bool paidThere = false;
 
     bool changedThere() const { return before != theirs; }
 };

@@ -272,6 +272,8 @@ QString clOfflineConflict::title() const
             return tr("OfflineConflictChangeRefused %1").arg(reservation);
         if (movedByCombination())
             return tr("OfflineConflictChangeCombined %1 %2").arg(reservation).arg(number);
+        if (paymentsAlone() && paidThereSince())
+            return tr("OfflineConflictChangePaidThere %1").arg(reservation);
         break;
     }
     return tr("OfflineConflictChange %1").arg(reservation);
@@ -445,9 +447,54 @@ QString clOfflineConflict::whatHappened() const
                 + stations;
         if (movedByCombination())
             return tr("OfflineConflictChangeCombinedText %1").arg(number) + QLatin1Char('\n') + stations;
+        if (paidThereSince())
+            return paymentsAlone() ? paidThereText()
+                                   : tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations
+                    + QLatin1Char('\n') + paidThereText();
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
+}
+
+// Money another station booked since this station's was typed, which may
+// be the same money: the entry holds this station's back until the desk
+// says, so it is told what each side booked, what keeping this version
+// books beside the other's and what the stay then owes.
+bool clOfflineConflict::paidThereSince() const
+{
+    return kind == Change && !refusedWhenReplayed() && clReservationMerge::paidElsewhereSince(base, theirs, mine);
+}
+
+QString clOfflineConflict::paidThereText() const
+{
+    const clReservationDict kept = mineAsKept();
+    return tr("OfflineConflictPaidThereText %1 %2 %3 %4 %5")
+        .arg(side(theirStation, theirTime), paymentsBeyond(base, theirs), side(myStation, myTime),
+             paymentsBeyond(theirsAsTaken(), kept), openAmountText(clDB::OpenAmount(kept)));
+}
+
+// The payments to holds that from does not, as the choice's table names
+// them (type, amount and text).
+QString clOfflineConflict::paymentsBeyond(const clReservationDict &from, const clReservationDict &to)
+{
+    const QString payment = clReservationChanges::tr("Payment");
+    QStringList booked;
+    for (const clRecordChange &change : clReservationChanges::compare(from, from, to)) {
+        if (change.where == payment && change.before.isEmpty() && !change.mine.isEmpty())
+            booked << change.field + QLatin1Char(' ') + change.mine;
+    }
+    return booked.join(QStringLiteral(", "));
+}
+
+// What a stay with the open amount owes, or holds in credit.
+QString clOfflineConflict::openAmountText(const QString &open)
+{
+    const QString rounded = clDecimalString::roundDefault(open);
+    if (clDecimalString::isZero(rounded))
+        return tr("OfflineConflictThenPaid");
+    if (clDecimalString::isNegative(rounded))
+        return tr("OfflineConflictThenCredit %1").arg(rounded.mid(1));
+    return tr("OfflineConflictThenOwes %1").arg(rounded);
 }
 
 // The guest made here was refused: a booking made here waits listed

@@ -340,6 +340,10 @@ private:
     // The server refused a change of a reservation it holds (and still holds).
     bool refusedOnStored() const;
     QString whatHappened() const;
+    bool paidThereSince() const;
+    QString paidThereText() const;
+    static QString paymentsBeyond(const clReservationDict &from, const clReservationDict &to);
+    static QString openAmountText(const QString &open);
     QString choiceRefusedText() const;
     QString madeDeletionText() const;
     bool storedHereOnly() const;

@@ -322,6 +322,7 @@ QList<clRecordChange> clReservationChanges::compareChoice(const clReservationDic
         clRecordChange change{any.where, any.field, shown(before, base), shown(other, theirsTaken), shown(own, mine)};
         // What the other station changed is told, also where both choices store it alike.
         const bool otherChanged = shown(changedThere, theirs) != change.before;
+        change.paidThere = key.startsWith(QLatin1Char('d')) && otherChanged && !any.moved;
         const bool state = key == stateKey;
         if ((cancelledThere && !state && change.mine == change.before)
             || (cancelledHere && !state && !otherChanged))

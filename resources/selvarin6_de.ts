@@ -4848,6 +4848,29 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat offline Geld auf die Reservierung %1 gebucht, und eine andere Station hat inzwischen eine Zahlung darauf gebucht, die dasselbe Geld sein kann. Die Reservierung %1 wurde seither mit dieser zusammengelegt und storniert. Speichern Sie Ihre Fassung, um Ihre Zahlung auf diese Reservierung zu buchen, bei der der Gast jetzt ist; die Fassung der anderen Station bucht nichts davon.</translation>
     </message>
     <message>
+        <source>OfflineConflictChangePaidThere %1</source>
+        <translation>Reservierung %1: inzwischen an anderer Station bezahlt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictPaidThereText %1 %2 %3 %4 %5</source>
+        <translation>Während diese Station offline Geld angenommen hat, hat eine andere Station eine Zahlung auf diese Reservierung gebucht, die dasselbe Geld sein kann.
+Gebucht an der anderen Station (%1): %2.
+Offline angenommen an dieser Station (%3), noch nicht gebucht: %4.
+„Meine Fassung speichern“ bucht die Zahlung dieser Station zusätzlich; die Reservierung %5. „Andere Fassung übernehmen“ und „Zurück“ buchen nichts davon. Fett gedruckt ist, was die andere Station geändert hat.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictThenOwes %1</source>
+        <translation>schuldet dann noch %1</translation>
+    </message>
+    <message>
+        <source>OfflineConflictThenCredit %1</source>
+        <translation>hat dann %1 Guthaben</translation>
+    </message>
+    <message>
+        <source>OfflineConflictThenPaid</source>
+        <translation>ist dann voll bezahlt</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancellation %1</source>
         <translation>Reservierung %1: hier storniert, an anderer Station geändert</translation>
     </message>

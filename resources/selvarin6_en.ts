@@ -4841,6 +4841,29 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station took money offline on reservation %1, and another station booked a payment on it meanwhile, which may be the same money. Reservation %1 has since been combined into this one and cancelled. Keep your version to book your payment on this reservation, where the guest is now; the other station&apos;s version books nothing of it.</translation>
     </message>
     <message>
+        <source>OfflineConflictChangePaidThere %1</source>
+        <translation>Reservation %1: paid at another station meanwhile</translation>
+    </message>
+    <message>
+        <source>OfflineConflictPaidThereText %1 %2 %3 %4 %5</source>
+        <translation>While this station took money offline, another station booked a payment on this reservation, which may be the same money.
+Booked at the other station (%1): %2.
+Taken offline at this station (%3), not booked yet: %4.
+&quot;Save my version&quot; books this station&apos;s payment as well; the reservation then %5. &quot;Take the other version&quot; and &quot;Back&quot; book none of it. Bold lines are what the other station changed.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictThenOwes %1</source>
+        <translation>owes %1</translation>
+    </message>
+    <message>
+        <source>OfflineConflictThenCredit %1</source>
+        <translation>holds %1 in credit</translation>
+    </message>
+    <message>
+        <source>OfflineConflictThenPaid</source>
+        <translation>is paid in full</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancellation %1</source>
         <translation>Reservation %1: cancelled here, changed at another station</translation>
     </message>

@@ -9,10 +9,12 @@
 #include "clEditorTestCase.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "clRecordNames.h"
 #include "clReservationSplitter.h"
 #include "clTestProbes.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QDate>
 #include <QPushButton>
@@ -34,6 +36,8 @@ class tst_replaypaidelsewhere : public clEditorTestCase
 private slots:
     void paymentTakenThereIsNotBookedAgainUnasked_data();
     void paymentTakenThereIsNotBookedAgainUnasked();
+    void paymentTakenThereIsToldInTheChoice_data();
+    void paymentTakenThereIsToldInTheChoice();
     void ownPaymentWhoseAnswerWasLostIsNotListed();
     void refundTakenThereIsNotBookedAgainUnasked_data();
     void refundTakenThereIsNotBookedAgainUnasked();
@@ -66,6 +70,13 @@ private:
     QStringList answerInWindow(const clOfflineConflict &entry, int answer);
     // The same, with what the desk is told on the way (messages with Ok alone).
     QStringList toldInWindow(const clOfflineConflict &entry, int answer);
+    // The entry opened in the conflict list and left with "Back": the
+    // window's text, whether it reads whole, and its bold lines as
+    // answerInWindow gives them.
+    // The entry opened in the conflict list with its choice window shown,
+    // what else it asks answered (messages noted in m_told).
+    void openShowingChoice(const clOfflineConflict &entry);
+    QString explainedInWindow(const clOfflineConflict &entry, bool &whole, QStringList &bold);
 
     QStringList m_told;
 };
@@ -158,6 +169,12 @@ QStringList tst_replaypaidelsewhere::answerInWindow(const clOfflineConflict &ent
                     + table->item(row, 4)->text();
         QTest::mouseClick(window->findChild<QPushButton *>(buttons.value(answer)), Qt::LeftButton);
     });
+    openShowingChoice(entry);
+    return lines;
+}
+
+void tst_replaypaidelsewhere::openShowingChoice(const clOfflineConflict &entry)
+{
     // Keeping this version of a stay cancelled there opens it again, asked so.
     const clMessageAnswerProvider given = messageAnswerProvider();
     setMessageAnswerProvider([this](const clMessageQuestion &question) {
@@ -169,7 +186,6 @@ QStringList tst_replaypaidelsewhere::answerInWindow(const clOfflineConflict &ent
     });
     clConflictListEntry::open(entry.title());
     setMessageAnswerProvider(given);
-    return lines;
 }
 
 QStringList tst_replaypaidelsewhere::toldInWindow(const clOfflineConflict &entry, int answer)
@@ -177,6 +193,27 @@ QStringList tst_replaypaidelsewhere::toldInWindow(const clOfflineConflict &entry
     m_told.clear();
     answerInWindow(entry, answer);
     return m_told;
+}
+
+QString tst_replaypaidelsewhere::explainedInWindow(const clOfflineConflict &entry, bool &whole, QStringList &bold)
+{
+    QString text;
+    QObject owner;
+    clEditorDriver::whenModal(&owner, "DlgRecordChanges", [&](QWidget *window) {
+        auto *label = window->findChild<QLabel *>("labelExplanation");
+        text = label->text();
+        whole = label->height() >= label->heightForWidth(label->width()) && window->height() >= window->minimumSizeHint().height();
+        auto *table = window->findChild<QTableWidget *>("tableWidgetChanges");
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, 0)->font().bold())
+                bold << table->item(row, 0)->text() + ", " + table->item(row, 1)->text() + ": "
+                        + table->item(row, 2)->text() + " | " + table->item(row, 3)->text() + " | "
+                        + table->item(row, 4)->text();
+        }
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    openShowingChoice(entry);
+    return text;
 }
 
 // One person for two nights (a member of a group of three for the group's
@@ -217,6 +254,67 @@ void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked()
     QVERIFY2(lines.filter("40.00").size() >= 2, qPrintable(lines.join('\n')));
     QCOMPARE(serverPaid(resNr), paid);
     QCOMPARE(paymentEntries(resNr).size(), leftListed ? 1 : 0);
+}
+
+void tst_replaypaidelsewhere::paymentTakenThereIsToldInTheChoice_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("credit");
+
+    // One person for two nights at 20.00 a night: 40.00, paid at both
+    // desks. The cancellation made here waits in the list beside the money
+    // (the other desk changed the stay): the stay is open while chosen.
+    QTest::newRow("remark changed") << 264 << "remark" << "40.00";
+    QTest::newRow("cancelled here") << 270 << "cancelled" << "40.00";
+}
+
+// Offline this desk takes 40.00 (and changes the remark, or cancels the
+// stay); the other desk books 40.00 on the version it read. The list names
+// the entry as paid there, and its window says what the other desk booked,
+// what "Save my version" books and the credit that leaves, with both
+// stations; the other desk's payment is its change in bold. "Back" (the
+// default) books nothing.
+void tst_replaypaidelsewhere::paymentTakenThereIsToldInTheChoice()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, path);
+    QFETCH(QString, credit);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, dayOffset);
+    QVERIFY(resNr > 0);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
+    QVERIFY(payOffline(resNr, "40.00", path == QLatin1String("remark") ? QStringLiteral("late arrival") : QString()));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    if (path == QLatin1String("cancelled"))
+        QVERIFY(changeOffline(path, resNr));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    const QList<clOfflineConflict> entries = paymentEntries(resNr);
+    QCOMPARE(entries.size(), 1);
+    const clOfflineConflict &entry = entries.first();
+    const QString named = clRecordNames::reservation(*db(), resNr, entry.mine);
+    QCOMPARE(entry.title(), clOfflineConflict::tr("OfflineConflictChangePaidThere %1").arg(named));
+
+    const QString cash = m_station
+                             ->serverValue("SELECT bezeichnung FROM tzahlungsart WHERE zahlungsart_id="
+                                           "(SELECT MIN(zahlungsart_id) FROM tzahlungsart)")
+                             .toString()
+                             .trimmed();
+    bool whole = false;
+    QStringList bold;
+    const QString text = explainedInWindow(entry, whole, bold);
+    QVERIFY2(whole, qPrintable(text));
+    const QString told = clOfflineConflict::tr("OfflineConflictPaidThereText %1 %2 %3 %4 %5")
+                             .arg(clOfflineConflict::side("desk2", entry.theirTime), cash + " 40.00 (desk2)",
+                                  clOfflineConflict::side(entry.myStation, entry.myTime), cash + " 40.00",
+                                  clOfflineConflict::tr("OfflineConflictThenCredit %1").arg(credit));
+    QCOMPARE(text, entry.title() + "\n\n" + told);
+    QCOMPARE(bold.filter("40.00 (desk2)").size(), 1);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QCOMPARE(paymentEntries(resNr).size(), 1);
 }
 
 // The payment sent ahead of the cancellation reaches the server, but its
