@@ -501,13 +501,13 @@ QList<clDict> clReservationMerge::paymentsOf(const clReservationDict &record)
 clReservationDict clReservationMerge::withPayments(const clReservationDict &record, const QList<clDict> &payments)
 {
     clReservationDict result = withoutEntries(record, kPaymentKeys);
-    appendEntries(result, entriesOf(record, QStringLiteral("p_art"), kPaymentKeys) + payments);
+    appendEntries(result, paymentsOf(record) + payments);
     return result;
 }
 
 clReservationDict clReservationMerge::withoutPayments(const clReservationDict &record, const QList<clDict> &payments)
 {
-    QList<clDict> left = entriesOf(record, QStringLiteral("p_art"), kPaymentKeys);
+    QList<clDict> left = paymentsOf(record);
     for (const clDict &payment : payments)
         left.removeOne(payment);
     clReservationDict result = withoutEntries(record, kPaymentKeys);
