@@ -547,7 +547,11 @@ void clResMarkDetails::preload(const QVector<int> &reservationIds, const QDate &
     // through a hash set, which allocated a node for each of thousands of
     // reservations.
     QVector<int> unique = reservationIds;
-    std::sort(unique.begin(), unique.end());
+    // The bars come by person, and persons are numbered as they are booked:
+    // their reservations mostly come in order already, and a sort of
+    // thousands of ids in order cost a load 0.3 M instructions.
+    if (!std::is_sorted(unique.cbegin(), unique.cend()))
+        std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
     const QString ranges = jsonIdRanges(unique);
 
