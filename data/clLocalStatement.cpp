@@ -67,25 +67,50 @@ clLocalStatement::clLocalStatement(clDB &db, const QString &statement,
         fail("Unable to execute statement");
         return;
     }
-    if (sqlite3_bind_parameter_count(m_prepared) != values.size()) {
-        fail("Parameter count mismatch", false);
-        return;
-    }
-    for (int i = 0; i < values.size(); ++i)
-        if (bindValue(m_prepared, i + 1, values.at(i)) != SQLITE_OK) {
-            fail("Unable to bind parameters");
-            return;
-        }
-    // Qt's driver runs the statement to its first row at once, and reports
-    // a failure there.
-    m_firstStep = sqlite3_step(m_prepared);
-    if (m_firstStep != SQLITE_ROW && m_firstStep != SQLITE_DONE)
-        fail("Unable to fetch row");
+    start(values);
 }
 
 clLocalStatement::~clLocalStatement()
 {
     sqlite3_finalize(m_prepared);
+    sqlite3_finalize(m_finished);
+}
+
+bool clLocalStatement::start(const QVariantList &values)
+{
+    if (sqlite3_bind_parameter_count(m_prepared) != values.size()) {
+        fail("Parameter count mismatch", false);
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        if (bindValue(m_prepared, i + 1, values.at(i)) != SQLITE_OK) {
+            fail("Unable to bind parameters");
+            return false;
+        }
+    m_first = true;
+    // Qt's driver runs the statement to its first row at once, and reports
+    // a failure there.
+    m_firstStep = sqlite3_step(m_prepared);
+    if (m_firstStep != SQLITE_ROW && m_firstStep != SQLITE_DONE) {
+        fail("Unable to fetch row");
+        return false;
+    }
+    return true;
+}
+
+bool clLocalStatement::runAgain(const QVariantList &values)
+{
+    if (!m_prepared) {
+        m_prepared = m_finished;
+        m_finished = nullptr;
+    }
+    if (!m_prepared)
+        return false;
+    m_row = 0;
+    m_rowsRead = 0;
+    sqlite3_reset(m_prepared);
+    sqlite3_clear_bindings(m_prepared);
+    return start(values);
 }
 
 void clLocalStatement::fail(const char *driverText, bool fromDatabase)
@@ -120,9 +145,13 @@ bool clLocalStatement::step()
     m_first = false;
     if (stepped == SQLITE_ROW)
         return true;
-    if (stepped != SQLITE_DONE)
+    if (stepped != SQLITE_DONE) {
         fail("Unable to fetch row");
-    sqlite3_finalize(m_prepared);
+        return false;
+    }
+    // Kept, reset, for runAgain; the rows read as after the last one.
+    sqlite3_reset(m_prepared);
+    m_finished = m_prepared;
     m_prepared = nullptr;
     return false;
 }

@@ -37,6 +37,13 @@ public:
 
     // Steps to the next row; false after the last one or on a failure.
     bool next();
+    // Runs the statement again from its start with these values bound
+    // instead, as a new statement of the same text would run, without
+    // parsing and planning it again (a statement run for each of many
+    // nights); its rows are read ahead as before. False, with nothing to
+    // read, when the statement failed before; a failure here is reported as
+    // the constructor's.
+    bool runAgain(const QVariantList &values);
     // From the next row on, steps through up to `rows` rows at once and keeps
     // their values, which read as the row's own: SQLite's stepping and the
     // caller's work on each row then run in turns of many rows, each with
@@ -131,6 +138,9 @@ private:
     QString textOf(const Cell &cell, int column) const;
     // The current row's text as SQLite converts it, as the driver reads it.
     QString convertedText(int column) const;
+    // Binds the values and runs the prepared statement to its first row;
+    // false on a failure, which it reports.
+    bool start(const QVariantList &values);
     // The statement's next row itself; false after the last one or on a
     // failure, which it reports.
     bool step();
@@ -153,6 +163,8 @@ private:
     clDB &m_db;
     QString m_statement;
     sqlite3_stmt *m_prepared = nullptr;
+    // The statement after its last row, reset, until runAgain takes it up.
+    sqlite3_stmt *m_finished = nullptr;
     bool m_first = true;
     int m_firstStep = 0;
     // sharedText's texts of each column by their stored bytes, each key a

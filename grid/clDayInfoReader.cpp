@@ -93,8 +93,10 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
     const QVariantList range = {dateKeyText(days.front()->date).toInt(),
                                 dateKeyText(days.back()->date).toInt()};
     QSet<clDay *> known;
+    // Each night's row id, by which its bed nights are read.
+    std::vector<std::pair<clDay *, qint64>> nights;
     clLocalStatement rows(db,
-                          QStringLiteral("SELECT datum, bemerkung, id_preis_gr FROM tdatum"
+                          QStringLiteral("SELECT datum, bemerkung, id_preis_gr, datum_id FROM tdatum"
                                          " WHERE datum>=? AND datum<=?"),
                           range);
     while (rows.next()) {
@@ -102,6 +104,7 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
         if (!day)
             continue;
         known.insert(day);
+        nights.emplace_back(day, rows.value(3).toLongLong());
         day->note = rows.text(1);
         day->priceGroup = rows.number(2);
         day->persons = 0;
@@ -125,47 +128,45 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
     };
     QVector<BedNight> bedNights;
     QVector<int> personIds;
+    // One statement, run again for each night: a walk over the range's
+    // nights joined with their dates read and copied the date of every one
+    // of thousands of bed nights.
     clLocalStatement taken(db,
-                           QStringLiteral("SELECT d.datum, bel.id_bett, bel.id_person"
-                                          " FROM tdatum d CROSS JOIN tbelegung bel"
-                                          " WHERE bel.id_datum=d.datum_id AND d.datum>=? AND d.datum<=?"),
-                           range);
+                           QStringLiteral("SELECT id_bett, id_person FROM tbelegung"
+                                          " WHERE id_datum=?"),
+                           {nights.empty() ? 0 : nights.front().second});
     // Thousands of bed nights, each read in a few calls: read in turns,
     // their values are taken from the statement's copy instead of a call
     // into SQLite for every value.
     taken.readAhead(64);
-    // The walk gives a night's rows one after another: its day is looked up
-    // once.
-    int dateKey = 0;
-    clDay *day = nullptr;
     auto bedFrom = house.byId.begin();
-    while (taken.next()) {
-        if (taken.number(0) != dateKey) {
-            dateKey = taken.number(0);
-            day = byKey.value(dateKey);
-        }
-        if (!day)
-            continue;
-        HouseBeds::Bed *bed = taken.isNull(1) ? nullptr : house.find(taken.number(1), bedFrom);
-        if (bed && bed->kind != HouseBeds::Neither)
-            (bed->kind == HouseBeds::Regular ? day->freeBeds : day->freeExtraBeds) -= 1;
-        if (taken.isNull(2))
-            continue;
-        const int personId = taken.number(2);
-        if (bed && bed->personId == personId && personId != 0) {
-            day->persons += bed->staying ? 1 : 0;
-            continue;
-        }
-        const auto after = std::upper_bound(
-            knownGuests.cbegin(), knownGuests.cend(), personId,
-            [](int id, const clKnownGuest &guest) { return id < guest.first; });
-        if (after != knownGuests.cbegin() && (after - 1)->first == personId) {
-            day->persons += (after - 1)->second ? 1 : 0;
-            if (bed)
-                *bed = {bed->id, bed->kind, personId, (after - 1)->second};
-        } else {
-            bedNights.append({day, personId});
-            personIds.append(personId);
+    for (size_t night = 0; night < nights.size(); ++night) {
+        if (night > 0 && !taken.runAgain({nights[night].second}))
+            break;
+        clDay *day = nights[night].first;
+        while (taken.next()) {
+            HouseBeds::Bed *bed
+                = taken.isNull(0) ? nullptr : house.find(taken.number(0), bedFrom);
+            if (bed && bed->kind != HouseBeds::Neither)
+                (bed->kind == HouseBeds::Regular ? day->freeBeds : day->freeExtraBeds) -= 1;
+            if (taken.isNull(1))
+                continue;
+            const int personId = taken.number(1);
+            if (bed && bed->personId == personId && personId != 0) {
+                day->persons += bed->staying ? 1 : 0;
+                continue;
+            }
+            const auto after = std::upper_bound(
+                knownGuests.cbegin(), knownGuests.cend(), personId,
+                [](int id, const clKnownGuest &guest) { return id < guest.first; });
+            if (after != knownGuests.cbegin() && (after - 1)->first == personId) {
+                day->persons += (after - 1)->second ? 1 : 0;
+                if (bed)
+                    *bed = {bed->id, bed->kind, personId, (after - 1)->second};
+            } else {
+                bedNights.append({day, personId});
+                personIds.append(personId);
+            }
         }
     }
     const QVector<int> guests = staying(db, personIds);

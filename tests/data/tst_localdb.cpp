@@ -77,6 +77,8 @@ private slots:
     void rowsReadAheadReadAsTheDriver_data();
     void rowsReadAheadReadAsTheDriver();
     void readAheadFromTheNextRow();
+    void statementRunAgainReadsAsANewOne_data();
+    void statementRunAgainReadsAsANewOne();
     void boundValuesKeepQuotes();
     void withoutLocalDatabaseNothingRuns();
     void unopenableFileAsksToQuit();
@@ -807,6 +809,63 @@ void tst_localdb::readAheadFromTheNextRow()
     QVERIFY(!own.next());
     QVERIFY(own.isNull(0));
     QCOMPARE(own.text(0), QString());
+}
+
+namespace {
+const QString keyedRows = QStringLiteral(
+    "SELECT column2, column3 FROM (VALUES (1, 'Ada', 7), (1, 'Bo', NULL), (2, 'Größe', 2.5),"
+    " (3, NULL, 5000000000), (1, 'Cy', '')) WHERE column1=?");
+
+// Every row's values as the statement reads them, as texts with their types.
+QStringList rowsOf(clLocalStatement &statement)
+{
+    QStringList rows;
+    while (statement.next())
+        rows << QStringLiteral("%1:%2|%3:%4")
+                    .arg(statement.value(0).typeName(), statement.text(0),
+                         statement.value(1).typeName(), statement.text(1));
+    return rows;
+}
+} // namespace
+
+void tst_localdb::statementRunAgainReadsAsANewOne_data()
+{
+    QTest::addColumn<int>("ahead");
+    QTest::newRow("row by row") << 0;
+    QTest::newRow("one row ahead") << 1;
+    QTest::newRow("two rows ahead") << 2;
+    QTest::newRow("64 rows ahead") << 64;
+}
+
+// A statement run again with other values gives the rows a new statement of
+// the same text gives, whether it was read to its end or not.
+void tst_localdb::statementRunAgainReadsAsANewOne()
+{
+    QFETCH(int, ahead);
+    clTestDB test;
+    clDB *db = test.db();
+    clLocalStatement own(*db, keyedRows, {1});
+    own.readAhead(ahead);
+    QCOMPARE(rowsOf(own).size(), 3);
+    for (int key : {2, 4, 3, 1, 2}) {
+        // Read ahead as before, without being asked again.
+        QVERIFY(own.runAgain({key}));
+        clLocalStatement fresh(*db, keyedRows, {key});
+        QCOMPARE(rowsOf(own), rowsOf(fresh));
+    }
+    QVERIFY(own.runAgain({1}));
+    QVERIFY(own.next());
+    QCOMPARE(own.text(0), QStringLiteral("Ada"));
+    QVERIFY(own.runAgain({3}));
+    QCOMPARE(rowsOf(own), QStringList{QStringLiteral("QString:|qlonglong:5000000000")});
+    QCOMPARE(reportCount(test.logLines()), 0);
+    // Values that do not fit the statement are reported once; nothing is
+    // read then, nor after a later run.
+    QVERIFY(!own.runAgain({1, 2}));
+    QVERIFY(!own.next());
+    QVERIFY(!own.runAgain({1}));
+    QVERIFY(!own.next());
+    QCOMPARE(reportCount(test.logLines()), 1);
 }
 
 void tst_localdb::readers()
