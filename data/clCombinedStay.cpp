@@ -48,6 +48,40 @@ QStringList notePrefixes()
     return prefixes;
 }
 
+// Where the number the note in front of a remark names stands, and that
+// number: a temporary one (below zero) too, 0 without a note.
+struct NamedStay
+{
+    int number = 0;
+    int start = 0;
+    int end = 0;
+};
+
+NamedStay namedIn(const QString &remark)
+{
+    for (const QString &prefix : notePrefixes()) {
+        if (!remark.startsWith(prefix))
+            continue;
+        int end = prefix.size();
+        if (end < remark.size() && remark.at(end) == QLatin1Char('-'))
+            ++end;
+        while (end < remark.size() && remark.at(end).isDigit())
+            ++end;
+        const int number = remark.mid(prefix.size(), end - prefix.size()).toInt();
+        if (number != 0)
+            return {number, int(prefix.size()), end};
+    }
+    return {};
+}
+
+// The number the note of a cancelled record names.
+int namedBy(const clReservationDict &record)
+{
+    if (record.value(QStringLiteral("status")).toInt() != ReservationStatus::Storno)
+        return 0;
+    return namedIn(record.value(QStringLiteral("bemerkung")).toString()).number;
+}
+
 } // namespace
 
 QString clCombinedStay::note(int kept)
@@ -57,21 +91,27 @@ QString clCombinedStay::note(int kept)
 
 int clCombinedStay::keptOf(const clReservationDict &record)
 {
-    if (record.value(QStringLiteral("status")).toInt() != ReservationStatus::Storno)
-        return 0;
-    const QString remark = record.value(QStringLiteral("bemerkung")).toString();
-    for (const QString &prefix : notePrefixes()) {
-        if (!remark.startsWith(prefix))
-            continue;
-        const QString rest = remark.mid(prefix.size());
-        int digits = 0;
-        while (digits < rest.size() && rest.at(digits).isDigit())
-            ++digits;
-        const int kept = rest.left(digits).toInt();
-        if (kept > 0)
-            return kept;
-    }
-    return 0;
+    // A temporary number names a stay made at one station during a break,
+    // which no other station knows by it.
+    const int kept = namedBy(record);
+    return kept > 0 ? kept : 0;
+}
+
+int clCombinedStay::madeHereOf(const clReservationDict &record)
+{
+    const int made = namedBy(record);
+    return made < 0 ? made : 0;
+}
+
+QString clCombinedStay::renamed(const QString &remark, int temporary, int serverNumber)
+{
+    const NamedStay named = namedIn(remark);
+    if (temporary >= 0 || named.number != temporary)
+        return remark;
+    if (serverNumber > 0)
+        return remark.left(named.start) + QString::number(serverNumber) + remark.mid(named.end);
+    // Without the note the remark reads as a cancellation given no reason.
+    return remark.mid(named.end);
 }
 
 int clCombinedStay::stayNow(clDB &db, int number)

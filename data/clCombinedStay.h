@@ -19,6 +19,15 @@ public:
     // The stay the cancelled record was combined into; 0 when it is open
     // or was cancelled for another reason.
     static int keptOf(const clReservationDict &record);
+    // The stay made here during a break, named by its temporary number,
+    // that the cancelled record was combined into; 0 when there is none.
+    static int madeHereOf(const clReservationDict &record);
+    // The remark with the note in front of it naming the stay made here
+    // under the temporary number named by serverNumber, the server's number
+    // for it; with none (the server did not take that stay) without the
+    // note, so that it names no number the server never gave. Any other
+    // remark as it is.
+    static QString renamed(const QString &remark, int temporary, int serverNumber);
     // The stay the guest of number is on now, as the replica holds it:
     // number itself unless it was combined away, then the stay it went
     // into, followed on while that one was combined away too.

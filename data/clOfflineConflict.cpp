@@ -1208,6 +1208,19 @@ void clOfflineConflict::followCombination(clDB &db, int number, int kept)
     }
 }
 
+void clOfflineConflict::nameCombinedStay(clDB &db, clLocalTransaction &tx, int temporary, int serverNumber)
+{
+    for (clOfflineConflict listed : all(db)) {
+        const QString remark = listed.mine.value(QStringLiteral("bemerkung")).toString();
+        const QString named = clCombinedStay::renamed(remark, temporary, serverNumber);
+        if (listed.isGuest() || named == remark)
+            continue;
+        listed.mine.insert(QStringLiteral("bemerkung"), named);
+        tx.exec(QStringLiteral("UPDATE ltconflict SET mine=? WHERE conflict_id=?"),
+                {clOfflineBase::pack(listed.mine), listed.id});
+    }
+}
+
 clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
 {
     const QString chosen = requestKeyOf(db, id);

@@ -212,6 +212,10 @@ public:
     // waits in the list alone, or money that was to go to it, goes, when
     // kept, where the combination put the guest.
     static void followCombination(clDB &db, int number, int kept);
+    // A stay made here under the temporary number was stored under
+    // serverNumber (0: refused): a cancellation kept here names it so in
+    // its combination's note, which a choice sends and follows.
+    static void nameCombinedStay(clDB &db, clLocalTransaction &tx, int temporary, int serverNumber);
 
     // The reservations whose change waits in the list for a choice.
     static QSet<int> waitingReservations(clDB &db);

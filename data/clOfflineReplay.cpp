@@ -1,5 +1,6 @@
 #include "clOfflineReplay.h"
 
+#include "clCombinedStay.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
@@ -188,6 +189,8 @@ bool clOfflineReplay::sendChange(Change &change)
     if ((code == reservationSave || code == QLatin1String("RS") || code == QLatin1String("MS"))
         && !sendHeadFirst(change.number))
         return false;
+    if (code == QLatin1String("RS") && change.number < 0 && !sendCombinedIntoFirst(change.number))
+        return false;
     if (code == reservationSave || (code == QLatin1String("RS") && change.number < 0))
         return sendReservation(change);
     if (code == QLatin1String("GD"))
@@ -223,6 +226,18 @@ bool clOfflineReplay::sendHeadFirst(int number)
             return false;
     }
     return true;
+}
+
+// A stay made here and combined into another made here is created in its
+// cancelled state with the note naming that one, which has no number on
+// the server yet: that one is stored first, so that the note names the
+// server's number for it (nameCombinedStay). The server never held this
+// one, so no money booked elsewhere waits on it to be met first.
+bool clOfflineReplay::sendCombinedIntoFirst(int number)
+{
+    const int into = clCombinedStay::madeHereOf(m_db.GetReservation(number));
+    const auto pending = m_pending.find(reservationSave + QString::number(into));
+    return into == 0 || pending == m_pending.end() || sendChange(pending.value());
 }
 
 clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clDict &base, const clDict &mine,

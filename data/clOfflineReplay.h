@@ -95,6 +95,7 @@ private:
     bool sendOthers();
     bool sendChange(Change &change);
     bool sendHeadFirst(int number);
+    bool sendCombinedIntoFirst(int number);
     bool keptForLater(const Change &change);
     bool namesKeptGuest(const Change &change);
     void tellKeptForLater();
@@ -167,9 +168,12 @@ private:
     clReservationDict cancelledWithRemarkSaved(int number);
     QList<clOfflineConflict> remarkNotStored(int number, const clReservationDict &base, const clDict &reply);
     bool sendSavedBeforeCancellation(int number, const clReservationDict &base, const clReservationDict &mine);
+    Merging reservationMerging(int number);
     QStringList keysOf(int number, const QString &endpoint, const QString &own);
     QList<clOfflineConflict> refusalNotices(const QList<int> &members, const clDict &reply);
     QString cancellationComment(const Change &change);
+    bool nameCombinedStay(int temporary, int serverNumber);
+    bool nameCombinedStayOnServer(int number, int temporary, int serverNumber);
     bool sendGroupCancellation(Change &change);
     int takeLostCreate(clLocalTransaction &tx, int temporary, const clReplayRequest &sent, const clDict &reply);
     bool sendOwnCancellations(QList<int> &members);

@@ -1,5 +1,6 @@
 #include "clOfflineReplay.h"
 
+#include "clCombinedStay.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clLocalTransaction.h"
@@ -188,12 +189,9 @@ clReservationDict clOfflineReplay::savedBeforeCancellation(int number)
     return record;
 }
 
-// Refused, the save is listed with its reason, and its payments go all the
-// same; held, its payments go onto the server's version, unless they may be
-// the money booked there since (then they wait in the list, and only the
-// credit a split moved on goes).
-bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservationDict &base,
-                                                  const clReservationDict &mine)
+// The sends of the reservation's record onto the server's version, which
+// read no earlier answer; what ends them is the caller's.
+clOfflineReplay::Merging clOfflineReplay::reservationMerging(int number)
 {
     Merging merging;
     merging.request = [this, number](const clDict &record, const QString &key, const QString &stamp) {
@@ -203,6 +201,17 @@ bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservatio
     merging.early = [](const clReplayRequest &, const clDict &, const QString &) -> std::optional<bool> {
         return std::nullopt;
     };
+    return merging;
+}
+
+// Refused, the save is listed with its reason, and its payments go all the
+// same; held, its payments go onto the server's version, unless they may be
+// the money booked there since (then they wait in the list, and only the
+// credit a split moved on goes).
+bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservationDict &base,
+                                                  const clReservationDict &mine)
+{
+    Merging merging = reservationMerging(number);
     merging.refused = [this, number, &base, &mine](const clDict &reply, const QString &readKey) {
         clLocalTransaction tx(m_db);
         refusalNotice(number, mine, reply).keep(tx);
@@ -306,6 +315,74 @@ QString clOfflineReplay::cancellationComment(const Change &change)
     return local >= 0 ? remark.left(local) : remark.section(QLatin1Char('|'), 0, 0);
 }
 
+// A stay combined here into one made during the break was cancelled with
+// a note naming that one by its temporary number, which no other station
+// reads. Once the server has stored that stay under serverNumber (0: it
+// refused it), the note names it so: in the replica, in the entries of the
+// list and, where the cancellation went first (cancellations go before
+// saves, so that money booked elsewhere on the cancelled stay is met
+// before the combined stay takes any), on the server.
+bool clOfflineReplay::nameCombinedStay(int temporary, int serverNumber)
+{
+    QMap<int, QString> named;
+    QSqlQuery rows = m_db.OpenQuery(
+        QStringLiteral("SELECT res_nr, bemerkung FROM treservation WHERE status=5 AND bemerkung LIKE ?"),
+        {QLatin1Char('%') + QString::number(temporary) + QLatin1Char('%')});
+    while (rows.next()) {
+        const QString remark = rows.value(1).toString();
+        const QString renamed = clCombinedStay::renamed(remark, temporary, serverNumber);
+        if (renamed != remark)
+            named.insert(rows.value(0).toInt(), renamed);
+    }
+    rows.finish();
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        const bool sent = it.key() > 0
+            && m_db.QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltqueue WHERE id_element=? AND action='RS'"),
+                               {it.key()})
+                       .toInt()
+                == 0;
+        if (sent && !nameCombinedStayOnServer(it.key(), temporary, serverNumber))
+            return false;
+    }
+    clLocalTransaction tx(m_db);
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        tx.exec(QStringLiteral("UPDATE treservation SET bemerkung=? WHERE res_nr=?"), {it.value(), it.key()});
+    clOfflineConflict::nameCombinedStay(m_db, tx, temporary, serverNumber);
+    return tx.commit();
+}
+
+// The note goes onto the version the server holds, whatever else changed
+// there: the first send, without a stamp, asks for it.
+bool clOfflineReplay::nameCombinedStayOnServer(int number, int temporary, int serverNumber)
+{
+    const auto settled = [this](const QString &readKey) {
+        clLocalTransaction tx(m_db);
+        clReplaySender::settle(tx, readKey);
+        return tx.commit();
+    };
+    Merging merging = reservationMerging(number);
+    merging.refused = [settled](const clDict &, const QString &readKey) { return settled(readKey); };
+    merging.stored = [settled](const clDict &, const clReplayRequest &, const clDict &, const QString &readKey) {
+        return settled(readKey);
+    };
+    merging.held = [this, temporary, serverNumber](const clDict &reply, clDict &record,
+                                                    QString &stamp) -> std::optional<bool> {
+        const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
+        const QString remark = theirs.value(QStringLiteral("bemerkung")).toString();
+        const QString renamed = clCombinedStay::renamed(remark, temporary, serverNumber);
+        if (renamed == remark)
+            return true;
+        record = theirs;
+        record.insert(QStringLiteral("bemerkung"), renamed);
+        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+        stamp = stampOf(theirs);
+        return std::nullopt;
+    };
+    clReservationDict asked = withRemarkAsCancelled(number, m_db.GetReservation(number));
+    asked.insert(QStringLiteral("id_db_benutzer"), m_userId);
+    return mergeOnto(QString(), asked, stampOf(clReservationDict()), merging);
+}
+
 // The server does not know a reservation made offline: it is sent whole in
 // its cancelled state first. The group is cancelled through a member the
 // server knows, naming every member this station knew with the stamp of its
@@ -342,6 +419,8 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         if (!tx.commit())
             return false;
         clRenumbering::instance()->tellReservation(change.number, created.value(QStringLiteral("res_nr")).toInt());
+        if (!created.isEmpty() && !nameCombinedStay(change.number, created.value(QStringLiteral("res_nr")).toInt()))
+            return false;
         if (stored > 0)
             change.number = stored;
         if (stored > 0 && !sendBeforeCancellation(stored))

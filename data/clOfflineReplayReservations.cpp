@@ -24,6 +24,8 @@
 bool clOfflineReplay::listRefused(Change &change, const clReservationDict &mine, const clDict &reply,
                                   const QStringList &readKeys)
 {
+    if (change.number < 0 && !nameCombinedStay(change.number, 0))
+        return false;
     clLocalTransaction tx(m_db);
     refusalNotice(change.number, mine, reply).keep(tx);
     clReplaySender::settle(tx, readKeys);
@@ -500,6 +502,8 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
         && m_db.QueryValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {change.number}).toInt()
             != 5;
 
+    if (change.number < 0 && serverNumber > 0 && !nameCombinedStay(change.number, serverNumber))
+        return false;
     clLocalTransaction tx(m_db);
     clReplaySender::settle(tx, readKey);
     if (serverNumber > 0)

@@ -1,3 +1,4 @@
+#include "clCombinedStay.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clOfflineConflict.h"
@@ -33,6 +34,7 @@ private slots:
     void paidHereWhileCombinedAtAnotherDesk_data();
     void paidHereWhileCombinedAtAnotherDesk();
     void aStoppedReplayLeavesNoMoneyNamedWrongly();
+    void combinedIntoAStayMadeOffline_data();
     void combinedIntoAStayMadeOffline();
 
 private:
@@ -432,41 +434,94 @@ void tst_combineoffline::aStoppedReplayLeavesNoMoneyNamedWrongly()
     QCOMPARE(serverPaid(serverReservationId(numbers[0]), first), QString("15.00"));
 }
 
-// During a break the desk makes a stay and combines another into it while
-// another desk takes 15.00 on that other. Back online the desk cancels the
-// other anyway: its note names the combined stay by the number the server
-// gave it, and the other desk's money goes with the guest there.
+void tst_combineoffline::combinedIntoAStayMadeOffline_data()
+{
+    QTest::addColumn<bool>("paidThere");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("paid there, cancelled anyway from the list") << true << "";
+    QTest::newRow("cancelled before the stay was stored") << false << "";
+    QTest::newRow("the cancellation's answer lost") << false << "lost";
+    QTest::newRow("the other made in the break too") << false << "other made";
+    QTest::newRow("the stay refused") << false << "refused";
+}
+
+// During a break the desk makes a stay and combines another into it; the
+// replay cancels the other before it stores the new stay. The note on the
+// cancelled stay names the combined stay by the number the server gave it,
+// on the server and in the replica, also when the cancellation's answer was
+// lost or the other was made in the break too. Another desk took 15.00 on
+// the other meanwhile (paidThere): the cancellation waits in the list, and
+// cancelled anyway, that money goes with the guest. Refused, the new stay
+// waits in the list with no number, and the note names none.
 void tst_combineoffline::combinedIntoAStayMadeOffline()
 {
     if (!clTestProbes::on("NOTE_NAMES_A_STAY_MADE_OFFLINE"))
-        QSKIP("run by its own test, disabled while its fault is there");
+        QSKIP("run by its own test");
+    QFETCH(bool, paidThere);
+    QFETCH(QString, fault);
+    const bool otherMadeHere = fault == QLatin1String("other made");
+    if (otherMadeHere)
+        m_station->goOffline("test");
     clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
     const int other = db()->UpdateReservation(otherRecord, 0);
-    QVERIFY(other > 0);
-    const int otherId = serverReservationId(other);
+    QVERIFY(otherMadeHere ? other < 0 : other > 0);
     const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
     m_station->goOffline("test");
     clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
     const int made = db()->UpdateReservation(keptRecord, 0);
-    QVERIFY(made < 0);
+    QVERIFY(made < 0 && made != other);
     clReservationCombine combine(*db());
     QCOMPARE(combine.combine(db()->GetReservation(made), db()->GetReservation(other)), clReservationCombine::Combined);
     QCOMPARE(combine.keptNumber(), made);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    if (paidThere)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    if (fault == QLatin1String("refused"))
+        m_station->faults().refuseRecord("bed taken", "updatereservation.php", "res_nr", "0");
+    if (fault == QLatin1String("lost")) {
+        m_station->loseAnswer("stornoreservation.php");
+        m_station->reconnect();
+        m_station->goOffline("test");
+    }
     QVERIFY(m_station->reconnect());
+    const int cancelled =
+        otherMadeHere
+        ? m_station->serverValue("SELECT res_nr FROM treservation WHERE status=5 ORDER BY reservation_id DESC LIMIT 1")
+              .toInt()
+        : other;
+    QVERIFY(cancelled > 0);
+    if (fault == QLatin1String("refused")) {
+        const QString temporary = QStringLiteral("combined with res_no : %1").arg(made);
+        const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+        QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [made](const clOfflineConflict &entry) {
+            return entry.kind == clOfflineConflict::Refused && entry.number == made;
+        }));
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+        const QString remark =
+            m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {other}).toString();
+        // It reads as a cancellation given no reason.
+        QVERIFY2(remark.startsWith(QStringLiteral("\ncancelled by: ")), qPrintable(remark));
+        QVERIFY2(!db()->GetReservation(other).value("bemerkung").toString().contains(temporary),
+                 qPrintable(db()->GetReservation(other).value("bemerkung").toString()));
+        return;
+    }
     const int kept =
-        m_station->serverValue("SELECT res_nr FROM treservation ORDER BY reservation_id DESC LIMIT 1").toInt();
+        m_station->serverValue("SELECT res_nr FROM treservation WHERE status<>5 ORDER BY reservation_id DESC LIMIT 1")
+            .toInt();
     QVERIFY(kept > 0 && kept != other);
     for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
         if (entry.number == other)
             QVERIFY(entry.takeMine(*db()));
     }
-    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {cancelled}).toInt(), 5);
     const QString remark =
-        m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {other}).toString();
+        m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {cancelled}).toString();
     QVERIFY2(remark.startsWith(QStringLiteral("combined with res_no : %1\n").arg(kept)), qPrintable(remark));
-    QCOMPARE(serverPaid(serverReservationId(kept), "desk2"), QString("15.00"));
-    QCOMPARE(serverPaid(otherId, "desk2"), QString("0.00"));
+    if (!paidThere && !otherMadeHere)
+        QCOMPARE(clCombinedStay::stayNow(*db(), other), kept);
+    m_station->applyServerChanges();
+    QCOMPARE(clCombinedStay::stayNow(*db(), cancelled), kept);
+    QCOMPARE(serverPaid(serverReservationId(kept), "desk2"), paidThere ? QString("15.00") : QString("0.00"));
+    QCOMPARE(serverPaid(serverReservationId(cancelled), "desk2"), QString("0.00"));
 }
 
 // Two stays of one person for two nights on the same dates; during a
