@@ -36,6 +36,8 @@ private slots:
     void combinedIntoAStayMadeOffline();
     void combinedTwiceInOneBreak_data();
     void combinedTwiceInOneBreak();
+    void savedHereWhileCombinedAtAnotherDesk_data();
+    void savedHereWhileCombinedAtAnotherDesk();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -561,6 +563,54 @@ void tst_combineoffline::combinedTwiceInOneBreak()
         if (stay != end && stay != stays[3])
             QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {stay}).toInt(), 5);
     }
+}
+
+void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("then cancelled here") << "cancel";
+    QTest::newRow("saved here, the server refusing the change") << "refused";
+}
+
+// Two stays of one person for two nights on the same dates. During a
+// break the desk takes 15.00 (card, dated as typed) on the other and then
+// cancels it here, or only saves it and the server refuses that save,
+// while another desk combines the other into the kept one. Back online, the 15.00 is once on
+// the kept stay the guest is on, with its date and type, and not on the
+// cancelled other.
+void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
+{
+    QFETCH(QString, then);
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    const int kept = db()->UpdateReservation(keptRecord, 0);
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    const int other = db()->UpdateReservation(otherRecord, 0);
+    QVERIFY(kept > 0 && other > 0);
+    const clDict keptRead = db()->GetReservation(kept);
+    const clDict otherRead = db()->GetReservation(other);
+    const QVariant card = m_station->serverValue("SELECT MAX(zahlungsart_id) FROM tzahlungsart");
+    m_station->goOffline("test");
+    clDict paid = m_station->withPayment(otherRead, "15.00", text);
+    paid.insert("p_art0", card);
+    paid.insert("p_datum0", "1800000000");
+    QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    if (then == QLatin1String("cancel"))
+        QVERIFY(db()->StornoReservation(other, "guest called",
+                                        db()->GetReservation(other).value("last_update").toString()));
+    else
+        m_station->faults().refuseRecord("no such rate", "updatereservation.php", "res_nr", QString::number(other));
+    // desk2 combines the other into the kept one, as its combination sends it.
+    const clDict combined = clReservationMerge::withPayments(keptRead, clReservationMerge::paymentsOf(otherRead));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php",
+        {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverPayments(text),
+             QStringLiteral("%1 %2 1800000000 15.00").arg(serverReservationId(kept)).arg(card.toInt()));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
 }
 
 // Two stays of one person for two nights on the same dates; during a
