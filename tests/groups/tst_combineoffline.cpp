@@ -55,6 +55,7 @@ private:
         QList<clOfflineConflict> waiting;
     };
     Waiting moneyWaitingOnTheOther(const QString &text);
+    std::pair<int, int> twoStays();
     QList<clOfflineConflict> changesListedOn(int kept, int other) const;
 
     std::unique_ptr<clReplayStation> m_station;
@@ -343,10 +344,7 @@ void tst_combineoffline::paidHereWhileCombinedAtAnotherDesk()
     QFETCH(bool, paidThere);
     QFETCH(QString, then);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
-    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
-    const int kept = db()->UpdateReservation(keptRecord, 0);
-    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
-    const int other = db()->UpdateReservation(otherRecord, 0);
+    const auto [kept, other] = twoStays();
     QVERIFY(kept > 0 && other > 0);
     const int keptId = serverReservationId(kept);
     const int otherId = serverReservationId(other);
@@ -582,10 +580,7 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
 {
     QFETCH(QString, then);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
-    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
-    const int kept = db()->UpdateReservation(keptRecord, 0);
-    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
-    const int other = db()->UpdateReservation(otherRecord, 0);
+    const auto [kept, other] = twoStays();
     QVERIFY(kept > 0 && other > 0);
     const clDict keptRead = db()->GetReservation(kept);
     const clDict otherRead = db()->GetReservation(other);
@@ -639,6 +634,16 @@ tst_combineoffline::Waiting tst_combineoffline::moneyWaitingOnTheOther(const QSt
         QCOMPARE(money.waiting.first().number, money.other);
     }();
     return money;
+}
+
+// Two stays of one person for two nights on the same dates, on the first
+// two beds: the one a combination keeps and the other; 0 for one not stored.
+std::pair<int, int> tst_combineoffline::twoStays()
+{
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    const int kept = db()->UpdateReservation(keptRecord, 0);
+    return {kept, db()->UpdateReservation(otherRecord, 0)};
 }
 
 // The changes listed for the desk's word on either stay.
