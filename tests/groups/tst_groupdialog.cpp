@@ -17,6 +17,7 @@
 #include "clMoneyOracle.h"
 #include "clPdfReader.h"
 #include "clReplayStation.h"
+#include "clTestProbes.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
@@ -100,6 +101,7 @@ private slots:
     void cardChargeAsksTheEditorsRights();
     void cardChargeOverAMemberCombinedAway_data();
     void cardChargeOverAMemberCombinedAway();
+    void cardChargedBeforeAMemberWasCombinedAway();
     void paidMarkFollowsTheMoney_data();
     void paidMarkFollowsTheMoney();
     void secondPaidClickWhileTheServerIsSlowBooksOnce();
@@ -992,6 +994,44 @@ void tst_groupdialog::cardChargeOverAMemberCombinedAway()
     QVERIFY(asked);
     m_station->answers().answers.clear();
     m_station->answers().keys.clear();
+}
+
+// The card takes what the dialog shows for a group of three; the other
+// desk combines the third member into a stay outside the group only once
+// the charge is made and the dues read, while the shares are booked. The
+// money the card took is booked once, and none of it on the cancelled
+// member.
+void tst_groupdialog::cardChargedBeforeAMemberWasCombinedAway()
+{
+    if (!clTestProbes::on("CARD_CHARGED_BEFORE_COMBINED"))
+        QSKIP("run by its own test, disabled while its fault is there");
+    const QList<int> group = makeGroupOfThree(494);
+    QCOMPARE(group.size(), 3);
+    const int outside = makeStay(3, 496);
+    QVERIFY(outside > 0);
+    m_station->useUser("admin", true);
+    storeCard(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    const QString amount = dialog->lineEditOffenGesamt()->text();
+    whenShown<DlgChargeCard>([&](DlgChargeCard *card) {
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), "Karte Gruppe");
+        m_station->afterNextPass([&] {
+            m_station->sendAsOtherStation(
+                "desk2", "stornoreservation.php",
+                {{"res_nr", group.at(2)}, {"comment", QStringLiteral("combined with res_no : %1").arg(outside)}});
+        });
+        chargeInDialog(card, amount);
+    });
+    QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    m_station->useStationUser();
+
+    QCOMPARE(serverStatus(group.at(2)), 5);
+    QCOMPARE(serverPayments(group.at(2), "Karte Gruppe"), QString());
+    qint64 booked = clMoneyOracle(*m_station).paidWithText(outside, "Karte Gruppe");
+    for (int member : group)
+        booked += clMoneyOracle(*m_station).paidWithText(member, "Karte Gruppe");
+    QCOMPARE(clMoneyOracle::text(booked), amount);
 }
 
 void tst_groupdialog::paidMarkFollowsTheMoney_data()
