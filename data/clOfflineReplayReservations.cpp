@@ -358,7 +358,9 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 // hold it as well, or lack it. The replica and the kept conflicts name them by
 // the server's numbers afterwards, and what the server stored is the base
 // of what follows (the cancellation after them, say). withGroup: the group
-// this station put it in goes with its money.
+// this station put it in goes with its money. Combined away at another
+// station since base, the reservation keeps none of them: they go with the
+// guest, on every path that sends them ahead (sendMoneyWithTheGuest).
 bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                                      const clReservationDict &mine, bool listRefusal, bool withGroup,
                                      bool moneyListed)
