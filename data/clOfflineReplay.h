@@ -133,7 +133,9 @@ private:
                         const clReservationDict &mine, bool listRefusal = true, bool withGroup = false,
                         bool moneyListed = false);
     bool sendPaymentsOntoBase(int number, bool listRefusal = true, bool moneyListed = false);
-    bool sendMoneyWithTheGuest(int stay, const clReservationDict &base, const clReservationDict &mine);
+    bool sendMoneyWithTheGuest(int stay, const clReservationDict &base, const clReservationDict &mine,
+                               bool moneyListed = false);
+    int guestCombinedInto(int number, const clReservationDict &base, const clReservationDict &onto);
     bool storedAhead(int number, const clReplayRequest &request, const clDict &reply, const QString &readKey);
     static bool joinedHere(const clReservationDict &base, const clReservationDict &mine);
     bool listPaymentsOnly(int number, const clReservationDict &base, const clReservationDict &mine,

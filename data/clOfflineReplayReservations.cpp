@@ -298,17 +298,16 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
                        base, mine, reply, serverPrefix);
         if (merge.cancellationMet()) {
             logLine(QStringLiteral("reservation %1 kept aside: changed at another station").arg(change.number));
-            // Combined away there: the money typed here goes with the guest,
-            // and the entry keeps the rest of the change without it, so that
-            // opening the stay again from the list books it no second time.
-            const int stay =
-                cancelledThere ? clCombinedStay::stayNow(m_db, clCombinedStay::keptOf(theirs)) : change.number;
-            if (stay != change.number && m_db.GetReservation(stay).contains(QStringLiteral("res_nr"))) {
+            // Combined away there: the payments made here go with the guest,
+            // and the entry keeps the rest of the change without them, so
+            // that opening the stay again from the list books them no second
+            // time.
+            const int stay = cancelledThere ? guestCombinedInto(change.number, base, theirs) : 0;
+            if (stay != 0) {
                 conflict.mine =
-                    clReservationMerge::withoutPayments(mine, clReservationMerge(base, base, mine).myMoney());
-                return (resend || keepAside(change, conflict, false))
-                    && sendMyPayments(change.number, theirs, base, mine, true, false, true)
-                    && sendMoneyWithTheGuest(stay, base, mine) && dropLocal(change);
+                    clReservationMerge::withoutPayments(mine, clReservationMerge(base, base, mine).myPayments());
+                return (resend || keepAside(change, conflict, false)) && sendMoneyWithTheGuest(stay, base, mine)
+                    && dropLocal(change);
             }
             // Its payments go all the same, but for those that may be the
             // money booked there: the entry holds them for the user's word.
@@ -361,7 +360,9 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 // hold it as well, or lack it. The replica and the kept conflicts name them by
 // the server's numbers afterwards, and what the server stored is the base
 // of what follows (the cancellation after them, say). withGroup: the group
-// this station put it in goes with its money.
+// this station put it in goes with its money. Combined away at another
+// station since base, the reservation keeps none of them: they go with the
+// guest, on every path that sends them ahead (sendMoneyWithTheGuest).
 bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                                      const clReservationDict &mine, bool listRefusal, bool withGroup,
                                      bool moneyListed)
@@ -380,6 +381,8 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         }
         return record;
     };
+    if (const int stay = guestCombinedInto(number, base, onto))
+        return sendMoneyWithTheGuest(stay, base, mine, moneyListed);
     clDict sent = withMyPayments(onto);
     if (sent.isEmpty())
         return true;
@@ -406,6 +409,8 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
     merging.held = [this, number, &withMyPayments, &onto, &base, &mine, &moneyListed](
                        const clDict &reply, clDict &record, QString &stamp) -> std::optional<bool> {
         onto = clOfflineConflict::serverVersion(reply, serverPrefix);
+        if (const int stay = guestCombinedInto(number, base, onto))
+            return sendMoneyWithTheGuest(stay, base, mine, moneyListed);
         if (!moneyListed && clReservationMerge::paidElsewhereSince(base, onto, mine)) {
             if (!listPaymentsOnly(number, base, mine, reply))
                 return false;
@@ -444,19 +449,36 @@ bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal, bool mo
         || sendMyPayments(number, base, base, m_db.GetReservation(number), listRefusal, false, moneyListed);
 }
 
-// The money typed here on a stay another desk combined into stay since,
+// The payments made here on a stay another desk combined into stay since,
 // onto stay as this station last read it (the base of its own change, if
 // one waits), with the payments the combination carried over counted as
 // seen: money booked there beyond those may be the same money, and the
-// money typed here then waits in the list on that stay.
-bool clOfflineReplay::sendMoneyWithTheGuest(int stay, const clReservationDict &base, const clReservationDict &mine)
+// money typed here then waits in the list on that stay. Money that waits
+// in the list already (moneyListed) is left there; only what this station
+// moved between stays goes.
+bool clOfflineReplay::sendMoneyWithTheGuest(int stay, const clReservationDict &base, const clReservationDict &mine,
+                                            bool moneyListed)
 {
     clReservationDict read = clOfflineBase::of(m_db, stay);
     if (read.isEmpty())
         read = m_db.GetReservation(stay);
     const clReservationDict seen = clReservationMerge::withPayments(read, clReservationMerge::paymentsOf(base));
-    const QList<clDict> money = clReservationMerge(base, base, mine).myMoney();
-    return money.isEmpty() || sendMyPayments(stay, read, seen, clReservationMerge::withPayments(seen, money));
+    const clReservationMerge here(base, base, mine);
+    const QList<clDict> money = moneyListed ? here.myMovedMoney() : here.myPayments();
+    return money.isEmpty()
+        || sendMyPayments(stay, read, seen, clReservationMerge::withPayments(seen, money), true, false, moneyListed);
+}
+
+// The stay the guest of number is on, as far as this station knows it,
+// when another station combined number away since base (onto: the
+// server's version); 0 when it did not, or that stay is unknown here.
+int clOfflineReplay::guestCombinedInto(int number, const clReservationDict &base, const clReservationDict &onto)
+{
+    const int kept = clCombinedStay::keptOf(onto);
+    if (kept == 0 || clCombinedStay::keptOf(base) != 0)
+        return 0;
+    const int stay = clCombinedStay::stayNow(m_db, kept);
+    return stay != number && m_db.GetReservation(stay).contains(QStringLiteral("res_nr")) ? stay : 0;
 }
 
 // What a send ahead of a change stored: the replica names its persons and

@@ -111,6 +111,8 @@ public:
     const QList<clDict> &myPayments() const { return m_myPayments; }
     // Those of them that took or gave back money.
     QList<clDict> myMoney() const { return myPaymentsMoving(false); }
+    // Those of them that only moved money the server holds between stays.
+    QList<clDict> myMovedMoney() const { return myPaymentsMoving(true); }
 
 private:
     // The payments made here that moved stored money (or that took money).

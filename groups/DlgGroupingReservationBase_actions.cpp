@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 
 namespace {
@@ -424,13 +425,22 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
     model = groupModel();
     if (!editorChangesSettled || !model)
         return;
-    QStringList numbers;
+    QList<int> shown;
     QMap<int, QString> shownDues;
     for (int row = model->rowCount() - 1; row >= 0; --row) {
         if (model->status(row) == ReservationStatus::Storno)
             continue;
-        numbers << intToText(model->resNr(row));
+        shown << model->resNr(row);
         shownDues.insert(model->resNr(row), model->due(row));
+    }
+    if (!chargeWithoutGoneMembers(shownDues)) {
+        reloadGroup(true);
+        return;
+    }
+    QStringList numbers;
+    for (int number : qAsConst(shown)) {
+        if (shownDues.contains(number))
+            numbers << intToText(number);
     }
     clPaymentDict payment;
     if (!DlgChargeCard::execChargeCard(payment, numbers.join(QLatin1Char(';')), true))
@@ -444,6 +454,35 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
     reloadGroup(true);
     emit signalBezahltGruppe();
     reportUnbookedPayments(failures);
+}
+
+// A member cancelled at another station since the group was shown (combined
+// into another stay, say) no longer owes its due here, and a card charged
+// cannot be taken back by the program: the desk is asked before the card is
+// charged, and the default charges nothing. Charging the others, the gone
+// members leave the shown dues.
+bool DlgGroupingReservationBase::chargeWithoutGoneMembers(QMap<int, QString> &shownDues)
+{
+    QSet<int> active;
+    for (const GroupMember &member : readMembers())
+        active << member.number;
+    QStringList gone;
+    for (auto it = shownDues.begin(); it != shownDues.end();) {
+        if (active.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        gone << QString::number(it.key());
+        it = shownDues.erase(it);
+    }
+    if (gone.isEmpty())
+        return true;
+    return showMessage(tr("Reservation %1 was cancelled at another station since the group was shown, maybe "
+                          "combined into another stay; the group no longer owes its due.\n\n"
+                          "Charge the card for the other members?")
+                           .arg(gone.join(QStringLiteral(", "))),
+                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 // The card is charged: its whole amount is booked. When the dues dropped

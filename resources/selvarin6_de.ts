@@ -2401,6 +2401,14 @@ Die Gruppe zeigt ihre offenen Beträge, wie sie jetzt stehen.</translation>
         <translation>Die offenen Beträge der Gruppe sind auf %1 gesunken, während die Karte belastet wurde. Die Belastung von %2 übersteigt sie um %3; dieser Betrag wird auf Reservierung %4 gebucht.</translation>
     </message>
     <message>
+        <source>Reservation %1 was cancelled at another station since the group was shown, maybe combined into another stay; the group no longer owes its due.
+
+Charge the card for the other members?</source>
+        <translation>Reservierung %1 wurde an einer anderen Station storniert, seit die Gruppe angezeigt wurde, vielleicht mit einem anderen Aufenthalt kombiniert; die Gruppe schuldet ihren offenen Betrag nicht mehr.
+
+Die Karte für die anderen Mitglieder belasten?</translation>
+    </message>
+    <message>
         <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
         <translation>Die offenen Beträge der Gruppe haben sich geändert, während die Zahlung wartete: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
     </message>

@@ -2401,6 +2401,14 @@ The group shows its dues as they stand now.</translation>
         <translation>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</translation>
     </message>
     <message>
+        <source>Reservation %1 was cancelled at another station since the group was shown, maybe combined into another stay; the group no longer owes its due.
+
+Charge the card for the other members?</source>
+        <translation>Reservation %1 was cancelled at another station since the group was shown, maybe combined into another stay; the group no longer owes its due.
+
+Charge the card for the other members?</translation>
+    </message>
+    <message>
         <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
         <translation>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</translation>
     </message>

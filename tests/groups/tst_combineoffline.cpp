@@ -36,11 +36,16 @@ private slots:
     void aStoppedReplayLeavesNoMoneyNamedWrongly();
     void combinedIntoAStayMadeOffline_data();
     void combinedIntoAStayMadeOffline();
+    void combinedTwiceInOneBreak_data();
+    void combinedTwiceInOneBreak();
+    void savedHereWhileCombinedAtAnotherDesk_data();
+    void savedHereWhileCombinedAtAnotherDesk();
 
 private:
     clDB *db() const { return m_station->db(); }
     int serverReservationId(int resNr);
     QString serverPaid(int reservationId, const QString &text);
+    QString serverPayments(const QString &text);
     static QString paidWith(const clDict &record, const QString &text);
     void answer(const QString &order, int kept, int other);
     struct Waiting
@@ -52,6 +57,7 @@ private:
         QList<clOfflineConflict> waiting;
     };
     Waiting moneyWaitingOnTheOther(const QString &text);
+    std::pair<int, int> twoStays();
     QList<clOfflineConflict> changesListedOn(int kept, int other) const;
 
     std::unique_ptr<clReplayStation> m_station;
@@ -72,7 +78,7 @@ void tst_combineoffline::cleanupTestCase()
 void tst_combineoffline::init()
 {
     QVERIFY(m_station->prepareTest());
-    m_day += 10;
+    m_day += 5;
 }
 
 int tst_combineoffline::serverReservationId(int resNr)
@@ -95,6 +101,18 @@ QString tst_combineoffline::serverPaid(int reservationId, const QString &text)
     return m_station
         ->serverValue("SELECT printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung WHERE id_reservation=? AND text=?",
                       {reservationId, text})
+        .toString();
+}
+
+// Every payment of that text on the server, one line each: the stay that
+// holds it, its type, date and amount.
+QString tst_combineoffline::serverPayments(const QString &text)
+{
+    return m_station
+        ->serverValue("SELECT IFNULL(group_concat(line, char(10)), '') FROM (SELECT id_reservation || ' '"
+                      " || id_zahlungsart || ' ' || datum || ' ' || printf('%.2f', betrag) AS line"
+                      " FROM tzahlung WHERE text=? ORDER BY zahlung_id)",
+                      {text})
         .toString();
 }
 
@@ -328,10 +346,7 @@ void tst_combineoffline::paidHereWhileCombinedAtAnotherDesk()
     QFETCH(bool, paidThere);
     QFETCH(QString, then);
     const QString text = QStringLiteral("deposit %1").arg(m_day);
-    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
-    const int kept = db()->UpdateReservation(keptRecord, 0);
-    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
-    const int other = db()->UpdateReservation(otherRecord, 0);
+    const auto [kept, other] = twoStays();
     QVERIFY(kept > 0 && other > 0);
     const int keptId = serverReservationId(kept);
     const int otherId = serverReservationId(other);
@@ -524,6 +539,130 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
     QCOMPARE(serverPaid(serverReservationId(cancelled), "desk2"), QString("0.00"));
 }
 
+void tst_combineoffline::combinedTwiceInOneBreak_data()
+{
+    QTest::addColumn<bool>("paidOffline");
+    QTest::addColumn<QString>("combinedOn");
+    QTest::newRow("paid before the break, combined on here") << false << "here";
+    QTest::newRow("paid during the break, combined on here") << true << "here";
+    QTest::newRow("paid before the break, combined on there") << false << "there";
+    QTest::newRow("paid during the break, combined on there") << true << "there";
+    QTest::newRow("paid before the break, combined on twice there") << false << "twice there";
+    QTest::newRow("paid during the break, combined on twice there") << true << "twice there";
+}
+
+// Four stays of one person for two nights on the same dates. During a
+// break the desk combines the first into the second, whose guest is then
+// combined into the third: here too, or at another desk meanwhile (which
+// may combine the third into the fourth as well). Back online, the first's
+// 15.00 (card, dated as typed) is once on the stay the guest is on at the
+// end, with its date and type, and on none of the cancelled stays.
+void tst_combineoffline::combinedTwiceInOneBreak()
+{
+    QFETCH(bool, paidOffline);
+    QFETCH(QString, combinedOn);
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    QList<int> stays;
+    for (int bed = 0; bed < 4; ++bed) {
+        clDict record = m_station->newRecord(bed, 1, m_day, 2);
+        stays << db()->UpdateReservation(record, 0);
+    }
+    QVERIFY(!stays.contains(0));
+    const QVariant card = m_station->serverValue("SELECT MAX(zahlungsart_id) FROM tzahlungsart");
+    const auto paid = [this, &text, &card](clDict record) {
+        record = m_station->withPayment(record, "15.00", text);
+        record.insert("p_art0", card);
+        record.insert("p_datum0", "1800000000");
+        return record;
+    };
+    clDict first = paid(db()->GetReservation(stays[0]));
+    if (!paidOffline)
+        QCOMPARE(db()->UpdateReservation(first, 0), stays[0]);
+    QList<clDict> read;
+    for (int stay : stays)
+        read << db()->GetReservation(stay);
+    m_station->goOffline("test");
+    if (paidOffline) {
+        first = paid(db()->GetReservation(stays[0]));
+        QCOMPARE(db()->UpdateReservation(first, 0), stays[0]);
+    }
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(db()->GetReservation(stays[1]), db()->GetReservation(stays[0])),
+             clReservationCombine::Combined);
+    int end = stays[2];
+    if (combinedOn == QLatin1String("here")) {
+        QCOMPARE(combine.combine(db()->GetReservation(stays[2]), db()->GetReservation(stays[1])),
+                 clReservationCombine::Combined);
+    } else {
+        // desk2 combines on, as its combination sends it, from what it read.
+        const int steps = combinedOn == QLatin1String("twice there") ? 2 : 1;
+        for (int step = 1; step <= steps; ++step) {
+            const clDict combined =
+                clReservationMerge::withPayments(read[step + 1], clReservationMerge::paymentsOf(read[step]));
+            QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
+            QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+                "desk2", "stornoreservation.php",
+                {{"res_nr", stays[step]},
+                 {"comment", QStringLiteral("combined with res_no : %1").arg(stays[step + 1])}})));
+            end = stays[step + 1];
+        }
+    }
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+
+    QCOMPARE(serverPayments(text),
+             QStringLiteral("%1 %2 1800000000 15.00").arg(serverReservationId(end)).arg(card.toInt()));
+    for (int stay : stays) {
+        if (stay != end && stay != stays[3])
+            QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {stay}).toInt(), 5);
+    }
+}
+
+void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("then cancelled here") << "cancel";
+    QTest::newRow("saved here, the server refusing the change") << "refused";
+}
+
+// Two stays of one person for two nights on the same dates. During a
+// break the desk takes 15.00 (card, dated as typed) on the other and then
+// cancels it here, or only saves it and the server refuses that save,
+// while another desk combines the other into the kept one. Back online, the 15.00 is once on
+// the kept stay the guest is on, with its date and type, and not on the
+// cancelled other.
+void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
+{
+    QFETCH(QString, then);
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    const auto [kept, other] = twoStays();
+    QVERIFY(kept > 0 && other > 0);
+    const clDict keptRead = db()->GetReservation(kept);
+    const clDict otherRead = db()->GetReservation(other);
+    const QVariant card = m_station->serverValue("SELECT MAX(zahlungsart_id) FROM tzahlungsart");
+    m_station->goOffline("test");
+    clDict paid = m_station->withPayment(otherRead, "15.00", text);
+    paid.insert("p_art0", card);
+    paid.insert("p_datum0", "1800000000");
+    QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    if (then == QLatin1String("cancel"))
+        QVERIFY(db()->StornoReservation(other, "guest called",
+                                        db()->GetReservation(other).value("last_update").toString()));
+    else
+        m_station->faults().refuseRecord("no such rate", "updatereservation.php", "res_nr", QString::number(other));
+    // desk2 combines the other into the kept one, as its combination sends it.
+    const clDict combined = clReservationMerge::withPayments(keptRead, clReservationMerge::paymentsOf(otherRead));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php",
+        {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverPayments(text),
+             QStringLiteral("%1 %2 1800000000 15.00").arg(serverReservationId(kept)).arg(card.toInt()));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+}
+
 // Two stays of one person for two nights on the same dates; during a
 // break this station takes 15.00 (text) on the other while desk2 takes
 // 15.00 there too: back online, the money typed here waits listed on the
@@ -550,6 +689,16 @@ tst_combineoffline::Waiting tst_combineoffline::moneyWaitingOnTheOther(const QSt
         QCOMPARE(money.waiting.first().number, money.other);
     }();
     return money;
+}
+
+// Two stays of one person for two nights on the same dates, on the first
+// two beds: the one a combination keeps and the other; 0 for one not stored.
+std::pair<int, int> tst_combineoffline::twoStays()
+{
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    const int kept = db()->UpdateReservation(keptRecord, 0);
+    return {kept, db()->UpdateReservation(otherRecord, 0)};
 }
 
 // The changes listed for the desk's word on either stay.

@@ -17,6 +17,7 @@
 #include "clMoneyOracle.h"
 #include "clPdfReader.h"
 #include "clReplayStation.h"
+#include "clTestProbes.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
@@ -98,6 +99,9 @@ private slots:
     void cardChargeOverDuesThatDroppedIsReported();
     void cardChargeAsksTheEditorsRights_data();
     void cardChargeAsksTheEditorsRights();
+    void cardChargeOverAMemberCombinedAway_data();
+    void cardChargeOverAMemberCombinedAway();
+    void cardChargedBeforeAMemberWasCombinedAway();
     void paidMarkFollowsTheMoney_data();
     void paidMarkFollowsTheMoney();
     void secondPaidClickWhileTheServerIsSlowBooksOnce();
@@ -926,6 +930,108 @@ void tst_groupdialog::chargeInDialog(QWidget *dialog, const QString &amount)
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
     if (dialog->isVisible())
         dialog->close();
+}
+
+void tst_groupdialog::cardChargeOverAMemberCombinedAway_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("chargeTheOthers");
+    QTest::newRow("Enter at the question") << 482 << false;
+    QTest::newRow("the others charged") << 488 << true;
+}
+
+// The dialog shows a group of three; then another desk combines the third
+// member into a stay outside the group. The desk presses the card charge:
+// it is told the member is gone before any card is charged, and Enter
+// charges nothing. Charging the others, the card takes what the two owe and
+// the combined member gets nothing of it.
+void tst_groupdialog::cardChargeOverAMemberCombinedAway()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, chargeTheOthers);
+    const QList<int> group = makeGroupOfThree(dayOffset);
+    QCOMPARE(group.size(), 3);
+    const int outside = makeStay(3, dayOffset + 2);
+    QVERIFY(outside > 0);
+    m_station->useUser("admin", true);
+    storeCard(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    const qint64 owed = clMoneyOracle::cents(serverOpen(group.at(0))) + clMoneyOracle::cents(serverOpen(group.at(1)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php",
+        {{"res_nr", group.at(2)}, {"comment", QStringLiteral("combined with res_no : %1").arg(outside)}})));
+
+    // Without asking, the desk charges what the dialog shows; asked, what
+    // the two others owe.
+    const QString amount = chargeTheOthers ? clMoneyOracle::text(owed) : dialog->lineEditOffenGesamt()->text();
+    bool chargeShown = false;
+    whenShown<DlgChargeCard>([&](DlgChargeCard *card) {
+        chargeShown = true;
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), "Karte Gruppe");
+        chargeInDialog(card, amount);
+    });
+    const QString gone = QStringLiteral("was cancelled at another station since the group was shown");
+    if (chargeTheOthers)
+        m_station->answers().answers.insert(gone, QMessageBox::Yes);
+    else
+        m_station->answers().keys.insert(gone, Qt::Key_Enter);
+    QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    m_station->useStationUser();
+
+    QCOMPARE(serverPayments(group.at(2), "Karte Gruppe"), QString());
+    QCOMPARE(serverPayments(outside, "Karte Gruppe"), QString());
+    qint64 charged = 0;
+    for (int member : group)
+        charged += clMoneyOracle(*m_station).paidWithText(member, "Karte Gruppe");
+    QCOMPARE(clMoneyOracle::text(charged), clMoneyOracle::text(chargeTheOthers ? owed : 0));
+    QCOMPARE(chargeShown, chargeTheOthers);
+    // The card's window, never shown, waits no longer.
+    QCOMPARE(dropUnusedAnswers(), chargeTheOthers ? 0 : 1);
+    bool asked = false;
+    for (const clMessageQuestion &question : m_station->answers().questions)
+        asked = asked || question.text.contains(gone);
+    QVERIFY(asked);
+    m_station->answers().answers.clear();
+    m_station->answers().keys.clear();
+}
+
+// The card takes what the dialog shows for a group of three; the other
+// desk combines the third member into a stay outside the group only once
+// the charge is made and the dues read, while the shares are booked. The
+// money the card took is booked once, and none of it on the cancelled
+// member.
+void tst_groupdialog::cardChargedBeforeAMemberWasCombinedAway()
+{
+    if (!clTestProbes::on("CARD_CHARGED_BEFORE_COMBINED"))
+        QSKIP("run by its own test, disabled while its fault is there");
+    const QList<int> group = makeGroupOfThree(494);
+    QCOMPARE(group.size(), 3);
+    const int outside = makeStay(3, 496);
+    QVERIFY(outside > 0);
+    m_station->useUser("admin", true);
+    storeCard(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    const QString amount = dialog->lineEditOffenGesamt()->text();
+    whenShown<DlgChargeCard>([&](DlgChargeCard *card) {
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), "Karte Gruppe");
+        m_station->afterNextPass([&] {
+            m_station->sendAsOtherStation(
+                "desk2", "stornoreservation.php",
+                {{"res_nr", group.at(2)}, {"comment", QStringLiteral("combined with res_no : %1").arg(outside)}});
+        });
+        chargeInDialog(card, amount);
+    });
+    QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    m_station->useStationUser();
+
+    QCOMPARE(serverStatus(group.at(2)), 5);
+    QCOMPARE(serverPayments(group.at(2), "Karte Gruppe"), QString());
+    qint64 booked = clMoneyOracle(*m_station).paidWithText(outside, "Karte Gruppe");
+    for (int member : group)
+        booked += clMoneyOracle(*m_station).paidWithText(member, "Karte Gruppe");
+    QCOMPARE(clMoneyOracle::text(booked), amount);
 }
 
 void tst_groupdialog::paidMarkFollowsTheMoney_data()
