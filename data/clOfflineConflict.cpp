@@ -790,7 +790,7 @@ QString clOfflineConflict::reservationNamed() const
 {
     clDB &db = *clDB::instance();
     if (movedByCombination())
-        return clRecordNames::reservation(db, clCombinedStay::stayNow(db, other));
+        return clRecordNames::reservation(db, stayMovedTo(db));
     return clRecordNames::reservation(db, number, mine.isEmpty() ? theirs : mine);
 }
 
@@ -1117,7 +1117,7 @@ clOfflineConflict clOfflineConflict::onStayMovedTo(clDB &db) const
 {
     if (!paymentsAlone())
         return *this;
-    const int movedTo = clCombinedStay::stayNow(db, other == 0 ? number : other);
+    const int movedTo = stayMovedTo(db);
     if (movedTo == number)
         return *this;
     const clReservationDict stay = stayAsHeld(db, movedTo);
@@ -1187,9 +1187,17 @@ clReservationDict clOfflineConflict::stayAsHeld(clDB &db, int number)
     return db.GetReservation(number);
 }
 
+// A combination at another desk is known here by the note on the stay it
+// cancelled alone, as soon as the replica holds that stay: no entry names
+// where it went before.
 bool clOfflineConflict::movedByCombination() const
 {
-    return other != 0 && paymentsAlone();
+    return paymentsAlone() && stayMovedTo(*clDB::instance()) != number;
+}
+
+int clOfflineConflict::stayMovedTo(clDB &db) const
+{
+    return clCombinedStay::stayNow(db, other == 0 ? number : other);
 }
 
 bool clOfflineConflict::paymentsAlone() const

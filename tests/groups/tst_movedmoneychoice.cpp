@@ -91,23 +91,29 @@ void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay_data()
     QTest::addColumn<bool>("combinedAgain");
     QTest::addColumn<bool>("againElsewhere");
     QTest::addColumn<QString>("language");
-    QTest::newRow("combined once") << 300 << false << false << "en";
-    QTest::newRow("combined once, in German") << 305 << false << false << "de";
-    QTest::newRow("the combined stay combined into a third") << 310 << true << false << "en";
-    QTest::newRow("the combined stay combined into a third at another desk") << 315 << true << true << "en";
+    QTest::addColumn<bool>("combinedThere");
+    QTest::newRow("combined once") << 300 << false << false << "en" << false;
+    QTest::newRow("combined once, in German") << 305 << false << false << "de" << false;
+    QTest::newRow("the combined stay combined into a third") << 310 << true << false << "en" << false;
+    QTest::newRow("the combined stay combined into a third at another desk") << 315 << true << true << "en" << false;
+    QTest::newRow("combined at another desk") << 320 << false << false << "en" << true;
+    QTest::newRow("combined at another desk, in German") << 325 << false << false << "de" << true;
 }
 
 // Taken here during the break on one stay while another desk took the same
 // there, the money waits listed; back online the desk combines that stay
 // into another (and that one into a third). Kept, the money is booked on
 // the stay the guest is in now: the entry and its choice name that stay
-// and its guest, not the stay cancelled by the combination.
+// and its guest, not the stay cancelled by the combination. Combined at
+// another desk, this station learns it from the cancelled stay's note
+// alone, and names that stay as soon as the replica holds the note.
 void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, combinedAgain);
     QFETCH(bool, againElsewhere);
     QFETCH(QString, language);
+    QFETCH(bool, combinedThere);
     clTestTranslator translator(language);
     QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     translator.install();
@@ -129,8 +135,11 @@ void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
     m_station->applyServerChanges();
 
     clReservationCombine combine(*db());
-    QCOMPARE(int(combine.combine(db()->GetReservation(kept), db()->GetReservation(other))),
-             int(clReservationCombine::Combined));
+    if (combinedThere)
+        combineAtAnotherDesk(kept, other);
+    else
+        QCOMPARE(int(combine.combine(db()->GetReservation(kept), db()->GetReservation(other))),
+                 int(clReservationCombine::Combined));
     int stay = kept;
     if (combinedAgain) {
         clDict thirdRecord = m_station->newRecord(2, 1, dayOffset, 2, keptGuest);
