@@ -1055,14 +1055,17 @@ clOfflineConflict clOfflineConflict::guestReplacedEntry(clDB &db, const QJsonObj
     return entry;
 }
 
+// Money alone is marked on the stay it goes to when kept: a stay a
+// combination cancelled has no bar left to mark.
 QSet<int> clOfflineConflict::waitingReservations(clDB &db)
 {
+    static const QSet<Kind> waiting = {Change,        Cancellation, Overwritten,         CancelledThere,
+                                       ReplacedThere, Deletion,     RemarkCancelledThere};
     QSet<int> numbers;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?, ?, ?)"),
-                                  {int(Change), int(Cancellation), int(Overwritten), int(CancelledThere),
-                                   int(ReplacedThere), int(Deletion), int(RemarkCancelledThere)});
-    while (rows.next())
-        numbers << rows.value(0).toInt();
+    for (const clOfflineConflict &listed : all(db)) {
+        if (waiting.contains(listed.kind))
+            numbers << (listed.paymentsAlone() ? listed.stayMovedTo(db) : listed.number);
+    }
     return numbers;
 }
 

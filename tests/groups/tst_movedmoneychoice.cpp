@@ -6,14 +6,17 @@
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clGridWindow.h"
 #include "clMoneyOracle.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
 #include "clReservationMerge.h"
+#include "clResMarkBase.h"
 #include "clShownChoice.h"
 #include "clTestTranslator.h"
 #include "moCommon.h"
+#include "ReservationModel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,6 +44,9 @@ private:
     QString guestName(int gastId);
     static QStringList cutLabels(const QWidget *window);
     void combineAtAnotherDesk(int kept, int other);
+    // Whether the grid marks the bar of the reservation as waiting for a
+    // choice in the conflict list ("waiting", "not waiting"; "no bar").
+    QString awaitingChoice(int resNr);
 };
 
 void tst_movedmoneychoice::init()
@@ -83,6 +89,21 @@ void tst_movedmoneychoice::combineAtAnotherDesk(int kept, int other)
         "desk2", "stornoreservation.php",
         {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
     m_station->applyServerChanges();
+}
+
+QString tst_movedmoneychoice::awaitingChoice(int resNr)
+{
+    // As the start does: the grid spans the days the replica holds.
+    db()->ReadDateRange();
+    clGridWindow grid(QSize(1200, 800));
+    if (!grid.showExposed())
+        return QStringLiteral("no grid");
+    grid.showDay(QDate::fromString(db()->GetReservation(resNr).value("ankunft").toString(), "yyyyMMdd"));
+    const QModelIndex bar = grid.barOf(resNr);
+    if (!bar.isValid())
+        return QStringLiteral("no bar");
+    return grid.model()->cellStatusText(bar).contains(clResMarkBase::tr("AwaitingChoice")) ? QStringLiteral("waiting")
+                                                                                             : QStringLiteral("not waiting");
 }
 
 void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay_data()
@@ -175,6 +196,8 @@ void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
     QVERIFY2(entry.contains(guestName(keptGuest)), qPrintable(entry));
     QVERIFY2(entry.contains(QString::number(other)), qPrintable(entry));
     QVERIFY2(!entry.contains(guestName(otherGuest)), qPrintable(entry));
+    // The grid marks the bar of that stay as waiting for the choice.
+    QCOMPARE(awaitingChoice(stay), QStringLiteral("waiting"));
 
     QStringList cut;
     const clShownChoice shown = clShownChoice::whileRunning([&] { clConflictListEntry::open(entry); },
