@@ -8,6 +8,7 @@
 #include "clEditorTestCase.h"
 #include "clGridWindow.h"
 #include "clMoneyOracle.h"
+#include "clMovedCredit.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
@@ -38,6 +39,8 @@ private slots:
     void waitingMoneyNamesTheCombinedStay();
     void groupPaymentShowsTheMovedCredit_data();
     void groupPaymentShowsTheMovedCredit();
+    void movedCreditNamesEachSide_data();
+    void movedCreditNamesEachSide();
 
 private:
     int guest(int index);
@@ -313,6 +316,62 @@ void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit()
     QCOMPARE(credit.value(3), theirsStoreIt ? credit.value(4) : QString());
     if (!note.isEmpty())
         QVERIFY2(shown.labels.join('\n').contains(note), qPrintable(shown.labels.join('\n')));
+}
+
+void tst_movedmoneychoice::movedCreditNamesEachSide_data()
+{
+    QTest::addColumn<QString>("language");
+    // The reservations on the other side of the line's reservation 9.
+    QTest::addColumn<QList<int>>("others");
+    // Whether reservation 9 received the credit or gave it.
+    QTest::addColumn<bool>("received");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("from one") << "en" << QList<int>{5} << true << "20.00 moved from reservation 5 to reservation 9";
+    QTest::newRow("from two") << "en" << QList<int>{5, 6} << true
+                              << "20.00 moved from reservations 5 and 6 to reservation 9";
+    QTest::newRow("from three") << "en" << QList<int>{5, 6, 7} << true
+                                << "20.00 moved from reservations 5, 6 and 7 to reservation 9";
+    QTest::newRow("to one") << "en" << QList<int>{5} << false << "20.00 moved from reservation 9 to reservation 5";
+    QTest::newRow("to two") << "en" << QList<int>{5, 6} << false
+                            << "20.00 moved from reservation 9 to reservations 5 and 6";
+    QTest::newRow("to three") << "en" << QList<int>{5, 6, 7} << false
+                              << "20.00 moved from reservation 9 to reservations 5, 6 and 7";
+    QTest::newRow("from one, in German")
+        << "de" << QList<int>{5} << true << "20.00 umgebucht von Reservierung 5 auf Reservierung 9";
+    QTest::newRow("from two, in German")
+        << "de" << QList<int>{5, 6} << true << "20.00 umgebucht von den Reservierungen 5 und 6 auf Reservierung 9";
+    QTest::newRow("from three, in German")
+        << "de" << QList<int>{5, 6, 7} << true
+        << "20.00 umgebucht von den Reservierungen 5, 6 und 7 auf Reservierung 9";
+    QTest::newRow("to one, in German")
+        << "de" << QList<int>{5} << false << "20.00 umgebucht von Reservierung 9 auf Reservierung 5";
+    QTest::newRow("to two, in German")
+        << "de" << QList<int>{5, 6} << false << "20.00 umgebucht von Reservierung 9 auf die Reservierungen 5 und 6";
+    QTest::newRow("to three, in German")
+        << "de" << QList<int>{5, 6, 7} << false
+        << "20.00 umgebucht von Reservierung 9 auf die Reservierungen 5, 6 und 7";
+}
+
+// A group payment moves one member's credit to several members, or several
+// members' credits to one: the line of a moved credit names each side in
+// words that fit the number of reservations on it.
+void tst_movedmoneychoice::movedCreditNamesEachSide()
+{
+    QFETCH(QString, language);
+    QFETCH(QList<int>, others);
+    QFETCH(bool, received);
+    QFETCH(QString, line);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    const QString stamp = QStringLiteral("1700000000");
+    const QString text = QStringLiteral("group payment");
+    const QString share = received ? QStringLiteral("-20.00") : QStringLiteral("20.00");
+    QMap<int, QString> moved{{9, received ? QStringLiteral("20.00") : QStringLiteral("-20.00")}};
+    for (int other : others)
+        moved.insert(other, share);
+    const clMovedCredit::Underway underway(stamp, text, moved);
+    QCOMPARE(clMovedCredit::way(*db(), 9, moved.value(9), stamp, text), line);
 }
 
 QTEST_MAIN(tst_movedmoneychoice)
