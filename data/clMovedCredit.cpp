@@ -61,14 +61,6 @@ QList<Move> &movesUnderway()
     return moves;
 }
 
-QString numbersText(const QList<int> &numbers)
-{
-    QStringList texts;
-    for (int number : numbers)
-        texts << QString::number(number);
-    return texts.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 void clMovedCredit::append(clReservationDict &record, const QString &amount, const QString &text,
@@ -129,8 +121,19 @@ QString clMovedCredit::way(clDB &db, int resNr, const QString &amount, const QSt
     if (others.isEmpty())
         return clDecimalString::roundDefault(amount);
     const QString self = QString::number(resNr);
-    return received ? tr("MovedCreditWay %1 %2 %3").arg(moved, numbersText(others), self)
-                    : tr("MovedCreditWay %1 %2 %3").arg(moved, self, numbersText(others));
+    // The side of several reservations is named in the plural.
+    return received ? tr("MovedCreditFrom %1 %2 %3 %n", nullptr, others.size()).arg(moved, numbersText(others), self)
+                    : tr("MovedCreditTo %1 %2 %3 %n", nullptr, others.size()).arg(moved, self, numbersText(others));
+}
+
+// "5", "5 and 6", "5, 6 and 7".
+QString clMovedCredit::numbersText(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts << QString::number(number);
+    const QString last = texts.takeLast();
+    return texts.isEmpty() ? last : tr("MovedCreditNumbers %1 %2").arg(texts.join(QStringLiteral(", ")), last);
 }
 
 // A payment under way names its members itself; a stored move is found

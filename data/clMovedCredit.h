@@ -63,5 +63,6 @@ public:
 
 private:
     static QString splitText(int resNr);
+    static QString numbersText(const QList<int> &numbers);
     static QList<int> otherSide(clDB &db, int resNr, bool received, const QString &stamp, const QString &text);
 };

@@ -790,7 +790,7 @@ QString clOfflineConflict::reservationNamed() const
 {
     clDB &db = *clDB::instance();
     if (movedByCombination())
-        return clRecordNames::reservation(db, clCombinedStay::stayNow(db, other));
+        return clRecordNames::reservation(db, stayMovedTo(db));
     return clRecordNames::reservation(db, number, mine.isEmpty() ? theirs : mine);
 }
 
@@ -1055,14 +1055,17 @@ clOfflineConflict clOfflineConflict::guestReplacedEntry(clDB &db, const QJsonObj
     return entry;
 }
 
+// Money alone is marked on the stay it goes to when kept: a stay a
+// combination cancelled has no bar left to mark.
 QSet<int> clOfflineConflict::waitingReservations(clDB &db)
 {
+    static const QSet<Kind> waiting = {Change,        Cancellation, Overwritten,         CancelledThere,
+                                       ReplacedThere, Deletion,     RemarkCancelledThere};
     QSet<int> numbers;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?, ?, ?)"),
-                                  {int(Change), int(Cancellation), int(Overwritten), int(CancelledThere),
-                                   int(ReplacedThere), int(Deletion), int(RemarkCancelledThere)});
-    while (rows.next())
-        numbers << rows.value(0).toInt();
+    for (const clOfflineConflict &listed : all(db)) {
+        if (waiting.contains(listed.kind))
+            numbers << (listed.paymentsAlone() ? listed.stayMovedTo(db) : listed.number);
+    }
     return numbers;
 }
 
@@ -1117,7 +1120,7 @@ clOfflineConflict clOfflineConflict::onStayMovedTo(clDB &db) const
 {
     if (!paymentsAlone())
         return *this;
-    const int movedTo = clCombinedStay::stayNow(db, other == 0 ? number : other);
+    const int movedTo = stayMovedTo(db);
     if (movedTo == number)
         return *this;
     const clReservationDict stay = stayAsHeld(db, movedTo);
@@ -1187,9 +1190,17 @@ clReservationDict clOfflineConflict::stayAsHeld(clDB &db, int number)
     return db.GetReservation(number);
 }
 
+// A combination at another desk is known here by the note on the stay it
+// cancelled alone, as soon as the replica holds that stay: no entry names
+// where it went before.
 bool clOfflineConflict::movedByCombination() const
 {
-    return other != 0 && paymentsAlone();
+    return paymentsAlone() && stayMovedTo(*clDB::instance()) != number;
+}
+
+int clOfflineConflict::stayMovedTo(clDB &db) const
+{
+    return clCombinedStay::stayNow(db, other == 0 ? number : other);
 }
 
 bool clOfflineConflict::paymentsAlone() const

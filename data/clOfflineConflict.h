@@ -292,9 +292,12 @@ private:
     // Listed for this station's payments alone: nothing else of its change
     // waits.
     bool paymentsAlone() const;
-    // Those payments, typed on a stay a combination moved into other since:
-    // kept, they go there.
+    // Those payments, typed on a stay a combination at any desk moved into
+    // another since: kept, they go there.
     bool movedByCombination() const;
+    // The stay the guest of the entry's stay is on now: where its money,
+    // kept, is booked.
+    int stayMovedTo(clDB &db) const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;
     void stateRestored(clDB &db, const clReplayRequest &restore) const;

@@ -27,8 +27,24 @@ DlgResolveConflicts::~DlgResolveConflicts()
     delete ui;
 }
 
+void DlgResolveConflicts::RefreshEntries()
+{
+    if (!m_answering)
+        fillConflicts();
+}
+
+DlgResolveConflicts::EntryKey DlgResolveConflicts::keyAt(int row) const
+{
+    if (row < 0)
+        return EntryKey();
+    if (row < m_bedConflicts.size())
+        return {true, m_bedConflicts.at(row)};
+    return {false, m_keptAside.value(row - m_bedConflicts.size()).id};
+}
+
 void DlgResolveConflicts::fillConflicts()
 {
+    const EntryKey selected = keyAt(ui->listViewConflicts->currentIndex().row());
     QStringList numbers;
     if (clDB *db = clDB::instance()) {
         QSqlQuery query = db->OpenQuery(QStringLiteral(
@@ -49,6 +65,10 @@ void DlgResolveConflicts::fillConflicts()
             numbers << conflict.title();
     }
     m_model->setStringList(numbers);
+    for (int row = 0; row < numbers.size(); ++row) {
+        if (selected.number != 0 && keyAt(row) == selected)
+            ui->listViewConflicts->setCurrentIndex(m_model->index(row, 0));
+    }
     fitToEntries();
 }
 
@@ -79,7 +99,9 @@ void DlgResolveConflicts::openCurrent()
     if (!current.isValid())
         return;
     if (current.row() >= m_bedConflicts.size()) {
-        resolveKeptAside(m_keptAside.at(current.row() - m_bedConflicts.size()));
+        // A copy: the answer reads the list again under it.
+        const clOfflineConflict chosen = m_keptAside.at(current.row() - m_bedConflicts.size());
+        resolveKeptAside(chosen);
         return;
     }
     emit signalOpenReservation(m_bedConflicts.at(current.row()));
@@ -90,6 +112,7 @@ void DlgResolveConflicts::openCurrent()
 // change, and the server may have taken it or not.
 void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
 {
+    m_answering = true;
     clDB *db = clDB::instance();
     if (conflict.isNotice() && conflict.holdsData()) {
         if (askKeeping(conflict.explanation() + QStringLiteral("\n\n") + dropQuestion(conflict),
@@ -113,6 +136,7 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
             keepMine(conflict);
         tellCredit(conflict);
     }
+    m_answering = false;
     fillConflicts();
     emit signalChoiceMade();
 }

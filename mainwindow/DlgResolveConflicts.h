@@ -26,6 +26,11 @@ public:
 
     QStringList entries() const;
 
+public slots:
+    // The replica was read again (an update pass, a replay): the list
+    // follows it while open, the selected entry kept by what it names.
+    void RefreshEntries();
+
 signals:
     // The main window moves the grid (arrival day minus one first) and opens
     // the reservation.
@@ -39,6 +44,18 @@ private slots:
     void on_pushButtonCancel_clicked();
 
 private:
+    // What an entry names, whatever its row: a reservation with a person in
+    // a bed conflict, or a kept change by its id.
+    struct EntryKey
+    {
+        bool bedConflict = false;
+        int number = 0;
+        bool operator==(const EntryKey &other) const
+        {
+            return bedConflict == other.bedConflict && number == other.number;
+        }
+    };
+    EntryKey keyAt(int row) const;
     void fillConflicts();
     void fitToEntries();
     void openCurrent();
@@ -58,4 +75,7 @@ private:
     // The reservations with a person in a bed conflict, listed first.
     QList<int> m_bedConflicts;
     QList<clOfflineConflict> m_keptAside;
+    // While the desk answers about an entry the list stays as it is; the
+    // answer reads it again.
+    bool m_answering = false;
 };

@@ -135,6 +135,9 @@ signals:
     // The window has closed for a restart; the new process must find the
     // single-instance lock free.
     void signalRestarting();
+    // The grid and the lists were read again from the replica (after an
+    // update pass or a replay): an open conflict list follows.
+    void signalDataRefreshed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

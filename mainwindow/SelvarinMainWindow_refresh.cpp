@@ -66,6 +66,7 @@ void SelvarinMainWindow::RefreshData(bool fromThread)
         checkCurrentViewEntry();
     }
     fillSidebars();
+    emit signalDataRefreshed();
 }
 
 // The legend carries conflicts on every system. On Windows the window's
@@ -92,6 +93,7 @@ void SelvarinMainWindow::markConflicts()
 void SelvarinMainWindow::RefreshBedlist()
 {
     reloadGrid();
+    emit signalDataRefreshed();
 }
 
 // Card actions belong to the open reservation editors.
@@ -145,6 +147,7 @@ void SelvarinMainWindow::resolveConflict()
     DlgResolveConflicts dialog(this);
     connect(&dialog, &DlgResolveConflicts::signalOpenReservation, this, &SelvarinMainWindow::openReservation);
     connect(&dialog, &DlgResolveConflicts::signalChoiceMade, this, &SelvarinMainWindow::conflictChoiceMade);
+    connect(this, &SelvarinMainWindow::signalDataRefreshed, &dialog, &DlgResolveConflicts::RefreshEntries);
     dialog.exec();
     if (clDB *db = clDB::instance())
         clOfflineConflict::markTold(*db);

@@ -5355,9 +5355,23 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
         <source>Split of reservation %1</source>
         <translation>Aufteilung der Reservierung %1</translation>
     </message>
+    <message numerus="yes">
+        <source>MovedCreditFrom %1 %2 %3 %n</source>
+        <translation>
+            <numerusform>%1 umgebucht von Reservierung %2 auf Reservierung %3</numerusform>
+            <numerusform>%1 umgebucht von den Reservierungen %2 auf Reservierung %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>MovedCreditTo %1 %2 %3 %n</source>
+        <translation>
+            <numerusform>%1 umgebucht von Reservierung %2 auf Reservierung %3</numerusform>
+            <numerusform>%1 umgebucht von Reservierung %2 auf die Reservierungen %3</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>MovedCreditWay %1 %2 %3</source>
-        <translation>%1 umgebucht von Reservierung %2 auf Reservierung %3</translation>
+        <source>MovedCreditNumbers %1 %2</source>
+        <translation>%1 und %2</translation>
     </message>
 </context>
 </TS>

@@ -5348,9 +5348,23 @@ Your remark, stored by station %4 on %5, was:
         <source>Split of reservation %1</source>
         <translation>Split of reservation %1</translation>
     </message>
+    <message numerus="yes">
+        <source>MovedCreditFrom %1 %2 %3 %n</source>
+        <translation>
+            <numerusform>%1 moved from reservation %2 to reservation %3</numerusform>
+            <numerusform>%1 moved from reservations %2 to reservation %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>MovedCreditTo %1 %2 %3 %n</source>
+        <translation>
+            <numerusform>%1 moved from reservation %2 to reservation %3</numerusform>
+            <numerusform>%1 moved from reservation %2 to reservations %3</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>MovedCreditWay %1 %2 %3</source>
-        <translation>%1 moved from reservation %2 to reservation %3</translation>
+        <source>MovedCreditNumbers %1 %2</source>
+        <translation>%1 and %2</translation>
     </message>
 </context>
 </TS>

@@ -6,14 +6,18 @@
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clGridWindow.h"
 #include "clMoneyOracle.h"
+#include "clMovedCredit.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
 #include "clReservationMerge.h"
+#include "clResMarkBase.h"
 #include "clShownChoice.h"
 #include "clTestTranslator.h"
 #include "moCommon.h"
+#include "ReservationModel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -35,12 +39,17 @@ private slots:
     void waitingMoneyNamesTheCombinedStay();
     void groupPaymentShowsTheMovedCredit_data();
     void groupPaymentShowsTheMovedCredit();
+    void movedCreditNamesEachSide_data();
+    void movedCreditNamesEachSide();
 
 private:
     int guest(int index);
     QString guestName(int gastId);
     static QStringList cutLabels(const QWidget *window);
     void combineAtAnotherDesk(int kept, int other);
+    // Whether the grid marks the bar of the reservation as waiting for a
+    // choice in the conflict list ("waiting", "not waiting"; "no bar").
+    QString awaitingChoice(int resNr);
 };
 
 void tst_movedmoneychoice::init()
@@ -85,29 +94,50 @@ void tst_movedmoneychoice::combineAtAnotherDesk(int kept, int other)
     m_station->applyServerChanges();
 }
 
+QString tst_movedmoneychoice::awaitingChoice(int resNr)
+{
+    // As the start does: the grid spans the days the replica holds.
+    db()->ReadDateRange();
+    clGridWindow grid(QSize(1200, 800));
+    if (!grid.showExposed())
+        return QStringLiteral("no grid");
+    grid.showDay(QDate::fromString(db()->GetReservation(resNr).value("ankunft").toString(), "yyyyMMdd"));
+    const QModelIndex bar = grid.barOf(resNr);
+    if (!bar.isValid())
+        return QStringLiteral("no bar");
+    return grid.model()->cellStatusText(bar).contains(clResMarkBase::tr("AwaitingChoice")) ? QStringLiteral("waiting")
+                                                                                             : QStringLiteral("not waiting");
+}
+
 void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("combinedAgain");
     QTest::addColumn<bool>("againElsewhere");
     QTest::addColumn<QString>("language");
-    QTest::newRow("combined once") << 300 << false << false << "en";
-    QTest::newRow("combined once, in German") << 305 << false << false << "de";
-    QTest::newRow("the combined stay combined into a third") << 310 << true << false << "en";
-    QTest::newRow("the combined stay combined into a third at another desk") << 315 << true << true << "en";
+    QTest::addColumn<bool>("combinedThere");
+    QTest::newRow("combined once") << 300 << false << false << "en" << false;
+    QTest::newRow("combined once, in German") << 305 << false << false << "de" << false;
+    QTest::newRow("the combined stay combined into a third") << 310 << true << false << "en" << false;
+    QTest::newRow("the combined stay combined into a third at another desk") << 315 << true << true << "en" << false;
+    QTest::newRow("combined at another desk") << 320 << false << false << "en" << true;
+    QTest::newRow("combined at another desk, in German") << 325 << false << false << "de" << true;
 }
 
 // Taken here during the break on one stay while another desk took the same
 // there, the money waits listed; back online the desk combines that stay
 // into another (and that one into a third). Kept, the money is booked on
 // the stay the guest is in now: the entry and its choice name that stay
-// and its guest, not the stay cancelled by the combination.
+// and its guest, not the stay cancelled by the combination. Combined at
+// another desk, this station learns it from the cancelled stay's note
+// alone, and names that stay as soon as the replica holds the note.
 void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, combinedAgain);
     QFETCH(bool, againElsewhere);
     QFETCH(QString, language);
+    QFETCH(bool, combinedThere);
     clTestTranslator translator(language);
     QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     translator.install();
@@ -129,8 +159,11 @@ void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
     m_station->applyServerChanges();
 
     clReservationCombine combine(*db());
-    QCOMPARE(int(combine.combine(db()->GetReservation(kept), db()->GetReservation(other))),
-             int(clReservationCombine::Combined));
+    if (combinedThere)
+        combineAtAnotherDesk(kept, other);
+    else
+        QCOMPARE(int(combine.combine(db()->GetReservation(kept), db()->GetReservation(other))),
+                 int(clReservationCombine::Combined));
     int stay = kept;
     if (combinedAgain) {
         clDict thirdRecord = m_station->newRecord(2, 1, dayOffset, 2, keptGuest);
@@ -166,6 +199,8 @@ void tst_movedmoneychoice::waitingMoneyNamesTheCombinedStay()
     QVERIFY2(entry.contains(guestName(keptGuest)), qPrintable(entry));
     QVERIFY2(entry.contains(QString::number(other)), qPrintable(entry));
     QVERIFY2(!entry.contains(guestName(otherGuest)), qPrintable(entry));
+    // The grid marks the bar of that stay as waiting for the choice.
+    QCOMPARE(awaitingChoice(stay), QStringLiteral("waiting"));
 
     QStringList cut;
     const clShownChoice shown = clShownChoice::whileRunning([&] { clConflictListEntry::open(entry); },
@@ -281,6 +316,62 @@ void tst_movedmoneychoice::groupPaymentShowsTheMovedCredit()
     QCOMPARE(credit.value(3), theirsStoreIt ? credit.value(4) : QString());
     if (!note.isEmpty())
         QVERIFY2(shown.labels.join('\n').contains(note), qPrintable(shown.labels.join('\n')));
+}
+
+void tst_movedmoneychoice::movedCreditNamesEachSide_data()
+{
+    QTest::addColumn<QString>("language");
+    // The reservations on the other side of the line's reservation 9.
+    QTest::addColumn<QList<int>>("others");
+    // Whether reservation 9 received the credit or gave it.
+    QTest::addColumn<bool>("received");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("from one") << "en" << QList<int>{5} << true << "20.00 moved from reservation 5 to reservation 9";
+    QTest::newRow("from two") << "en" << QList<int>{5, 6} << true
+                              << "20.00 moved from reservations 5 and 6 to reservation 9";
+    QTest::newRow("from three") << "en" << QList<int>{5, 6, 7} << true
+                                << "20.00 moved from reservations 5, 6 and 7 to reservation 9";
+    QTest::newRow("to one") << "en" << QList<int>{5} << false << "20.00 moved from reservation 9 to reservation 5";
+    QTest::newRow("to two") << "en" << QList<int>{5, 6} << false
+                            << "20.00 moved from reservation 9 to reservations 5 and 6";
+    QTest::newRow("to three") << "en" << QList<int>{5, 6, 7} << false
+                              << "20.00 moved from reservation 9 to reservations 5, 6 and 7";
+    QTest::newRow("from one, in German")
+        << "de" << QList<int>{5} << true << "20.00 umgebucht von Reservierung 5 auf Reservierung 9";
+    QTest::newRow("from two, in German")
+        << "de" << QList<int>{5, 6} << true << "20.00 umgebucht von den Reservierungen 5 und 6 auf Reservierung 9";
+    QTest::newRow("from three, in German")
+        << "de" << QList<int>{5, 6, 7} << true
+        << "20.00 umgebucht von den Reservierungen 5, 6 und 7 auf Reservierung 9";
+    QTest::newRow("to one, in German")
+        << "de" << QList<int>{5} << false << "20.00 umgebucht von Reservierung 9 auf Reservierung 5";
+    QTest::newRow("to two, in German")
+        << "de" << QList<int>{5, 6} << false << "20.00 umgebucht von Reservierung 9 auf die Reservierungen 5 und 6";
+    QTest::newRow("to three, in German")
+        << "de" << QList<int>{5, 6, 7} << false
+        << "20.00 umgebucht von Reservierung 9 auf die Reservierungen 5, 6 und 7";
+}
+
+// A group payment moves one member's credit to several members, or several
+// members' credits to one: the line of a moved credit names each side in
+// words that fit the number of reservations on it.
+void tst_movedmoneychoice::movedCreditNamesEachSide()
+{
+    QFETCH(QString, language);
+    QFETCH(QList<int>, others);
+    QFETCH(bool, received);
+    QFETCH(QString, line);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    const QString stamp = QStringLiteral("1700000000");
+    const QString text = QStringLiteral("group payment");
+    const QString share = received ? QStringLiteral("-20.00") : QStringLiteral("20.00");
+    QMap<int, QString> moved{{9, received ? QStringLiteral("20.00") : QStringLiteral("-20.00")}};
+    for (int other : others)
+        moved.insert(other, share);
+    const clMovedCredit::Underway underway(stamp, text, moved);
+    QCOMPARE(clMovedCredit::way(*db(), 9, moved.value(9), stamp, text), line);
 }
 
 QTEST_MAIN(tst_movedmoneychoice)
