@@ -67,13 +67,13 @@ bool booksMoney(const clReservationDict &record)
 
 // A server of an older kind does not read the hold: it stores the save over
 // another station's change and says so only afterwards, when no save can
-// take the money back. Nothing tells a station which kind it talks to, so
-// a save that books money first reads the stay as the server holds it now
-// (one update pass) and, changed since the version the change was made on,
-// is answered here as the hold answers it: the stamp the stay has now and
-// that version behind "server_", without the station, which the replica
-// does not know. A change between this read and the save is still stored
-// over and told afterwards. The server's stamps sort as their times.
+// take the money back. With such a server a save that books money first
+// reads the stay as the server holds it now (one update pass) and, changed
+// since the version the change was made on, is answered here as the hold
+// answers it: the stamp the stay has now and that version behind "server_",
+// without the station, which the replica does not know. A change between
+// this read and the save is still stored over and told afterwards. The
+// server's stamps sort as their times.
 bool heldBeforeSending(clDB &db, const clReservationDict &record, clDict &held)
 {
     const int resNr = record.value(QStringLiteral("res_nr")).toInt();
@@ -193,7 +193,7 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
     StoreDerivedFigures(record);
     int result = 0;
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
-        if (held && heldBeforeSending(*this, record, *held))
+        if (held && !m_pRemoteDB->holdsChangedSaves() && heldBeforeSending(*this, record, *held))
             return 0;
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));
         clDict params = record;

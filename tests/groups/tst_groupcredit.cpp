@@ -64,6 +64,9 @@ private:
     // from the group's members, which together must add up to nothing.
     qint64 paid(int member) const;
     QString movedEntries(const QList<int> &group, qint64 &moved) const;
+    // The server becomes one of the older kind, or the usual one again, and
+    // the station learns which at its login; false when it could not log in.
+    bool serveOlderKind(bool older);
 };
 
 void tst_groupcredit::init()
@@ -195,6 +198,12 @@ bool tst_groupcredit::refundedThere(const clDict &read)
 qint64 tst_groupcredit::paid(int member) const
 {
     return clMoneyOracle(*m_station).payments(member);
+}
+
+bool tst_groupcredit::serveOlderKind(bool older)
+{
+    m_station->faults().ignoreCrossChangeHold(older);
+    return db()->StationLogin();
 }
 
 QString tst_groupcredit::movedEntries(const QList<int> &group, qint64 &moved) const
@@ -564,9 +573,9 @@ void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice()
                                     m_station->withPayment(db()->GetReservation(member),
                                                            clMoneyOracle::text(nets.at(1)), "desk2")));
     });
-    m_station->faults().ignoreCrossChangeHold(true);
+    QVERIFY(serveOlderKind(true));
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
-    m_station->faults().ignoreCrossChangeHold(false);
+    QVERIFY(serveOlderKind(false));
 
     QVERIFY(changedThere);
     for (int k = 0; k < group.size(); ++k)
@@ -604,9 +613,9 @@ void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice()
             "desk2", "updatereservation.php", m_station->withPayment(db()->GetReservation(group.at(0)), due, "desk2")));
     });
     QVERIFY(paidThere);
-    m_station->faults().ignoreCrossChangeHold(true);
+    QVERIFY(serveOlderKind(true));
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    m_station->faults().ignoreCrossChangeHold(false);
+    QVERIFY(serveOlderKind(false));
 
     QCOMPARE(clMoneyOracle::text(paid(group.at(0))), due);
 }
