@@ -59,6 +59,10 @@ public:
     void Logout();
     // Why the server refused the last station login; empty when it did not.
     QString loginRefusal() const;
+    // The server said at the last login that it keeps a save sent with the
+    // hold over another station's change ("crosschange_hold"); a server of
+    // an older kind says nothing and stores such a save.
+    bool holdsChangedSaves() const { return m_bHoldsChangedSaves; }
     QString TestConnection();
     // The message for a server whose certificate is not trusted: a name
     // that does not match cannot be mended by a certificate file.
@@ -121,6 +125,7 @@ private:
     std::atomic<bool> m_bFirstLogin{true};
     QString m_Session;
     QString m_LoginRefusal;
+    std::atomic<bool> m_bHoldsChangedSaves{false};
     std::atomic<bool> m_bOnline{false};
     std::atomic<bool> m_bUntrustedReported{false};
     // The refusal of the last failed request, under m_StateMutex.

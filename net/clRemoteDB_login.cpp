@@ -32,6 +32,7 @@ int clRemoteDB::Login(const QString &loginName, const QString &stationName,
 
     if (res == QLatin1String("ok")) {
         setSession(reply.value(QStringLiteral("session_id")).toString());
+        m_bHoldsChangedSaves = reply.value(QStringLiteral("crosschange_hold")).toString() == QLatin1String("1");
         return 1;
     }
     if (res == QLatin1String("Invalid")) {

@@ -128,7 +128,9 @@ public:
 
     // A server of an older kind: it does not read "crosschange_hold", so a
     // change made elsewhere since the station's stamp is overwritten and only
-    // reported ("crosschange"). Stays until switched off; clear() keeps it.
+    // reported ("crosschange"), nor does its login answer name it. Stays
+    // until switched off; clear() keeps it. A station learns the kind at its
+    // next login.
     void ignoreCrossChangeHold(bool ignore) { m_ignoreHold = ignore; }
     bool ignoresCrossChangeHold() const { return m_ignoreHold; }
     // A server of an older kind: a saved reservation's answer names its

@@ -226,7 +226,9 @@ RecordReply RequestDispatcher::answer(const QString &endpoint, const FormBody &f
         return RecordReply::verdict(QStringLiteral("invalid session"));
     }
     try {
-        return target->handler(call);
+        // A server of the older kind does not say at the login that it keeps such saves either.
+        const RecordReply reply = target->handler(call);
+        return m_faults.ignoresCrossChangeHold() ? reply.without(QStringLiteral("crosschange_hold")) : reply;
     } catch (const std::exception &error) {
         m_log.line(QStringLiteral("handler of %1 failed: %2").arg(endpoint, QString::fromUtf8(error.what())));
         return handlerFailure();

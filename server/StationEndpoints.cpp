@@ -37,11 +37,15 @@ RecordReply StationEndpoints::login(const EndpointCall &call) const
         form.value(QStringLiteral("version")));
     // The station's earlier session has ended, and with it its download.
     m_context.downloads().dropEnded();
+    // "crosschange_hold": this server keeps a save sent with the hold over
+    // another station's change instead of storing it; a station talking to
+    // a server that does not say so reads the record before it books money.
     return RecordReply::ok()
         .set(QStringLiteral("session_id"), session.sessionId)
         .set(QStringLiteral("hostel_id"), QString::number(session.hostelId))
         .set(QStringLiteral("updatetime"),
-             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        .set(QStringLiteral("crosschange_hold"), QStringLiteral("1"));
 }
 
 RecordReply StationEndpoints::logout(const EndpointCall &call) const

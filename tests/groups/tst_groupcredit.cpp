@@ -64,6 +64,9 @@ private:
     // from the group's members, which together must add up to nothing.
     qint64 paid(int member) const;
     QString movedEntries(const QList<int> &group, qint64 &moved) const;
+    // The server becomes one of the older kind, or the usual one again, and
+    // the station learns which at its login; false when it could not log in.
+    bool serveOlderKind(bool older);
 };
 
 void tst_groupcredit::init()
@@ -195,6 +198,12 @@ bool tst_groupcredit::refundedThere(const clDict &read)
 qint64 tst_groupcredit::paid(int member) const
 {
     return clMoneyOracle(*m_station).payments(member);
+}
+
+bool tst_groupcredit::serveOlderKind(bool older)
+{
+    m_station->faults().ignoreCrossChangeHold(older);
+    return db()->StationLogin();
 }
 
 QString tst_groupcredit::movedEntries(const QList<int> &group, qint64 &moved) const
@@ -533,20 +542,28 @@ void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice_data()
 // only says so afterwards ("crosschange", with the version it overwrote).
 // The group's "Paid" moves the first member's 20.00 credit on while the
 // other desk gives that credit back in cash, or books the second member's
-// due, between this desk's reading of the dues and its writes. Neither the
-// credit nor the money is then booked a second time: the first member
-// owes nothing again, and the second holds its due once.
+// due, between this desk's reading of the dues and its writes. The desk
+// meets the question a server that keeps such a save asks, and its default
+// books nothing over the other desk's change: the credit given back there
+// is not moved as well (the second member, booked before, owes it again),
+// and after the second member's due paid there nothing more is booked (the
+// first keeps its credit). No money is booked twice, no credit moved is
+// left without its other side.
 void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice()
 {
     if (!clTestProbes::on("OLDER_SERVER"))
-        QSKIP("run by its own test, disabled while its fault is there");
+        QSKIP("run by its own test");
     QFETCH(int, dayOffset);
     QFETCH(bool, refund);
     QList<int> group;
     DlgGroupingReservationBase *dialog = groupWithCredit(dayOffset, group);
     QVERIFY(dialog);
-    const qint64 firstDue = clMoneyOracle(*m_station).of(group.at(0)).net;
-    const qint64 secondDue = clMoneyOracle(*m_station).of(group.at(1)).net;
+    QList<qint64> nets;
+    for (int member : qAsConst(group))
+        nets << clMoneyOracle(*m_station).of(member).net;
+    const qint64 credit = 2000;
+    const QList<qint64> expected = refund ? QList<qint64>{nets.at(0), nets.at(1) - credit, nets.at(2)}
+                                          : QList<qint64>{nets.at(0) + credit, nets.at(1), 0};
     bool changedThere = false;
     m_station->afterNextPass([&] {
         const int member = group.at(refund ? 0 : 1);
@@ -554,15 +571,15 @@ void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice()
                               : clDB::ReplyOk(m_station->sendAsOtherStation(
                                     "desk2", "updatereservation.php",
                                     m_station->withPayment(db()->GetReservation(member),
-                                                           clMoneyOracle::text(secondDue), "desk2")));
+                                                           clMoneyOracle::text(nets.at(1)), "desk2")));
     });
-    m_station->faults().ignoreCrossChangeHold(true);
+    QVERIFY(serveOlderKind(true));
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
-    m_station->faults().ignoreCrossChangeHold(false);
+    QVERIFY(serveOlderKind(false));
 
     QVERIFY(changedThere);
-    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue));
-    QCOMPARE(clMoneyOracle::text(paid(group.at(1))), clMoneyOracle::text(secondDue));
+    for (int k = 0; k < group.size(); ++k)
+        QCOMPARE(clMoneyOracle::text(paid(group.at(k))), clMoneyOracle::text(expected.at(k)));
     qint64 moved = 0;
     const QString entries = movedEntries(group, moved);
     QVERIFY2(moved == 0, qPrintable(entries));
@@ -576,12 +593,12 @@ void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice_data()
 
 // The same at the editor: the desk types the first member's due into its
 // payments dialog while the other desk books that due, and saves with Ok.
-// The server of the older kind stores it over the other desk's payment and
-// the desk is only told to check the reservation: the due is paid twice.
+// The question's default books nothing over the other desk's payment: the
+// due is paid once.
 void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice()
 {
     if (!clTestProbes::on("OLDER_SERVER"))
-        QSKIP("run by its own test, disabled while its fault is there");
+        QSKIP("run by its own test");
     QFETCH(int, dayOffset);
     QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
@@ -596,9 +613,9 @@ void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice()
             "desk2", "updatereservation.php", m_station->withPayment(db()->GetReservation(group.at(0)), due, "desk2")));
     });
     QVERIFY(paidThere);
-    m_station->faults().ignoreCrossChangeHold(true);
+    QVERIFY(serveOlderKind(true));
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    m_station->faults().ignoreCrossChangeHold(false);
+    QVERIFY(serveOlderKind(false));
 
     QCOMPARE(clMoneyOracle::text(paid(group.at(0))), due);
 }
