@@ -373,8 +373,8 @@ void tst_editormoney::freeStayKeepsItsAgreedPrice_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("typed");
-    QTest::newRow("stored at 0.00") << 340 << false;
-    QTest::newRow("0 typed over the tables' price") << 350 << true;
+    QTest::newRow("stored at 0.00") << 368 << false;
+    QTest::newRow("0 typed over the tables' price") << 372 << true;
 }
 
 // A stay agreed at 0.00 (a free stay) is agreed as any other price: the
