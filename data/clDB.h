@@ -190,6 +190,7 @@ public:
     bool IsBedFree(int bedId, const QDate &first, const QDate &end);
     bool CountConflicts();
     QDate GetArrival(int reservationNumber);
+    bool HoldsReservation(int reservationNumber);
     // The first and last day of the local calendar. The update thread reads
     // them anew while the GUI thread asks; both go through the lock.
     void ReadDateRange();

@@ -46,6 +46,12 @@ QDate clDB::GetArrival(int reservationNumber)
                                   {reservationNumber}));
 }
 
+bool clDB::HoldsReservation(int reservationNumber)
+{
+    return QueryValue(QStringLiteral("SELECT count(*) FROM treservation WHERE res_nr=?"), {reservationNumber}).toInt()
+        > 0;
+}
+
 void clDB::ReadDateRange()
 {
     const QDate first = dateFromKey(QueryValue(QStringLiteral("SELECT MIN(datum) FROM tdatum")));

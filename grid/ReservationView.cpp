@@ -203,11 +203,15 @@ void ReservationView::MoveToRes(int reservationNumber)
     common->writeLog(QStringLiteral("MoveToRes end"));
 }
 
+// A number below zero names a reservation booked here while offline, which
+// only the replica holds: it opens when the replica has it.
 void ReservationView::openReservationNumber(const QString &text)
 {
     bool ok = false;
     const int number = text.toInt(&ok);
-    if (!ok || number < 1)
+    clDB *db = clDB::instance();
+    const bool bookedOffline = ok && number < 0 && db && db->HoldsReservation(number);
+    if (!ok || (number < 1 && !bookedOffline))
         return;
     MoveToRes(number);
     emit signalEditReservation(number);

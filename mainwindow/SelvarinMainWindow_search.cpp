@@ -2,6 +2,7 @@
 
 #include "ReservationView.h"
 #include "clDB.h"
+#include "clRenumbering.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -22,12 +23,13 @@ namespace {
 
 const int minTextLength = 3;
 
-bool isNumber(const QString &text, int *number = nullptr)
+// A number names a reservation as the desk sees it: one booked offline by
+// its temporary number, below zero, also after the replay stored it.
+bool isNumber(clDB *db, const QString &text, int *number)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (number)
-        *number = value;
+    *number = ok && db ? clRenumbering::instance()->numberFound(*db, value) : value;
     return ok && !text.trimmed().isEmpty();
 }
 
@@ -100,7 +102,7 @@ void SelvarinMainWindow::searchReservationTextChanged(const QString &text)
     int number = 0;
     if (text.isEmpty()) {
         searchReservationTextChangedTimeout();
-    } else if (isNumber(text, &number)) {
+    } else if (isNumber(db, text, &number)) {
         if (db && numberCount(db, number) == 1)
             searchReservationTextChangedTimeout();
         else
@@ -118,7 +120,7 @@ int SelvarinMainWindow::countHits(const QString &text, bool typing, int *hit)
     if (text.isEmpty() || !db)
         return 0;
     int number = 0;
-    if (isNumber(text, &number)) {
+    if (isNumber(db, text, &number)) {
         const int count = numberCount(db, number);
         if (count > 0) {
             *hit = number;

@@ -3,6 +3,7 @@
 
 #include "FindReservationResultateModel.h"
 #include "clDB.h"
+#include "clRenumbering.h"
 #include "clReservationLocator.h"
 #include "clRowChoice.h"
 #include "comboRetext.h"
@@ -195,11 +196,11 @@ QList<int> DlgFindReservation::neighbourReservations() const
 // The text of the main window's search box is looked for where the box
 // looked, so that the list shows the reservations the box counted: remark,
 // e-mail, names and the hostel's guest field, and the reservation number
-// when it is one (0 is none).
+// when it is one (0 is none; below zero, one booked offline).
 void DlgFindReservation::distributeText(const QString &text)
 {
     bool isNumber = false;
-    const uint number = text.toUInt(&isNumber);
+    const int number = text.toInt(&isNumber);
     if (isNumber && number != 0)
         ui->lineEditReservationsNummer->setText(text);
     for (QLineEdit *field : {ui->lineEditEmail, ui->lineEditBemerkung, ui->lineEditName,
@@ -300,7 +301,7 @@ QString DlgFindReservation::textConditions(QVariantList &values) const
     if (isNumber) {
         if (ui->checkBoxReservationsNummerExact->isChecked()) {
             conditions << QStringLiteral("res_nr = ? ");
-            values << number;
+            values << clRenumbering::instance()->numberFound(*clDB::instance(), number);
         } else {
             conditions << QStringLiteral("res_nr LIKE ? ");
             values << QLatin1Char('%') + QString::number(number) + QLatin1Char('%');

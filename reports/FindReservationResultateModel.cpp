@@ -1,6 +1,7 @@
 #include "FindReservationResultateModel.h"
 
 #include "clDB.h"
+#include "clRenumbering.h"
 #include "clRowSort.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -31,6 +32,23 @@ bool isNumberColumn(int column)
 FindReservationResultateModel::FindReservationResultateModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+    connect(clRenumbering::instance(), &clRenumbering::signalReservationRenumbered, this,
+            &FindReservationResultateModel::followRenumbering);
+}
+
+// A hit booked offline that the replay stored is listed, and opened, under
+// the server's number: its temporary one may name the next reservation
+// booked offline.
+void FindReservationResultateModel::followRenumbering(int temporary, int serverNumber)
+{
+    const QString old = QString::number(temporary);
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).texts[ResNoColumn] != old)
+            continue;
+        m_rows[row].texts[ResNoColumn] = QString::number(serverNumber);
+        const QModelIndex cell = index(row, ResNoColumn);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
 }
 
 void FindReservationResultateModel::load(const QString &statement, const QVariantList &values)

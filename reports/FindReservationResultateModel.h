@@ -47,6 +47,9 @@ public:
     static bool RowLess(const FindReservationResultRow &a, const FindReservationResultRow &b,
                         int column, Qt::SortOrder order);
 
+private slots:
+    void followRenumbering(int temporary, int serverNumber);
+
 private:
     QList<FindReservationResultRow> m_rows;
     QList<int> m_pinned;

@@ -8,6 +8,7 @@
 #include "moCommon.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -399,6 +400,7 @@ void tst_ReservationView::openReservationNumber_data()
     QTest::addColumn<int>("opened");
     QTest::newRow("0") << "0" << 0;
     QTest::newRow("-3") << "-3" << 0;
+    QTest::newRow("-2, booked offline") << "-2" << -2;
     QTest::newRow("12a") << "12a" << 0;
     QTest::newRow("empty") << "" << 0;
     QTest::newRow("31002") << "31002" << 31002;
@@ -408,6 +410,11 @@ void tst_ReservationView::openReservationNumber()
 {
     QFETCH(QString, text);
     QFETCH(int, opened);
+    // A reservation booked offline is held by the replica alone.
+    const auto dropOffline = qScopeGuard(
+        [this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM treservation WHERE res_nr<0")); });
+    if (opened < 0)
+        QVERIFY(clGridFixture::addReservation(*m_test, 5990, opened, clGridFixture::viewStart().addDays(3), 2));
     QSignalSpy edits(m_view, &ReservationView::signalEditReservation);
     m_view->openReservationNumber(text);
     QCOMPARE(edits.count(), opened ? 1 : 0);

@@ -90,12 +90,17 @@ private slots:
     void paidFollowsTheDueAsStored();
     void passingTheAmountOnTheWayToOkBooksNothing_data();
     void passingTheAmountOnTheWayToOkBooksNothing();
+    void freeStayKeepsItsAgreedPrice_data();
+    void freeStayKeepsItsAgreedPrice();
+    void bedNumberedAboveAMillionIsKept();
 
 private:
     // On the server and in the station's replica.
     void execBoth(const QString &sql, const QVariantList &values);
     template <class Widget>
     static Widget *field(DlgEditReservation *editor, const char *name);
+    // The price field, showing the first person's price after a click on her row.
+    static clLineEdit *firstPersonPrice(DlgEditReservation *editor);
     // One person on a free bed with a main guest and a priced age group,
     // saved on the server; the record before the save in *saved.
     int freshReservation(int dayOffset, int nights, const clDict &extra = {}, int persons = 1);
@@ -125,6 +130,14 @@ template <class Widget>
 Widget *tst_editormoney::field(DlgEditReservation *editor, const char *name)
 {
     return editor->findChild<Widget *>(QLatin1String(name));
+}
+
+clLineEdit *tst_editormoney::firstPersonPrice(DlgEditReservation *editor)
+{
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    return field<clLineEdit>(editor, "lineEditPersonPrice");
 }
 
 int tst_editormoney::freshReservation(int dayOffset, int nights, const clDict &extra, int persons)
@@ -356,6 +369,75 @@ void tst_editormoney::shortenedStayKeepsTheTablePrices()
     QCOMPARE(serverColumn(resNr, "netto").toString(), fourNights);
 }
 
+void tst_editormoney::freeStayKeepsItsAgreedPrice_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("stored at 0.00") << 368 << false;
+    QTest::newRow("0 typed over the tables' price") << 372 << true;
+}
+
+// A stay agreed at 0.00 (a free stay) is agreed as any other price: the
+// tables' price does not come back, and nothing is due.
+void tst_editormoney::freeStayKeepsItsAgreedPrice()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, typed);
+    const int resNr = freshReservation(dayOffset, 2, typed ? clDict() : clDict{{"preis0", "0.00"}});
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    clLineEdit *price = firstPersonPrice(editor);
+    QCOMPARE(price->text(), QString(typed ? "20.00" : "0.00"));
+    if (typed) {
+        QVERIFY(clEditorDriver::enterField(price, true));
+        QTest::keyClicks(price, "0");
+        QTest::keyClick(price, Qt::Key_Tab);
+    }
+    m_editors->typeRemark(editor, " free");
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), QString("0.00"));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), QString("0.00"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=?",
+                                    {resNr})
+                 .toDouble(),
+             0.0);
+    QCOMPARE(serverColumn(resNr, "netto").toString(), QString("0.00"));
+
+    editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), QString("0.00"));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), QString("0.00"));
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonClose"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+}
+
+// The server numbers beds as it likes; a bed of seven digits, in the room of
+// the first bed, is loaded, shown and saved as it is. Last: the extra bed
+// would change the room's occupancy for the cases above.
+void tst_editormoney::bedNumberedAboveAMillionIsKept()
+{
+    const int bed = 1000001;
+    const auto dropBed = qScopeGuard([this, bed] { execBoth("DELETE FROM tbett WHERE bett_id=?", {bed}); });
+    execBoth("INSERT INTO tbett (bett_id, id_zimmer, buchstabe) SELECT ?, id_zimmer, 'M' FROM tbett WHERE bett_id=?",
+             {bed, m_station->beds().at(0)});
+    const int resNr = freshReservation(360, 2, {{"id_bett0", bed}});
+    QVERIFY(resNr > 0);
+    const QString nightsOnBed = "SELECT count(*) FROM tbelegung JOIN tperson ON id_person=person_id"
+                                " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=? AND id_bett=?";
+    QCOMPARE(m_station->serverValue(nightsOnBed, {resNr, bed}).toInt(), 2);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->reservationRecord().value("id_bett0").toInt(), bed);
+    m_editors->typeRemark(editor, " bed");
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue(nightsOnBed, {resNr, bed}).toInt(), 2);
+    QCOMPARE(db()->QueryValue(nightsOnBed, {resNr, bed}).toInt(), 2);
+}
+
 void tst_editormoney::typedPriceReplacesTheShownOne_data()
 {
     QTest::addColumn<bool>("byTab");
@@ -372,11 +454,8 @@ void tst_editormoney::typedPriceReplacesTheShownOne()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    ReservationPersonenView *persons = editor->personsTable();
-    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
-                      persons->visualRect(persons->model()->index(0, 0)).center());
+    clLineEdit *price = firstPersonPrice(editor);
     QCOMPARE(editor->selectedPersonRow(), 0);
-    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
     QCOMPARE(price->text(), QString("20.00"));
 
     QVERIFY(clEditorDriver::enterField(price, byTab));
