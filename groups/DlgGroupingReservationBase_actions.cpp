@@ -300,31 +300,15 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
 }
 
 // The credit that arrived at members but did not leave the members paid
-// over goes back, from the last member it reached: each of them then owes
-// what the credit would have paid. The way back is an entry of its own, as
-// the move was, and is stored whatever another station changed meanwhile:
-// it only undoes what this payment wrote. The members it could not be
+// over goes back (see clMovedCredit::takeBack). The members it could not be
 // stored on are named apart from the payments left to book by hand:
 // booking their amount as a payment would add the same credit again.
-void DlgGroupingReservationBase::takeBackCredit(const QList<std::pair<int, QString>> &credited, QString unbacked)
+void DlgGroupingReservationBase::takeBackCredit(const QList<std::pair<int, QString>> &credited,
+                                                const QString &unbacked)
 {
-    clDB &db = *clDB::instance();
-    QStringList kept;
-    QStringList takenBack;
-    for (auto taker = credited.crbegin(); taker != credited.crend() && !clDecimalString::isZero(unbacked); ++taker) {
-        const QString back = clDecimalString::isNegative(clDecimalString::subtract(unbacked, taker->second))
-                                 ? unbacked
-                                 : taker->second;
-        unbacked = clDecimalString::subtract(unbacked, back);
-        const QString entry = QStringLiteral("%1: %2").arg(taker->first).arg(clDecimalString::roundDefault(back));
-        const clReservationDict stored = db.GetReservation(taker->first);
-        clReservationDict record = stored;
-        clMovedCredit::append(record, clDecimalString::subtract(QStringLiteral("0"), back), tr("Credit taken back"));
-        if (clCrossChange::storeReservation(db, record, stored, this) > 0)
-            takenBack << entry;
-        else
-            kept << entry;
-    }
+    const clMovedCredit::TakenBack back = clMovedCredit::takeBack(*clDB::instance(), credited, unbacked, this);
+    const QStringList &takenBack = back.stored;
+    const QStringList &kept = back.kept;
     if (!takenBack.isEmpty())
         showMessage(tr("Another station changed a member paid over while the group's payment moved its credit, "
                        "and the credit stayed there. It was taken back from these reservations, which owe it "
