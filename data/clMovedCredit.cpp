@@ -189,32 +189,32 @@ clMovedCredit::TakenBack clMovedCredit::takeBack(clDB &db, const QList<std::pair
     return result;
 }
 
-bool clMovedCredit::takeBackMove(clDB &db, int giver, const QString &stamp, const QString &text,
-                                 const QString &given, QWidget *parent)
+bool clMovedCredit::takeBackMove(clDB &db, int giver, const clDict &given, QWidget *parent)
 {
     QList<std::pair<int, QString>> credited;
     QString held = none;
-    for (const Reached &other : reached(db, giver, stamp, text)) {
+    for (const Reached &other : reached(db, giver, given)) {
         if (clDecimalString::isNegative(other.held) || clDecimalString::isZero(other.held))
             continue;
         credited.append({other.number, other.held});
         held = clDecimalString::add(held, other.held);
     }
-    return takeBack(db, credited, lesser(held, given), parent, stamp).kept.isEmpty();
+    const QString amount = negated(given.value(QStringLiteral("p_betrag")).toString());
+    return takeBack(db, credited, lesser(held, amount), parent, given.value(QStringLiteral("p_datum")).toString())
+        .kept.isEmpty();
 }
 
-bool clMovedCredit::moveAgain(clDB &db, int giver, const QString &stamp, const QString &text, const QString &given,
-                              QWidget *parent)
+bool clMovedCredit::moveAgain(clDB &db, int giver, const clDict &given, QWidget *parent)
 {
-    QString left = given;
-    for (const Reached &other : reached(db, giver, stamp, text)) {
+    QString left = negated(given.value(QStringLiteral("p_betrag")).toString());
+    for (const Reached &other : reached(db, giver, given)) {
         const QString missing = lesser(left, clDecimalString::subtract(other.received, other.held));
         if (clDecimalString::isNegative(missing) || clDecimalString::isZero(missing))
             continue;
         left = clDecimalString::subtract(left, missing);
         const clReservationDict stored = db.GetReservation(other.number);
         clReservationDict record = stored;
-        append(record, missing, tr("Credit moved again"), stamp);
+        append(record, missing, tr("Credit moved again"), given.value(QStringLiteral("p_datum")).toString());
         if (clCrossChange::storeReservation(db, record, stored, parent) <= 0)
             return false;
     }
@@ -222,14 +222,17 @@ bool clMovedCredit::moveAgain(clDB &db, int giver, const QString &stamp, const Q
 }
 
 // Read after an update pass: what another station or an earlier answer
-// stored on them since is counted.
-QList<clMovedCredit::Reached> clMovedCredit::reached(clDB &db, int giver, const QString &stamp, const QString &text)
+// stored on them since is counted. What they received carries the move's
+// text; what they hold, every entry under its stamp.
+QList<clMovedCredit::Reached> clMovedCredit::reached(clDB &db, int giver, const clDict &given)
 {
     clUpdateWaiter::waitForPass();
     QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT r.res_nr, z.text, z.betrag FROM tzahlung z JOIN treservation r"
                                                  " ON r.reservation_id=z.id_reservation WHERE z.id_zahlungsart=?"
                                                  " AND z.datum=? AND r.res_nr<>? ORDER BY r.res_nr, z.zahlung_id"),
-                                  {clPaymentText::movedCreditType.toInt(), stamp.toLongLong(), giver});
+                                  {clPaymentText::movedCreditType.toInt(),
+                                   given.value(QStringLiteral("p_datum")).toLongLong(), giver});
+    const QString text = given.value(QStringLiteral("p_text")).toString();
     QList<Reached> found;
     while (rows.next()) {
         const int number = rows.value(0).toInt();

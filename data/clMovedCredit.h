@@ -81,17 +81,15 @@ public:
     // move wrote.
     static TakenBack takeBack(clDB &db, const QList<std::pair<int, QString>> &credited, QString unbacked,
                               QWidget *parent, const QString &stamp = QString());
-    // A move (stamp, text) that giver's credit made, held back from giver:
-    // what reached the others is taken back under the move's stamp, or it
-    // is given to them again where it was, so that the move stands on both
-    // sides or on neither. Each holds of it what the replica shows after an
-    // update pass, so either may be done again without booking anything
-    // twice. given is what giver gives. False when a reservation could not
-    // be stored.
-    static bool takeBackMove(clDB &db, int giver, const QString &stamp, const QString &text, const QString &given,
-                             QWidget *parent);
-    static bool moveAgain(clDB &db, int giver, const QString &stamp, const QString &text, const QString &given,
-                          QWidget *parent);
+    // A move of giver's credit whose entry on giver (given: its stamp, text
+    // and amount) is held back: what reached the others is taken back under
+    // the move's stamp, or it is given to them again where it was, so that
+    // the move stands on both sides or on neither. Each holds of it what the
+    // replica shows after an update pass, so either may be done again
+    // without booking anything twice. False when a reservation could not be
+    // stored.
+    static bool takeBackMove(clDB &db, int giver, const clDict &given, QWidget *parent);
+    static bool moveAgain(clDB &db, int giver, const clDict &given, QWidget *parent);
 
 private:
     // A reservation a move reached: what it received, and what it holds of
@@ -102,7 +100,7 @@ private:
         QString received;
         QString held;
     };
-    static QList<Reached> reached(clDB &db, int giver, const QString &stamp, const QString &text);
+    static QList<Reached> reached(clDB &db, int giver, const clDict &given);
     static QString splitText(int resNr);
     static QList<int> otherSide(clDB &db, int resNr, bool received, const QString &stamp, const QString &text);
 };

@@ -484,12 +484,7 @@ bool clOfflineConflict::takeBackGivenCredit(clDB &db, QWidget *parent) const
 {
     bool stored = true;
     for (const clDict &given : clReservationMerge(base, base, mine).myCreditGiven())
-        stored = clMovedCredit::takeBackMove(db, number, given.value(QStringLiteral("p_datum")).toString(),
-                                             given.value(QStringLiteral("p_text")).toString(),
-                                             clDecimalString::subtract(QStringLiteral("0"),
-                                                                       given.value(QStringLiteral("p_betrag")).toString()),
-                                             parent)
-            && stored;
+        stored = clMovedCredit::takeBackMove(db, number, given, parent) && stored;
     return stored;
 }
 
@@ -498,11 +493,7 @@ bool clOfflineConflict::takeBackGivenCredit(clDB &db, QWidget *parent) const
 bool clOfflineConflict::moveGivenCreditAgain(clDB &db) const
 {
     for (const clDict &given : clReservationMerge(base, base, mine).myCreditGiven()) {
-        if (!clMovedCredit::moveAgain(db, number, given.value(QStringLiteral("p_datum")).toString(),
-                                      given.value(QStringLiteral("p_text")).toString(),
-                                      clDecimalString::subtract(QStringLiteral("0"),
-                                                                given.value(QStringLiteral("p_betrag")).toString()),
-                                      nullptr))
+        if (!clMovedCredit::moveAgain(db, number, given, nullptr))
             return false;
     }
     return true;
