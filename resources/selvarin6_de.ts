@@ -2385,6 +2385,14 @@ Die Gruppe zeigt ihre offenen Beträge, wie sie jetzt stehen.</translation>
 %1</translation>
     </message>
     <message>
+        <source>The server did not store the member paid over, so the credit the group's payment moved stayed there. It was taken back from these reservations, which owe it again:
+
+%1</source>
+        <translation>Der Server hat das überzahlte Mitglied nicht gespeichert; das Guthaben, das die Zahlung der Gruppe verschob, blieb daher dort. Es wurde von diesen Reservierungen zurückgenommen, die es wieder schulden:
+
+%1</translation>
+    </message>
+    <message>
         <source>The group's payment moved a credit to these reservations that the member paid over did not give, and it could not be taken back. They show it as paid although nobody paid it; please correct their payments:
 
 %1</source>
@@ -4849,7 +4857,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     </message>
     <message>
         <source>OfflineConflictCreditSpentThereText %1 %2 %3 %4 %5</source>
-        <translation>Offline hat die Gruppenzahlung dieser Station (%2) ein Guthaben umgebucht: %1. Inzwischen hat eine andere Station (%3) auf diese Reservierung %4 gebucht; das Guthaben ist hier nicht mehr vorhanden. Es ist bei der anderen Reservierung angekommen, hat diese aber noch nicht verlassen.
+        <translation>Offline hat diese Station (%2) ein Guthaben umgebucht: %1. Inzwischen hat eine andere Station (%3) auf diese Reservierung %4 gebucht; das Guthaben ist hier nicht mehr vorhanden. Es ist bei der anderen Reservierung angekommen, hat diese aber noch nicht verlassen.
 Speichern Sie Ihre Fassung, um es trotzdem umzubuchen: diese Reservierung %5. Die andere Fassung und Zurück buchen nichts um: das Guthaben wird von der Reservierung zurückgenommen, bei der es angekommen ist.</translation>
     </message>
     <message>

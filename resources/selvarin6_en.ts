@@ -2385,6 +2385,14 @@ The group shows its dues as they stand now.</translation>
 %1</translation>
     </message>
     <message>
+        <source>The server did not store the member paid over, so the credit the group's payment moved stayed there. It was taken back from these reservations, which owe it again:
+
+%1</source>
+        <translation>The server did not store the member paid over, so the credit the group&apos;s payment moved stayed there. It was taken back from these reservations, which owe it again:
+
+%1</translation>
+    </message>
+    <message>
         <source>The group's payment moved a credit to these reservations that the member paid over did not give, and it could not be taken back. They show it as paid although nobody paid it; please correct their payments:
 
 %1</source>
@@ -4842,7 +4850,7 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictCreditSpentThereText %1 %2 %3 %4 %5</source>
-        <translation>Offline, the group&apos;s payment at this station (%2) moved a credit: %1. Meanwhile another station (%3) booked %4 on this reservation, which no longer holds that credit. The credit has reached the other reservation but has not left this one.
+        <translation>Offline, this station (%2) moved a credit: %1. Meanwhile another station (%3) booked %4 on this reservation, which no longer holds that credit. The credit has reached the other reservation but has not left this one.
 Keep your version to move it all the same: this reservation then %5. The other version and Back move nothing: the credit is taken back from the reservation it reached.</translation>
     </message>
     <message>

@@ -41,6 +41,7 @@ private slots:
     void secondGiverStillGivesItsCredit();
     void cardChargeMovesNoCreditRefundedThere();
     void creditTakenBackOverAPaymentAtAThirdDesk();
+    void creditOfARefusedGiverIsTakenBackForThatReason();
     void refundTypedOverACreditMovedThereIsNotBooked_data();
     void refundTypedOverACreditMovedThereIsNotBooked();
     void creditMovedOfflineOverARefundThereWaits_data();
@@ -419,6 +420,35 @@ void tst_groupcredit::creditTakenBackOverAPaymentAtAThirdDesk()
     const QString entries = movedEntries(group, moved);
     QVERIFY2(moved == 0, qPrintable(entries));
     m_station->answers().answers.clear();
+}
+
+// The server refuses the save of the member paid over for a reason of its
+// own, no other station having changed it: the credit that reached the
+// second member is taken back, and the desk is told so, not that another
+// station changed the member.
+void tst_groupcredit::creditOfARefusedGiverIsTakenBackForThatReason()
+{
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(470, group);
+    QVERIFY(dialog);
+    const qint64 firstDue = clMoneyOracle(*m_station).of(group.at(0)).net;
+    // The saves of the members that owe go first, the giver's last.
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", 2,
+                             "no such booking possible"});
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    m_station->faults().clear();
+
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue + 2000));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
+    const QString told = DlgGroupingReservationBase::tr(
+        "The server did not store the member paid over, so the credit the group's payment moved stayed there. "
+        "It was taken back from these reservations, which owe it again:\n\n%1");
+    QStringList shown;
+    for (const auto &message : m_station->answers().shown())
+        shown << message.text;
+    QVERIFY2(shown.contains(told.arg(QStringLiteral("%1: 20.00").arg(group.at(1)))), qPrintable(shown.join("\n--\n")));
 }
 
 void tst_groupcredit::refundTypedOverACreditMovedThereIsNotBooked_data()
