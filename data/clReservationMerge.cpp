@@ -547,7 +547,10 @@ bool clReservationMerge::paidElsewhereSince(const clReservationDict &base, const
 bool clReservationMerge::creditSpentElsewhere(const clReservationDict &base, const clReservationDict &theirs,
                                               const clReservationDict &mine)
 {
-    const clReservationMerge merge(base, theirs, mine);
+    // Money typed here is weighed on its own (paidElsewhereSince): it may
+    // be the money booked there, which then waits in the list.
+    const clReservationDict withMyMoney = clReservationMerge(base, base, mine).theirsWithMyMoney();
+    const clReservationMerge merge(withMyMoney.isEmpty() ? base : withMyMoney, theirs, mine);
     const auto owes = [](const clReservationDict &record) {
         const QString open = clDecimalString::roundDefault(clDB::OpenAmount(record));
         return !clDecimalString::isZero(open) && !clDecimalString::isNegative(open);
