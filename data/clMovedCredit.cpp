@@ -1,9 +1,11 @@
 #include "clMovedCredit.h"
 
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clPaymentText.h"
+#include "clUpdateWaiter.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -169,6 +171,87 @@ clMovedCredit::Underway::Underway(const QString &stamp, const QString &text, con
 clMovedCredit::Underway::~Underway()
 {
     movesUnderway().removeLast();
+}
+
+clMovedCredit::TakenBack clMovedCredit::takeBack(clDB &db, const QList<std::pair<int, QString>> &credited,
+                                                 QString unbacked, QWidget *parent, const QString &stamp)
+{
+    TakenBack result;
+    for (auto taker = credited.crbegin(); taker != credited.crend() && !clDecimalString::isZero(unbacked); ++taker) {
+        const QString back = lesser(unbacked, taker->second);
+        unbacked = clDecimalString::subtract(unbacked, back);
+        const QString entry = QStringLiteral("%1: %2").arg(taker->first).arg(clDecimalString::roundDefault(back));
+        const clReservationDict stored = db.GetReservation(taker->first);
+        clReservationDict record = stored;
+        append(record, negated(back), tr("Credit taken back"), stamp);
+        if (clCrossChange::storeReservation(db, record, stored, parent) > 0)
+            result.stored << entry;
+        else
+            result.kept << entry;
+    }
+    return result;
+}
+
+bool clMovedCredit::takeBackMove(clDB &db, int giver, const clDict &given, QWidget *parent)
+{
+    QList<std::pair<int, QString>> credited;
+    QString held = none;
+    for (const Reached &other : reached(db, giver, given)) {
+        if (clDecimalString::isNegative(other.held) || clDecimalString::isZero(other.held))
+            continue;
+        credited.append({other.number, other.held});
+        held = clDecimalString::add(held, other.held);
+    }
+    const QString amount = negated(given.value(QStringLiteral("p_betrag")).toString());
+    return takeBack(db, credited, lesser(held, amount), parent, given.value(QStringLiteral("p_datum")).toString())
+        .kept.isEmpty();
+}
+
+bool clMovedCredit::moveAgain(clDB &db, int giver, const clDict &given, QWidget *parent)
+{
+    QString left = negated(given.value(QStringLiteral("p_betrag")).toString());
+    for (const Reached &other : reached(db, giver, given)) {
+        const QString missing = lesser(left, clDecimalString::subtract(other.received, other.held));
+        if (clDecimalString::isNegative(missing) || clDecimalString::isZero(missing))
+            continue;
+        left = clDecimalString::subtract(left, missing);
+        const clReservationDict stored = db.GetReservation(other.number);
+        clReservationDict record = stored;
+        append(record, missing, tr("Credit moved again"), given.value(QStringLiteral("p_datum")).toString());
+        if (clCrossChange::storeReservation(db, record, stored, parent) <= 0)
+            return false;
+    }
+    return true;
+}
+
+// Read after an update pass: what another station or an earlier answer
+// stored on them since is counted. What they received carries the move's
+// text; what they hold, every entry under its stamp.
+QList<clMovedCredit::Reached> clMovedCredit::reached(clDB &db, int giver, const clDict &given)
+{
+    clUpdateWaiter::waitForPass();
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT r.res_nr, z.text, z.betrag FROM tzahlung z JOIN treservation r"
+                                                 " ON r.reservation_id=z.id_reservation WHERE z.id_zahlungsart=?"
+                                                 " AND z.datum=? AND r.res_nr<>? ORDER BY r.res_nr, z.zahlung_id"),
+                                  {clPaymentText::movedCreditType.toInt(),
+                                   given.value(QStringLiteral("p_datum")).toLongLong(), giver});
+    const QString text = given.value(QStringLiteral("p_text")).toString();
+    QList<Reached> found;
+    while (rows.next()) {
+        const int number = rows.value(0).toInt();
+        const QString amount = rows.value(2).toString();
+        if (found.isEmpty() || found.last().number != number)
+            found.append({number, none, none});
+        if (rows.value(1).toString() == text && !clDecimalString::isNegative(amount))
+            found.last().received = clDecimalString::add(found.last().received, amount);
+        found.last().held = clDecimalString::add(found.last().held, amount);
+    }
+    QList<Reached> reachedByMove;
+    for (const Reached &other : qAsConst(found)) {
+        if (!clDecimalString::isZero(other.received))
+            reachedByMove << other;
+    }
+    return reachedByMove;
 }
 
 QString clMovedCredit::splitText(int resNr)

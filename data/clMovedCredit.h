@@ -6,8 +6,12 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 class clDB;
+class QWidget;
 
 // A credit moved from one reservation of a group to another is no money
 // taken or refunded: its entries carry no payment type (type 0), which the
@@ -61,7 +65,42 @@ public:
     // on the reservation, negative on a part the credit had reached.
     static void moveBack(clReservationDict &record, int resNr, const QString &amount);
 
+    // What taking a credit back stored: the entries ("number: amount")
+    // taken back, and those that could not be stored.
+    struct TakenBack
+    {
+        QStringList stored;
+        QStringList kept;
+    };
+    // The credit that reached the reservations credited (each with what it
+    // received) but did not leave the one paid over (unbacked) goes back,
+    // from the last of them it reached: each of them then owes what the
+    // credit would have paid. The way back is an entry of its own, as the
+    // move was, stamped as given (now when no stamp is given), and is stored
+    // whatever another station changed meanwhile: it only undoes what the
+    // move wrote.
+    static TakenBack takeBack(clDB &db, const QList<std::pair<int, QString>> &credited, QString unbacked,
+                              QWidget *parent, const QString &stamp = QString());
+    // A move of giver's credit whose entry on giver (given: its stamp, text
+    // and amount) is held back: what reached the others is taken back under
+    // the move's stamp, or it is given to them again where it was, so that
+    // the move stands on both sides or on neither. Each holds of it what the
+    // replica shows after an update pass, so either may be done again
+    // without booking anything twice. False when a reservation could not be
+    // stored.
+    static bool takeBackMove(clDB &db, int giver, const clDict &given, QWidget *parent);
+    static bool moveAgain(clDB &db, int giver, const clDict &given, QWidget *parent);
+
 private:
+    // A reservation a move reached: what it received, and what it holds of
+    // that now.
+    struct Reached
+    {
+        int number;
+        QString received;
+        QString held;
+    };
+    static QList<Reached> reached(clDB &db, int giver, const clDict &given);
     static QString splitText(int resNr);
     static QString numbersText(const QList<int> &numbers);
     static QList<int> otherSide(clDB &db, int resNr, bool received, const QString &stamp, const QString &text);

@@ -13,6 +13,7 @@
 #include "clUpdateWaiter.h"
 #include "clGuestMerge.h"
 #include "clKeyIndex.h"
+#include "clMovedCredit.h"
 #include "clOfflineBase.h"
 #include "clPaidSum.h"
 #include "clRecordNames.h"
@@ -270,6 +271,8 @@ QString clOfflineConflict::title() const
     case Change:
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefused %1").arg(reservation);
+        if (givesCreditSpentThere())
+            return tr("OfflineConflictCreditSpentThere %1").arg(reservation);
         if (movedByCombination())
             return tr("OfflineConflictChangeCombined %1 %2").arg(reservation).arg(number);
         if (paymentsAlone() && paidThereSince())
@@ -445,6 +448,8 @@ QString clOfflineConflict::whatHappened() const
         if (refusedWhenReplayed())
             return tr("OfflineConflictChangeRefusedText %1").arg(replayRefusedText()) + QLatin1Char('\n')
                 + stations;
+        if (givesCreditSpentThere())
+            return givenCreditText();
         if (movedByCombination())
             return tr("OfflineConflictChangeCombinedText %1").arg(number) + QLatin1Char('\n') + stations;
         if (paidThereSince())
@@ -454,6 +459,44 @@ QString clOfflineConflict::whatHappened() const
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
+}
+
+bool clOfflineConflict::givesCreditSpentThere() const
+{
+    return kind == Change && !refusedWhenReplayed() && clReservationMerge::creditSpentElsewhere(base, theirs, mine);
+}
+
+// Both sides of the move, what the other station booked and what keeping
+// this version leaves the stay owing.
+QString clOfflineConflict::givenCreditText() const
+{
+    QStringList ways;
+    for (const clDict &given : clReservationMerge(base, base, mine).myCreditGiven())
+        ways << clMovedCredit::way(*clDB::instance(), number, given.value(QStringLiteral("p_betrag")).toString(),
+                                   given.value(QStringLiteral("p_datum")).toString(),
+                                   given.value(QStringLiteral("p_text")).toString());
+    return tr("OfflineConflictCreditSpentThereText %1 %2 %3 %4 %5")
+        .arg(ways.join(QStringLiteral(", ")), side(myStation, myTime), side(theirStation, theirTime),
+             paymentsBeyond(base, theirs), openAmountText(clDB::OpenAmount(mineAsKept())));
+}
+
+bool clOfflineConflict::takeBackGivenCredit(clDB &db, QWidget *parent) const
+{
+    bool stored = true;
+    for (const clDict &given : clReservationMerge(base, base, mine).myCreditGiven())
+        stored = clMovedCredit::takeBackMove(db, number, given, parent) && stored;
+    return stored;
+}
+
+// Where an earlier answer took the credit back, it reaches the other side
+// again before this side gives it.
+bool clOfflineConflict::moveGivenCreditAgain(clDB &db) const
+{
+    for (const clDict &given : clReservationMerge(base, base, mine).myCreditGiven()) {
+        if (!clMovedCredit::moveAgain(db, number, given, nullptr))
+            return false;
+    }
+    return true;
 }
 
 // Money another station booked since this station's was typed, which may
@@ -1103,6 +1146,9 @@ bool clOfflineConflict::takeMine(clDB &db) const
         return deleteReservation(db);
     if (kind == GuestDeletedThere)
         return storeAsNewGuest(db);
+    const bool online = db.m_pRemoteDB && db.m_pRemoteDB->IsOnline(0);
+    if (givesCreditSpentThere() && !(online && moveGivenCreditAgain(db)))
+        return false;
     // As listed now: a lost send read above may have named payments by the
     // server's numbers.
     return !isNotice() && listedNow(db).onStayMovedTo(db).takeMineOfReservation(db);
@@ -1279,6 +1325,8 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
         if (keptMineRenumbered(db, lost, reply))
             return listedNow(db).takeTheirs(db);
     }
+    if (givesCreditSpentThere() && !takeBackGivenCredit(db))
+        return TheirsTaken::NotReached;
     // The first send goes with a stamp older than any the server holds: held,
     // it is answered with what the server holds now (a server that ignores
     // the hold stores the replica's version, which it then holds). What the

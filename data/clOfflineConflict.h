@@ -16,6 +16,7 @@ class QJsonObject;
 class clDB;
 class clLocalTransaction;
 class clRemoteDB;
+class QWidget;
 
 // A change this station made offline that the replay did not put on the
 // server's record, because another station had changed the same thing or
@@ -182,6 +183,15 @@ public:
     // station holds it now, and this station's payments stay whatever is
     // chosen.
     clDict theirsAsTaken() const;
+    // This station's change moved a credit on that the other station gave
+    // back or spent meanwhile (clReservationMerge::creditSpentElsewhere):
+    // the move stands on both sides or on neither. Keeping this version
+    // books it on both, the other version and Back on neither, taking back
+    // what reached the other side (see clMovedCredit).
+    bool givesCreditSpentThere() const;
+    // False when a reservation the move reached could not be stored.
+    bool takeBackGivenCredit(clDB &db, QWidget *parent = nullptr) const;
+
     // This entry listed again after the user took the other version: what
     // the server holds now, said plainly.
     QString listedAgainText() const;
@@ -280,6 +290,8 @@ public:
 
 private:
     bool takeMineOfReservation(clDB &db) const;
+    bool moveGivenCreditAgain(clDB &db) const;
+    QString givenCreditText() const;
     // What taking the other version sends onto the server's version.
     enum class Restore { Send, AlreadyThere, ChangedElsewhere };
     clReplayRequest probe(clDB &db) const;

@@ -318,11 +318,28 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         }
         if (!merge.changedHere())
             return done(change);
+        // A credit given here that the other station gave back or spent
+        // meanwhile waits in the list with the change, one entry for both
+        // sides of the move (the other side went with its own stay); the
+        // rest of the change goes without it.
+        const bool creditSpent = clReservationMerge::creditSpentElsewhere(base, theirs, mine);
+        const clReservationDict sent =
+            creditSpent ? clReservationMerge::withoutPayments(mine, merge.myCreditGiven()) : mine;
+        const clReservationMerge rest(base, theirs, sent);
+        if (creditSpent && !resend) {
+            logLine(QStringLiteral("reservation %1 kept aside: its credit was spent at another station")
+                        .arg(change.number));
+            if (!keepAside(change, conflict, false))
+                return false;
+            keptAside = true;
+        }
+        if (creditSpent && !rest.changedHere())
+            return dropLocal(change);
         // This station's payments wait in the list for the user's word, the
         // rest of its change goes (base and mine then hold the same payments).
         const bool paidThere = clReservationMerge::paidElsewhereSince(base, theirs, mine);
         paymentsListed = paidThere;
-        const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyMoney(), theirs, mine);
+        const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyMoney(), theirs, sent);
         if (paidThere && !unpaid.changedHere()) {
             logLine(QStringLiteral("reservation %1 kept aside: paid at another station").arg(change.number));
             return (resend || keepAside(change, conflict, false)) && dropLocal(change);
@@ -338,7 +355,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
                 return false;
             keptAside = true;
         }
-        record = paidThere ? unpaid.merged() : merge.merged();
+        record = paidThere ? unpaid.merged() : rest.merged();
         // Removals made here and there each lowered the extras from the
         // base: this station's lowers what the server holds.
         clExtraQuantities::lowerAsTheirs(base, theirs, mine, record);

@@ -544,6 +544,31 @@ bool clReservationMerge::paidElsewhereSince(const clReservationDict &base, const
     return !money.isEmpty() && clPaidSum::movedAsTypedSince(seen, theirs, clPaidSum::of(money));
 }
 
+bool clReservationMerge::creditSpentElsewhere(const clReservationDict &base, const clReservationDict &theirs,
+                                              const clReservationDict &mine)
+{
+    // Money typed here is weighed on its own (paidElsewhereSince): it may
+    // be the money booked there, which then waits in the list.
+    const clReservationDict withMyMoney = clReservationMerge(base, base, mine).theirsWithMyMoney();
+    const clReservationMerge merge(withMyMoney.isEmpty() ? base : withMyMoney, theirs, mine);
+    const auto owes = [](const clReservationDict &record) {
+        const QString open = clDecimalString::roundDefault(clDB::OpenAmount(record));
+        return !clDecimalString::isZero(open) && !clDecimalString::isNegative(open);
+    };
+    return !merge.myCreditGiven().isEmpty() && owes(merge.merged()) && !owes(mine);
+}
+
+QList<clDict> clReservationMerge::myCreditGiven() const
+{
+    QList<clDict> given;
+    for (const clDict &payment : m_myPayments) {
+        if (payment.value(QStringLiteral("p_art")).toString() == clPaymentText::movedCreditType
+            && clDecimalString::isNegative(payment.value(QStringLiteral("p_betrag")).toString()))
+            given << payment;
+    }
+    return given;
+}
+
 // A payment renumbered in the replica moves among its payments.
 bool clReservationMerge::sameVersion(const clReservationDict &one, const clReservationDict &other)
 {

@@ -104,6 +104,14 @@ public:
     static bool paidElsewhereSince(const clReservationDict &base, const clReservationDict &theirs,
                                    const clReservationDict &mine);
 
+    // A credit this station moved away from the stay since base (a group
+    // payment gave it to another member) that the server's version no longer
+    // holds: given back or spent at another station since, so that the move
+    // would leave the stay owing there, where it owes nothing here. Such a
+    // move is not booked unasked.
+    static bool creditSpentElsewhere(const clReservationDict &base, const clReservationDict &theirs,
+                                     const clReservationDict &mine);
+
     // The same version, whatever the order its payments are listed in.
     static bool sameVersion(const clReservationDict &one, const clReservationDict &other);
 
@@ -113,6 +121,8 @@ public:
     QList<clDict> myMoney() const { return myPaymentsMoving(false); }
     // Those of them that only moved money the server holds between stays.
     QList<clDict> myMovedMoney() const { return myPaymentsMoving(true); }
+    // Those of them that moved a credit away to another stay.
+    QList<clDict> myCreditGiven() const;
 
 private:
     // The payments made here that moved stored money (or that took money).

@@ -133,7 +133,8 @@ private:
     // whatever another station changed meanwhile.
     QStringList bookShares(const QList<GroupMember> &members, const QString &amount,
                            const clPaymentDict &payment, bool charged);
-    void takeBackCredit(const QList<std::pair<int, QString>> &credited, QString unbacked);
+    void takeBackCredit(const QList<std::pair<int, QString>> &credited, const QString &unbacked,
+                        bool changedThere);
     static clCrossChange::Explanation heldExplanation(int resNr, const clGroupShares::Share &share);
     enum class Booking { Stored, Failed, PaidElsewhere };
     Booking bookMember(const clReservationDict &shown, const clPaymentDict &payment,

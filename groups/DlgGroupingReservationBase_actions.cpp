@@ -254,6 +254,7 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
     QString arrived = QStringLiteral("0.00");
     QList<const GroupMember *> givers;
     QList<std::pair<int, QString>> credited;
+    bool changedThere = false;
     for (const GroupMember &member : members) {
         if (!shares.contains(member.number))
             continue;
@@ -287,11 +288,13 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
         if (clDecimalString::isZero(share.moved))
             continue;
         // A credit that did not leave is taken back below, whatever stopped it.
-        if (bookMember(member->record, payment, share, true) == Booking::Stored)
+        const Booking booked = bookMember(member->record, payment, share, true);
+        if (booked == Booking::Stored)
             arrived = clDecimalString::add(arrived, share.moved);
+        changedThere = changedThere || booked == Booking::PaidElsewhere;
     }
     if (!clDecimalString::isZero(arrived))
-        takeBackCredit(credited, arrived);
+        takeBackCredit(credited, arrived, changedThere);
     if (!notBooked.isEmpty())
         showMessage(tr("Another station booked a payment on the group while this one was booked. Nothing more "
                        "was booked for these reservations:\n\n%1\n\nThe group shows its dues as they stand now.")
@@ -301,36 +304,25 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
 }
 
 // The credit that arrived at members but did not leave the members paid
-// over goes back, from the last member it reached: each of them then owes
-// what the credit would have paid. The way back is an entry of its own, as
-// the move was, and is stored whatever another station changed meanwhile:
-// it only undoes what this payment wrote. The members it could not be
-// stored on are named apart from the payments left to book by hand:
-// booking their amount as a payment would add the same credit again.
-void DlgGroupingReservationBase::takeBackCredit(const QList<std::pair<int, QString>> &credited, QString unbacked)
+// over goes back (see clMovedCredit::takeBack), whether another station
+// changed a member paid over (changedThere) or the server refused its save.
+// The members it could not be stored on are named apart from the payments
+// left to book by hand: booking their amount as a payment would add the
+// same credit again.
+void DlgGroupingReservationBase::takeBackCredit(const QList<std::pair<int, QString>> &credited,
+                                                const QString &unbacked, bool changedThere)
 {
-    clDB &db = *clDB::instance();
-    QStringList kept;
-    QStringList takenBack;
-    for (auto taker = credited.crbegin(); taker != credited.crend() && !clDecimalString::isZero(unbacked); ++taker) {
-        const QString back = clDecimalString::isNegative(clDecimalString::subtract(unbacked, taker->second))
-                                 ? unbacked
-                                 : taker->second;
-        unbacked = clDecimalString::subtract(unbacked, back);
-        const QString entry = QStringLiteral("%1: %2").arg(taker->first).arg(clDecimalString::roundDefault(back));
-        const clReservationDict stored = db.GetReservation(taker->first);
-        clReservationDict record = stored;
-        clMovedCredit::append(record, clDecimalString::subtract(QStringLiteral("0"), back), tr("Credit taken back"));
-        if (clCrossChange::storeReservation(db, record, stored, this) > 0)
-            takenBack << entry;
-        else
-            kept << entry;
-    }
+    const clMovedCredit::TakenBack back = clMovedCredit::takeBack(*clDB::instance(), credited, unbacked, this);
+    const QStringList &takenBack = back.stored;
+    const QStringList &kept = back.kept;
+    const QString told =
+        changedThere ? tr("Another station changed a member paid over while the group's payment moved its credit, "
+                          "and the credit stayed there. It was taken back from these reservations, which owe it "
+                          "again:\n\n%1")
+                     : tr("The server did not store the member paid over, so the credit the group's payment moved "
+                          "stayed there. It was taken back from these reservations, which owe it again:\n\n%1");
     if (!takenBack.isEmpty())
-        showMessage(tr("Another station changed a member paid over while the group's payment moved its credit, "
-                       "and the credit stayed there. It was taken back from these reservations, which owe it "
-                       "again:\n\n%1").arg(takenBack.join(QLatin1Char('\n'))),
-                    QMessageBox::Information, QMessageBox::Ok);
+        showMessage(told.arg(takenBack.join(QLatin1Char('\n'))), QMessageBox::Information, QMessageBox::Ok);
     if (!kept.isEmpty())
         showMessage(tr("The group's payment moved a credit to these reservations that the member paid over did "
                        "not give, and it could not be taken back. They show it as paid although nobody paid it; "

@@ -129,11 +129,16 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
             conflict.choiceTexts().value(1),
             !conflict.theirStation.isEmpty() && conflict.theirStation == conflict.myStation);
         // Left unanswered (No, Escape, its default), the reopen question
-        // changes nothing: the entry stays as it was.
+        // changes nothing: the entry stays as it was. A credit moved over
+        // its refund at the other station stands on neither side until the
+        // desk keeps its version.
         if (choice == DlgRecordChanges::TakeTheirs)
             takeTheirs(conflict);
         else if (choice == DlgRecordChanges::Overwrite && reopenAsked(conflict))
             keepMine(conflict);
+        else if (choice == DlgRecordChanges::GoBack && conflict.givesCreditSpentThere()
+                 && !conflict.takeBackGivenCredit(*db, this))
+            showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
         tellCredit(conflict);
     }
     m_answering = false;

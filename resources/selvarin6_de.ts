@@ -2385,16 +2385,20 @@ Die Gruppe zeigt ihre offenen Beträge, wie sie jetzt stehen.</translation>
 %1</translation>
     </message>
     <message>
+        <source>The server did not store the member paid over, so the credit the group's payment moved stayed there. It was taken back from these reservations, which owe it again:
+
+%1</source>
+        <translation>Der Server hat das überzahlte Mitglied nicht gespeichert; das Guthaben, das die Zahlung der Gruppe verschob, blieb daher dort. Es wurde von diesen Reservierungen zurückgenommen, die es wieder schulden:
+
+%1</translation>
+    </message>
+    <message>
         <source>The group's payment moved a credit to these reservations that the member paid over did not give, and it could not be taken back. They show it as paid although nobody paid it; please correct their payments:
 
 %1</source>
         <translation>Die Zahlung der Gruppe hat diesen Reservierungen ein Guthaben gebucht, das das überzahlte Mitglied nicht abgegeben hat, und es konnte nicht zurückgenommen werden. Sie zeigen es als bezahlt, obwohl niemand es bezahlt hat; bitte berichtigen Sie ihre Zahlungen:
 
 %1</translation>
-    </message>
-    <message>
-        <source>Credit taken back</source>
-        <translation>Guthaben zurückgenommen</translation>
     </message>
     <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
@@ -4856,6 +4860,15 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat offline Geld auf die Reservierung %1 gebucht, und eine andere Station hat inzwischen eine Zahlung darauf gebucht, die dasselbe Geld sein kann. Die Reservierung %1 wurde seither mit dieser zusammengelegt und storniert. Speichern Sie Ihre Fassung, um Ihre Zahlung auf diese Reservierung zu buchen, bei der der Gast jetzt ist; die Fassung der anderen Station bucht nichts davon.</translation>
     </message>
     <message>
+        <source>OfflineConflictCreditSpentThere %1</source>
+        <translation>Reservierung %1: ihr Guthaben wurde inzwischen an anderer Station ausgezahlt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditSpentThereText %1 %2 %3 %4 %5</source>
+        <translation>Offline hat diese Station (%2) ein Guthaben umgebucht: %1. Inzwischen hat eine andere Station (%3) auf diese Reservierung %4 gebucht; das Guthaben ist hier nicht mehr vorhanden. Es ist bei der anderen Reservierung angekommen, hat diese aber noch nicht verlassen.
+Speichern Sie Ihre Fassung, um es trotzdem umzubuchen: diese Reservierung %5. Die andere Fassung und Zurück buchen nichts um: das Guthaben wird von der Reservierung zurückgenommen, bei der es angekommen ist.</translation>
+    </message>
+    <message>
         <source>OfflineConflictChangePaidThere %1</source>
         <translation>Reservierung %1: inzwischen an anderer Station bezahlt</translation>
     </message>
@@ -5351,6 +5364,14 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
 </context>
 <context>
     <name>clMovedCredit</name>
+    <message>
+        <source>Credit taken back</source>
+        <translation>Guthaben zurückgenommen</translation>
+    </message>
+    <message>
+        <source>Credit moved again</source>
+        <translation>Guthaben erneut umgebucht</translation>
+    </message>
     <message>
         <source>Split of reservation %1</source>
         <translation>Aufteilung der Reservierung %1</translation>

@@ -2385,16 +2385,20 @@ The group shows its dues as they stand now.</translation>
 %1</translation>
     </message>
     <message>
+        <source>The server did not store the member paid over, so the credit the group's payment moved stayed there. It was taken back from these reservations, which owe it again:
+
+%1</source>
+        <translation>The server did not store the member paid over, so the credit the group&apos;s payment moved stayed there. It was taken back from these reservations, which owe it again:
+
+%1</translation>
+    </message>
+    <message>
         <source>The group's payment moved a credit to these reservations that the member paid over did not give, and it could not be taken back. They show it as paid although nobody paid it; please correct their payments:
 
 %1</source>
         <translation>The group&apos;s payment moved a credit to these reservations that the member paid over did not give, and it could not be taken back. They show it as paid although nobody paid it; please correct their payments:
 
 %1</translation>
-    </message>
-    <message>
-        <source>Credit taken back</source>
-        <translation>Credit taken back</translation>
     </message>
     <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
@@ -4849,6 +4853,15 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station took money offline on reservation %1, and another station booked a payment on it meanwhile, which may be the same money. Reservation %1 has since been combined into this one and cancelled. Keep your version to book your payment on this reservation, where the guest is now; the other station&apos;s version books nothing of it.</translation>
     </message>
     <message>
+        <source>OfflineConflictCreditSpentThere %1</source>
+        <translation>Reservation %1: its credit was given back at another station meanwhile</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCreditSpentThereText %1 %2 %3 %4 %5</source>
+        <translation>Offline, this station (%2) moved a credit: %1. Meanwhile another station (%3) booked %4 on this reservation, which no longer holds that credit. The credit has reached the other reservation but has not left this one.
+Keep your version to move it all the same: this reservation then %5. The other version and Back move nothing: the credit is taken back from the reservation it reached.</translation>
+    </message>
+    <message>
         <source>OfflineConflictChangePaidThere %1</source>
         <translation>Reservation %1: paid at another station meanwhile</translation>
     </message>
@@ -5344,6 +5357,14 @@ Your remark, stored by station %4 on %5, was:
 </context>
 <context>
     <name>clMovedCredit</name>
+    <message>
+        <source>Credit taken back</source>
+        <translation>Credit taken back</translation>
+    </message>
+    <message>
+        <source>Credit moved again</source>
+        <translation>Credit moved again</translation>
+    </message>
     <message>
         <source>Split of reservation %1</source>
         <translation>Split of reservation %1</translation>

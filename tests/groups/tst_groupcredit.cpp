@@ -41,6 +41,7 @@ private slots:
     void secondGiverStillGivesItsCredit();
     void cardChargeMovesNoCreditRefundedThere();
     void creditTakenBackOverAPaymentAtAThirdDesk();
+    void creditOfARefusedGiverIsTakenBackForThatReason();
     void refundTypedOverACreditMovedThereIsNotBooked_data();
     void refundTypedOverACreditMovedThereIsNotBooked();
     void creditMovedOfflineOverARefundThereWaits_data();
@@ -430,6 +431,35 @@ void tst_groupcredit::creditTakenBackOverAPaymentAtAThirdDesk()
     m_station->answers().answers.clear();
 }
 
+// The server refuses the save of the member paid over for a reason of its
+// own, no other station having changed it: the credit that reached the
+// second member is taken back, and the desk is told so, not that another
+// station changed the member.
+void tst_groupcredit::creditOfARefusedGiverIsTakenBackForThatReason()
+{
+    QList<int> group;
+    DlgGroupingReservationBase *dialog = groupWithCredit(470, group);
+    QVERIFY(dialog);
+    const qint64 firstDue = clMoneyOracle(*m_station).of(group.at(0)).net;
+    // The saves of the members that owe go first, the giver's last.
+    m_station->faults().add({server::FaultInjector::Kind::Refusal, 1, 0, 0, "updatereservation.php", 2,
+                             "no such booking possible"});
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    m_station->faults().clear();
+
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue + 2000));
+    qint64 moved = 0;
+    const QString entries = movedEntries(group, moved);
+    QVERIFY2(moved == 0, qPrintable(entries));
+    const QString told = DlgGroupingReservationBase::tr(
+        "The server did not store the member paid over, so the credit the group's payment moved stayed there. "
+        "It was taken back from these reservations, which owe it again:\n\n%1");
+    QStringList shown;
+    for (const auto &message : m_station->answers().shown())
+        shown << message.text;
+    QVERIFY2(shown.contains(told.arg(QStringLiteral("%1: 20.00").arg(group.at(1)))), qPrintable(shown.join("\n--\n")));
+}
+
 void tst_groupcredit::refundTypedOverACreditMovedThereIsNotBooked_data()
 {
     QTest::addColumn<int>("dayOffset");
@@ -489,22 +519,43 @@ void tst_groupcredit::refundTypedOverACreditMovedThereIsNotBooked()
 void tst_groupcredit::creditMovedOfflineOverARefundThereWaits_data()
 {
     QTest::addColumn<int>("dayOffset");
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Back") << 360 << int(QMessageBox::Cancel);
-    QTest::newRow("the other version") << 366 << int(QMessageBox::Discard);
+    // The list's answers in turn, each to the entry as then listed.
+    QTest::addColumn<QList<int>>("answers");
+    // The answer (by its place) whose send of that place, to
+    // updatereservation.php, is stored and its answer lost; -1 for none.
+    QTest::addColumn<int>("lostAnswer");
+    QTest::addColumn<int>("lostSend");
+    QTest::addColumn<bool>("moved");
+    const int back = QMessageBox::Cancel;
+    const int theirs = QMessageBox::Discard;
+    const int mine = QMessageBox::Save;
+    QTest::newRow("Back") << 360 << QList<int>{back} << -1 << 0 << false;
+    QTest::newRow("the other version") << 366 << QList<int>{theirs} << -1 << 0 << false;
+    QTest::newRow("keep mine") << 372 << QList<int>{mine} << -1 << 0 << true;
+    QTest::newRow("Back, then keep mine") << 378 << QList<int>{back, mine} << -1 << 0 << true;
+    QTest::newRow("Back, then the other version") << 384 << QList<int>{back, theirs} << -1 << 0 << false;
+    QTest::newRow("keep mine lost, given again") << 390 << QList<int>{mine, mine} << 0 << 2 << true;
+    QTest::newRow("Back, keep mine lost on the other side, given again")
+        << 396 << QList<int>{back, mine, mine} << 1 << 1 << true;
 }
 
 // Offline, this desk's group payment moves the first member's credit on;
 // during the break the other desk gives that credit back in cash. Back
-// online the replay does not move the credit over the refund unasked, and
-// the list's answers that keep the other version move nothing: the first
-// member owes nothing, no member holds a credit nothing backs.
+// online the replay does not move the credit over the refund unasked: one
+// entry of the list names both sides of the move and the refund there.
+// Keeping this version moves the credit on both sides (the first member
+// then owes it); the other version and Back move nothing. Either way no
+// member holds a credit nothing backs, and an answer given again after its
+// answer was lost books nothing twice.
 void tst_groupcredit::creditMovedOfflineOverARefundThereWaits()
 {
     if (!clTestProbes::on("OFFLINE_MOVE_OVER_REFUND"))
-        QSKIP("run by its own test, disabled while its fault is there");
+        QSKIP("run by its own test");
     QFETCH(int, dayOffset);
-    QFETCH(int, answer);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, lostAnswer);
+    QFETCH(int, lostSend);
+    QFETCH(bool, moved);
     QList<int> group;
     DlgGroupingReservationBase *dialog = groupWithCredit(dayOffset, group);
     QVERIFY(dialog);
@@ -517,17 +568,38 @@ void tst_groupcredit::creditMovedOfflineOverARefundThereWaits()
     QVERIFY(m_station->reconnect());
 
     QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue));
-    const int given = m_station->answers().defaultAnswer;
-    m_station->answers().defaultAnswer = answer;
+    m_station->applyServerChanges();
+    QStringList listed;
     for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
         if (group.contains(conflict.number))
-            clConflictListEntry::open(conflict.title());
+            listed << conflict.explanation();
+    }
+    QCOMPARE(listed.size(), 1);
+    for (const QString &named : {QString::number(group.at(0)), QString::number(group.at(1)),
+                                 QStringLiteral("20.00"), QStringLiteral("-20.00"), QStringLiteral("desk2")})
+        QVERIFY2(listed.first().contains(named), qPrintable(listed.first()));
+
+    const int given = m_station->answers().defaultAnswer;
+    for (int k = 0; k < answers.size(); ++k) {
+        if (k == lostAnswer)
+            m_station->loseAnswer("updatereservation.php", lostSend);
+        m_station->answers().defaultAnswer = answers.at(k);
+        for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
+            if (group.contains(conflict.number))
+                clConflictListEntry::open(conflict.title());
+        }
+        m_station->faults().clear();
+        if (k == lostAnswer)
+            QVERIFY(m_station->reconnect());
     }
     m_station->answers().defaultAnswer = given;
-    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue));
-    qint64 moved = 0;
-    const QString entries = movedEntries(group, moved);
-    QVERIFY2(moved == 0, qPrintable(entries));
+    const qint64 credit = moved ? 2000 : 0;
+    QCOMPARE(clMoneyOracle::text(paid(group.at(0))), clMoneyOracle::text(firstDue - credit));
+    qint64 movedSum = 0;
+    const QString entries = movedEntries(group, movedSum);
+    QVERIFY2(movedSum == 0, qPrintable(entries));
+    const QString reached = QStringLiteral("%1: %2").arg(group.at(1)).arg(clMoneyOracle::text(credit));
+    QVERIFY2(entries.contains(reached), qPrintable(entries));
 }
 
 void tst_groupcredit::olderServerOverwritingBooksNoMoneyTwice_data()
