@@ -541,7 +541,10 @@ bool tst_refusedofflinerecords::namesThisStationBetween(const QString &text, con
 {
     if (!text.contains(clDB::stationBaseName(db()->GetValue("station_name"))))
         return false;
-    for (QDateTime minute = from.addSecs(-from.time().second()); minute <= to; minute = minute.addSecs(60)) {
+    // From the start of the minute the refusal may fall in: a run that
+    // crosses into the next minute names that one.
+    const QDateTime first(from.date(), QTime(from.time().hour(), from.time().minute()));
+    for (QDateTime minute = first; minute <= to; minute = minute.addSecs(60)) {
         if (text.contains(shownDateTime(minute)))
             return true;
     }
