@@ -2409,6 +2409,22 @@ Charge the card for the other members?</source>
 Die Karte für die anderen Mitglieder belasten?</translation>
     </message>
     <message>
+        <source>Another station cancelled these reservations while the group&apos;s card was charged. The card&apos;s money for them is booked once:
+
+%1</source>
+        <translation>Eine andere Station hat diese Reservierungen storniert, während die Karte der Gruppe belastet wurde. Das Geld der Karte für sie ist einmal gebucht:
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1 for reservation %2: booked on reservation %3, where the guest now stays</source>
+        <translation>%1 für Reservierung %2: gebucht auf Reservierung %3, wo der Gast jetzt wohnt</translation>
+    </message>
+    <message>
+        <source>%1 for reservation %2: booked on it as a credit; please refund it</source>
+        <translation>%1 für Reservierung %2: dort als Guthaben gebucht; bitte erstatten</translation>
+    </message>
+    <message>
         <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
         <translation>Die offenen Beträge der Gruppe haben sich geändert, während die Zahlung wartete: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
     </message>

@@ -2409,6 +2409,22 @@ Charge the card for the other members?</source>
 Charge the card for the other members?</translation>
     </message>
     <message>
+        <source>Another station cancelled these reservations while the group&apos;s card was charged. The card&apos;s money for them is booked once:
+
+%1</source>
+        <translation>Another station cancelled these reservations while the group&apos;s card was charged. The card&apos;s money for them is booked once:
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1 for reservation %2: booked on reservation %3, where the guest now stays</source>
+        <translation>%1 for reservation %2: booked on reservation %3, where the guest now stays</translation>
+    </message>
+    <message>
+        <source>%1 for reservation %2: booked on it as a credit; please refund it</source>
+        <translation>%1 for reservation %2: booked on it as a credit; please refund it</translation>
+    </message>
+    <message>
         <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
         <translation>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</translation>
     </message>
