@@ -2013,6 +2013,10 @@ Aktuell: %2</translation>
         <translation>Die Karte wurde belastet, aber die Zahlung konnte nicht gespeichert werden. Bitte die Zahlung von Hand buchen: </translation>
     </message>
     <message>
+        <source>ChargeBookedWhereTheGuestStays %1 %2</source>
+        <translation>Eine andere Station hat diese Reservierung inzwischen mit Reservierung %2 kombiniert. Die %1 der Karte sind auf Reservierung %2 gebucht, wo der Gast jetzt wohnt.</translation>
+    </message>
+    <message>
         <source>ResHasNoPciProxyToken</source>
         <translation>Die Reservierung hat kein Karten-Token.</translation>
     </message>

@@ -2013,6 +2013,10 @@ Current: %2</translation>
         <translation>The card was charged, but the payment could not be saved. Please book the payment by hand: </translation>
     </message>
     <message>
+        <source>ChargeBookedWhereTheGuestStays %1 %2</source>
+        <translation>Another station combined this reservation into reservation %2 meanwhile. The card&apos;s %1 is booked on reservation %2, where the guest now stays.</translation>
+    </message>
+    <message>
         <source>ResHasNoPciProxyToken</source>
         <translation>The reservation has no card token.</translation>
     </message>
