@@ -127,3 +127,12 @@ int clCombinedStay::stayNow(clDB &db, int number)
     }
     return number;
 }
+
+int clCombinedStay::guestStay(clDB &db, const clReservationDict &record)
+{
+    const int kept = keptOf(record);
+    if (kept == 0)
+        return 0;
+    const int stay = stayNow(db, kept);
+    return db.GetReservation(stay).contains(QStringLiteral("res_nr")) ? stay : 0;
+}

@@ -32,4 +32,7 @@ public:
     // number itself unless it was combined away, then the stay it went
     // into, followed on while that one was combined away too.
     static int stayNow(clDB &db, int number);
+    // The stay the guest of record is on now when another station combined
+    // record away; 0 when it was not, or the replica does not hold that stay.
+    static int guestStay(clDB &db, const clReservationDict &record);
 };

@@ -136,9 +136,16 @@ private:
     void takeBackCredit(const QList<std::pair<int, QString>> &credited, const QString &unbacked,
                         bool changedThere);
     static clCrossChange::Explanation heldExplanation(int resNr, const clGroupShares::Share &share);
-    enum class Booking { Stored, Failed, PaidElsewhere };
+    // Followed: the money went with the guest to another stay, without the
+    // credit moved.
+    enum class Booking { Stored, Failed, PaidElsewhere, Followed };
+    // where, when given, is told where a charge met by a cancellation at
+    // another station was booked.
     Booking bookMember(const clReservationDict &shown, const clPaymentDict &payment,
-                       const clGroupShares::Share &share, bool charged);
+                       const clGroupShares::Share &share, bool charged, QString *where = nullptr);
+    Booking bookChargeOfCancelled(clReservationDict &record, const clReservationDict &shown, const clDict &held,
+                                  const clReservationDict &theirs, const clPaymentDict &payment,
+                                  const clGroupShares::Share &share, QString &where);
     static QString openOf(const QMap<int, QString> &dues);
     static QString owedOf(const QMap<int, QString> &dues);
     bool chargeWithoutGoneMembers(QMap<int, QString> &shownDues);

@@ -5,6 +5,7 @@
 #include "ReservationGroupModel.h"
 #include "ReservationStatus.h"
 #include "clCardAction.h"
+#include "clCombinedStay.h"
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clGroupShares.h"
@@ -251,6 +252,7 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
     };
     QStringList failures;
     QStringList notBooked;
+    QStringList wentElsewhere;
     QString arrived = QStringLiteral("0.00");
     QList<const GroupMember *> givers;
     QList<std::pair<int, QString>> credited;
@@ -267,14 +269,17 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
             notBooked << entryOf(member.number, share);
             continue;
         }
+        QString where;
         const Booking booked = member.record.contains(QStringLiteral("res_nr"))
-                                   ? bookMember(member.record, payment, share, charged)
+                                   ? bookMember(member.record, payment, share, charged, &where)
                                    : Booking::Failed;
+        if (!where.isEmpty())
+            wentElsewhere << where;
         if (booked == Booking::Failed)
             failures << entryOf(member.number, share);
         else if (booked == Booking::PaidElsewhere)
             notBooked << entryOf(member.number, share);
-        else if (!clDecimalString::isZero(share.moved)) {
+        else if (booked == Booking::Stored && !clDecimalString::isZero(share.moved)) {
             arrived = clDecimalString::add(arrived, share.moved);
             credited.append({member.number, share.moved});
         }
@@ -299,6 +304,11 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
         showMessage(tr("Another station booked a payment on the group while this one was booked. Nothing more "
                        "was booked for these reservations:\n\n%1\n\nThe group shows its dues as they stand now.")
                         .arg(notBooked.join(QLatin1Char('\n'))),
+                    QMessageBox::Information, QMessageBox::Ok);
+    if (!wentElsewhere.isEmpty())
+        showMessage(tr("Another station cancelled these reservations while the group's card was charged. The "
+                       "card's money for them is booked once:\n\n%1")
+                        .arg(wentElsewhere.join(QLatin1Char('\n'))),
                     QMessageBox::Information, QMessageBox::Ok);
     return failures;
 }
@@ -358,11 +368,12 @@ clCrossChange::Explanation DlgGroupingReservationBase::heldExplanation(int resNr
 // other station: then the question's default and "Back" book nothing. A
 // credit that leaves a member is no money taken: the other station may
 // have given it back in cash meanwhile, so it is asked in the same way and
-// leaves only when the user keeps this version.
+// leaves only when the user keeps this version. A charge met by a
+// cancellation goes as bookChargeOfCancelled says.
 DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const clReservationDict &shown,
                                                                            const clPaymentDict &payment,
                                                                            const clGroupShares::Share &share,
-                                                                           bool charged)
+                                                                           bool charged, QString *where)
 {
     clReservationDict record = shown;
     if (!clDecimalString::isZero(share.money))
@@ -377,6 +388,9 @@ DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const
     if (!held.isEmpty()) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, QStringLiteral("server_"));
         const bool givesCredit = clDecimalString::isNegative(share.moved);
+        if (charged && !givesCredit && where && !clDecimalString::isZero(share.money)
+            && theirs.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno)
+            return bookChargeOfCancelled(record, shown, held, theirs, payment, share, *where);
         if (!givesCredit && (charged || !duesDroppedThere(shown, theirs)))
             return clCrossChange::resolveReservation(db, record, shown, held, this) != 0 ? Booking::Stored
                                                                                          : Booking::Failed;
@@ -388,6 +402,38 @@ DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const
             return Booking::PaidElsewhere;
     }
     return number != 0 ? Booking::Stored : Booking::Failed;
+}
+
+// Another station cancelled the member while its card was charged; the
+// money is taken, so it is booked once and the desk told where. When the
+// member was combined into another stay, its share goes with the guest to
+// the stay she is on now, as a payment of that stay; the credit the group
+// moved to the member stays with the group. Otherwise, or when that stay
+// cannot be read here, the share stays on the cancelled stay as a credit to
+// refund.
+DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookChargeOfCancelled(
+    clReservationDict &record, const clReservationDict &shown, const clDict &held, const clReservationDict &theirs,
+    const clPaymentDict &payment, const clGroupShares::Share &share, QString &where)
+{
+    clDB &db = *clDB::instance();
+    const int number = shown.value(QStringLiteral("res_nr")).toInt();
+    const QString money = clDecimalString::roundDefault(share.money);
+    const int stay = clCombinedStay::guestStay(db, theirs);
+    if (stay != 0) {
+        clGroupShares::Share followed;
+        followed.money = share.money;
+        if (bookMember(db.GetReservation(stay), payment, followed, true) != Booking::Stored)
+            return Booking::Failed;
+        where = tr("%1 for reservation %2: booked on reservation %3, where the guest now stays")
+                    .arg(money)
+                    .arg(number)
+                    .arg(stay);
+        return Booking::Followed;
+    }
+    if (clCrossChange::resolveReservation(db, record, shown, held, this) == 0)
+        return Booking::Failed;
+    where = tr("%1 for reservation %2: booked on it as a credit; please refund it").arg(money).arg(number);
+    return Booking::Stored;
 }
 
 // The charge does not pass through the editor: the card is charged on the

@@ -304,7 +304,8 @@ private:
     void buildCardMenu();
     bool hasCardField(int fieldType) const;
     void chargeCard();
-    bool storeChargedPayment();
+    bool storeChargedPayment(const QStringList &charge);
+    bool storeChargeWithTheGuest(int stay, const QStringList &charge);
     void dropUnbookedPayment(const QStringList &payment);
     void openCardPage(const QString &page);
     void showCardInfo();

@@ -8,9 +8,11 @@
 #include "clCardAction.h"
 #include "clCardMenu.h"
 #include "clDB.h"
+#include "clCrossChange.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clReservationMerge.h"
 #include "clTriggerGuard.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
@@ -174,13 +176,35 @@ void DlgEditReservation::chargeCard()
                                     record.value(QStringLiteral("p_betrag") + last).toString(),
                                     record.value(QStringLiteral("p_text") + last).toString()};
         updateTotals();
-        if (!storeChargedPayment()) {
+        if (!storeChargedPayment(charge)) {
             dropUnbookedPayment(charge);
             updateTotals();
             showMessage(tr("ChargePaymentNotSaved") + charge.at(2), QMessageBox::Critical, QMessageBox::Ok);
         }
     }
     raise();
+}
+
+// Another station combined this stay into another since the editor read
+// it: the card has taken the money, so the charge goes with the guest to
+// the stay she is on now, booked there once as it was taken, and the desk
+// is told where. It leaves this record, whose stay is cancelled.
+bool DlgEditReservation::storeChargeWithTheGuest(int stay, const QStringList &charge)
+{
+    const QList<clDict> payments = clReservationMerge::paymentsOf(record);
+    if (payments.isEmpty())
+        return false;
+    const clDict entry = payments.constLast();
+    dropUnbookedPayment(charge);
+    updateTotals();
+    clDB &db = *clDB::instance();
+    const clReservationDict stored = db.GetReservation(stay);
+    clReservationDict moved = clReservationMerge::withPayments(stored, {entry});
+    if (clCrossChange::storeReservation(db, moved, stored, this) <= 0)
+        return false;
+    showMessage(tr("ChargeBookedWhereTheGuestStays %1 %2").arg(charge.at(2)).arg(stay), QMessageBox::Information,
+                QMessageBox::Ok);
+    return true;
 }
 
 // The last payment of the record when it is the given one (time, type,

@@ -3,6 +3,7 @@
 #include "editorRecordKeys.h"
 
 #include "DlgRecordChanges.h"
+#include "clCombinedStay.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDateEditWithPopup.h"
@@ -236,10 +237,16 @@ int DlgEditReservation::storeVersion(clReservationDict &version, const clCrossCh
 // The record holds nothing but the saved reservation and the charge's
 // payment. The questions of the user's own save (default extras, required
 // guest data, the state's tests) wait for that save: the card is charged
-// whatever they would answer, and its payment must be booked now.
-bool DlgEditReservation::storeChargedPayment()
+// whatever they would answer, and its payment must be booked now: on this
+// stay, or where the guest went when another station combined it away.
+bool DlgEditReservation::storeChargedPayment(const QStringList &charge)
 {
     const clTriggerGuard busy({ui->pushButtonOk, ui->pushButtonClose, ui->pushButtonStorno});
+    clDB &db = *clDB::instance();
+    clUpdateWaiter::waitForPass();
+    const int stay = clCombinedStay::guestStay(db, db.GetReservation(resNr));
+    if (stay != 0)
+        return storeChargeWithTheGuest(stay, charge);
     writeHeadFields();
     const int number = storeRecord(QString());
     clUpdateWaiter::waitForPass();

@@ -2013,6 +2013,10 @@ Aktuell: %2</translation>
         <translation>Die Karte wurde belastet, aber die Zahlung konnte nicht gespeichert werden. Bitte die Zahlung von Hand buchen: </translation>
     </message>
     <message>
+        <source>ChargeBookedWhereTheGuestStays %1 %2</source>
+        <translation>Eine andere Station hat diese Reservierung inzwischen mit Reservierung %2 kombiniert. Die %1 der Karte sind auf Reservierung %2 gebucht, wo der Gast jetzt wohnt.</translation>
+    </message>
+    <message>
         <source>ResHasNoPciProxyToken</source>
         <translation>Die Reservierung hat kein Karten-Token.</translation>
     </message>
@@ -2411,6 +2415,22 @@ Charge the card for the other members?</source>
         <translation>Reservierung %1 wurde an einer anderen Station storniert, seit die Gruppe angezeigt wurde, vielleicht mit einem anderen Aufenthalt kombiniert; die Gruppe schuldet ihren offenen Betrag nicht mehr.
 
 Die Karte für die anderen Mitglieder belasten?</translation>
+    </message>
+    <message>
+        <source>Another station cancelled these reservations while the group&apos;s card was charged. The card&apos;s money for them is booked once:
+
+%1</source>
+        <translation>Eine andere Station hat diese Reservierungen storniert, während die Karte der Gruppe belastet wurde. Das Geld der Karte für sie ist einmal gebucht:
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1 for reservation %2: booked on reservation %3, where the guest now stays</source>
+        <translation>%1 für Reservierung %2: gebucht auf Reservierung %3, wo der Gast jetzt wohnt</translation>
+    </message>
+    <message>
+        <source>%1 for reservation %2: booked on it as a credit; please refund it</source>
+        <translation>%1 für Reservierung %2: dort als Guthaben gebucht; bitte erstatten</translation>
     </message>
     <message>
         <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>

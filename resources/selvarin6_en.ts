@@ -2013,6 +2013,10 @@ Current: %2</translation>
         <translation>The card was charged, but the payment could not be saved. Please book the payment by hand: </translation>
     </message>
     <message>
+        <source>ChargeBookedWhereTheGuestStays %1 %2</source>
+        <translation>Another station combined this reservation into reservation %2 meanwhile. The card&apos;s %1 is booked on reservation %2, where the guest now stays.</translation>
+    </message>
+    <message>
         <source>ResHasNoPciProxyToken</source>
         <translation>The reservation has no card token.</translation>
     </message>
@@ -2411,6 +2415,22 @@ Charge the card for the other members?</source>
         <translation>Reservation %1 was cancelled at another station since the group was shown, maybe combined into another stay; the group no longer owes its due.
 
 Charge the card for the other members?</translation>
+    </message>
+    <message>
+        <source>Another station cancelled these reservations while the group&apos;s card was charged. The card&apos;s money for them is booked once:
+
+%1</source>
+        <translation>Another station cancelled these reservations while the group&apos;s card was charged. The card&apos;s money for them is booked once:
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1 for reservation %2: booked on reservation %3, where the guest now stays</source>
+        <translation>%1 for reservation %2: booked on reservation %3, where the guest now stays</translation>
+    </message>
+    <message>
+        <source>%1 for reservation %2: booked on it as a credit; please refund it</source>
+        <translation>%1 for reservation %2: booked on it as a credit; please refund it</translation>
     </message>
     <message>
         <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>

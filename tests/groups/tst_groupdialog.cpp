@@ -17,7 +17,6 @@
 #include "clMoneyOracle.h"
 #include "clPdfReader.h"
 #include "clReplayStation.h"
-#include "clTestProbes.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
@@ -101,6 +100,7 @@ private slots:
     void cardChargeAsksTheEditorsRights();
     void cardChargeOverAMemberCombinedAway_data();
     void cardChargeOverAMemberCombinedAway();
+    void cardChargedBeforeAMemberWasCombinedAway_data();
     void cardChargedBeforeAMemberWasCombinedAway();
     void paidMarkFollowsTheMoney_data();
     void paidMarkFollowsTheMoney();
@@ -996,30 +996,43 @@ void tst_groupdialog::cardChargeOverAMemberCombinedAway()
     m_station->answers().keys.clear();
 }
 
+void tst_groupdialog::cardChargedBeforeAMemberWasCombinedAway_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("combined");
+    QTest::newRow("combined into a stay outside") << 494 << true;
+    QTest::newRow("cancelled, not combined") << 476 << false;
+}
+
 // The card takes what the dialog shows for a group of three; the other
-// desk combines the third member into a stay outside the group only once
-// the charge is made and the dues read, while the shares are booked. The
-// money the card took is booked once, and none of it on the cancelled
-// member.
+// desk cancels the third member, combining it into a stay outside the
+// group or not, only once the charge is made and the dues read, while the
+// shares are booked. The money the card took is booked once: the third
+// member's share goes with the guest to the stay she is on now, or, with
+// no such stay, stays on the cancelled one as a credit to refund, and the
+// desk is told where it went.
 void tst_groupdialog::cardChargedBeforeAMemberWasCombinedAway()
 {
-    if (!clTestProbes::on("CARD_CHARGED_BEFORE_COMBINED"))
-        QSKIP("run by its own test, disabled while its fault is there");
-    const QList<int> group = makeGroupOfThree(494);
+    QFETCH(int, dayOffset);
+    QFETCH(bool, combined);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
-    const int outside = makeStay(3, 496);
+    const int outside = makeStay(3, dayOffset + 2);
     QVERIFY(outside > 0);
+    const QString share = serverOpen(group.at(2));
+    QVERIFY(!share.isEmpty());
     m_station->useUser("admin", true);
     storeCard(group.at(0));
     DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
     QVERIFY(dialog);
     const QString amount = dialog->lineEditOffenGesamt()->text();
+    const QString note = combined ? QStringLiteral("combined with res_no : %1").arg(outside)
+                                  : QStringLiteral("guest left");
     whenShown<DlgChargeCard>([&](DlgChargeCard *card) {
         QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), "Karte Gruppe");
         m_station->afterNextPass([&] {
-            m_station->sendAsOtherStation(
-                "desk2", "stornoreservation.php",
-                {{"res_nr", group.at(2)}, {"comment", QStringLiteral("combined with res_no : %1").arg(outside)}});
+            m_station->sendAsOtherStation("desk2", "stornoreservation.php",
+                                          {{"res_nr", group.at(2)}, {"comment", note}});
         });
         chargeInDialog(card, amount);
     });
@@ -1027,11 +1040,18 @@ void tst_groupdialog::cardChargedBeforeAMemberWasCombinedAway()
     m_station->useStationUser();
 
     QCOMPARE(serverStatus(group.at(2)), 5);
-    QCOMPARE(serverPayments(group.at(2), "Karte Gruppe"), QString());
+    QCOMPARE(serverPayments(group.at(2), "Karte Gruppe"), combined ? QString() : share);
+    QCOMPARE(serverPayments(outside, "Karte Gruppe"), combined ? share : QString());
     qint64 booked = clMoneyOracle(*m_station).paidWithText(outside, "Karte Gruppe");
     for (int member : group)
         booked += clMoneyOracle(*m_station).paidWithText(member, "Karte Gruppe");
     QCOMPARE(clMoneyOracle::text(booked), amount);
+    const QString told = combined ? QStringLiteral("booked on reservation %1, where the guest now stays").arg(outside)
+                                  : QStringLiteral("booked on it as a credit; please refund it");
+    int tellings = 0;
+    for (const clMessageQuestion &question : m_station->answers().questions)
+        tellings += question.text.contains(told) && question.text.contains(QString::number(group.at(2))) ? 1 : 0;
+    QCOMPARE(tellings, 1);
 }
 
 void tst_groupdialog::paidMarkFollowsTheMoney_data()

@@ -58,6 +58,7 @@ private slots:
     void chargeIsBookedAsPayment();
     void failedPaymentSaveIsReported();
     void chargeOverTheOtherVersionIsBooked();
+    void chargeOnAStayCombinedAwayGoesWithTheGuest();
     void chargeIsBookedWhateverTheExtrasQuestion();
     void chargeKeepsTheStayUnderAHalfTypedArrival_data();
     void chargeKeepsTheStayUnderAHalfTypedArrival();
@@ -471,6 +472,32 @@ void tst_cardactions::chargeOverTheOtherVersionIsBooked()
              qPrintable(shownTexts().join('\n')));
     QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("32.34"));
     QVERIFY(!editor->isModified());
+}
+
+// Another station combines the stay into another after the editor read
+// it; the desk charges the card. The money is taken, so it is booked once,
+// on the stay the guest is on now, and the desk is told where.
+void tst_cardactions::chargeOnAStayCombinedAwayGoesWithTheGuest()
+{
+    const int resNr = freshReservation(2);
+    const int kept = freshReservation(1);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php",
+        {{"res_nr", resNr}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
+    clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+
+    QCOMPARE(charges(resNr), 1);
+    QCOMPARE(serverPayments(resNr), 0);
+    QCOMPARE(m_station->serverValue("SELECT group_concat(betrag || '|' || text) FROM tzahlung JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {kept})
+                 .toString(),
+             QString("20.00|Karte"));
+    QVERIFY2(shownTexts().contains(QString("ChargeBookedWhereTheGuestStays 20.00 %1").arg(kept)),
+             qPrintable(shownTexts().join('\n')));
 }
 
 // The extras are off their defaults. Answering the question about them
