@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservationBase.h"
+#include "DlgRecordChanges.h"
 #include "FaultInjector.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -50,6 +51,8 @@ private slots:
     void olderServerOverwritingBooksNoMoneyTwice();
     void olderServerTypedPaymentIsNotBookedTwice_data();
     void olderServerTypedPaymentIsNotBookedTwice();
+    void ownChangeSinceReadIsToldAsThisStations_data();
+    void ownChangeSinceReadIsToldAsThisStations();
 
 private:
     // A group of three whose first member paid 20.00 beyond its due; false
@@ -690,6 +693,47 @@ void tst_groupcredit::olderServerTypedPaymentIsNotBookedTwice()
     QVERIFY(serveOlderKind(false));
 
     QCOMPARE(clMoneyOracle::text(paid(group.at(0))), due);
+}
+
+void tst_groupcredit::ownChangeSinceReadIsToldAsThisStations_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("older");
+    QTest::newRow("server that holds the save") << 400 << false;
+    QTest::newRow("server of the older kind") << 404 << true;
+}
+
+// While the desk types a payment in the editor, this same station stores
+// the stay's remark from another window. The save is asked about as a
+// version stored at this station, never as another station's change, with
+// either kind of server.
+void tst_groupcredit::ownChangeSinceReadIsToldAsThisStations()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, older);
+    if (older && !clTestProbes::on("OLDER_SERVER_OWN_CHANGE"))
+        QSKIP("run by its own test, disabled while its fault is there");
+    QList<int> group = makeGroupOfThree(dayOffset);
+    QCOMPARE(group.size(), 3);
+    const QString due = clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(0)).open());
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    QVERIFY(editor);
+    int storedHere = 0;
+    clEditorDriver::typePayment(editor, due, [&](QWidget *) {
+        clReservationDict record = db()->GetReservation(group.at(0));
+        record.insert("bemerkung", "late arrival");
+        storedHere = db()->UpdateReservation(record, 0);
+    });
+    QVERIFY(storedHere > 0);
+    m_station->answers().questions.clear();
+    QVERIFY(serveOlderKind(older));
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(serveOlderKind(false));
+
+    QStringList titles;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        titles << question.title;
+    QVERIFY2(titles.contains(DlgRecordChanges::tr("Stored at this station")), qPrintable(titles.join(" | ")));
 }
 
 QTEST_MAIN(tst_groupcredit)

@@ -26,6 +26,7 @@
 #include "clReservationChanges.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clTestProbes.h"
 #include "clTestSeeds.h"
 #include "moCommon.h"
 #include "thEditResPersonenViewActions.h"
@@ -105,6 +106,8 @@ private slots:
     void overwrittenVersionChosen();
     void paymentsAreFacts_data();
     void paymentsAreFacts();
+    void paymentPaidAtBothDesksWaits_data();
+    void paymentPaidAtBothDesksWaits();
     void storeMineAfterMerge_data();
     void storeMineAfterMerge();
     void bedConflictResend_data();
@@ -1843,6 +1846,36 @@ void tst_twostations::paymentsAreFacts()
     QCOMPARE(choicesLeft(*db()), 0);
     QCOMPARE(serverValue(resNr, "status").toInt(), status);
     QCOMPARE(serverPayments(resNr), 1);
+}
+
+void tst_twostations::paymentPaidAtBothDesksWaits_data()
+{
+    QTest::addColumn<bool>("secondWithoutHold");
+
+    QTest::newRow("server that holds the save") << false;
+    QTest::newRow("server of the older kind") << true;
+}
+
+// Both desks take the same 12.50 for the same stay during the break. The
+// first replay books it; the second desk's is the money booked there and
+// waits in its list until the desk says, whatever kind of server it meets:
+// the server holds one such payment until then.
+void tst_twostations::paymentPaidAtBothDesksWaits()
+{
+    QFETCH(bool, secondWithoutHold);
+    if (secondWithoutHold && !clTestProbes::on("REPLAY_OLDER_SERVER"))
+        QSKIP("run by its own test, disabled while its fault is there");
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", "pay 12.50"}, b{"B", "pay 12.50"};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    replayInOrder(a, b, 0, 0, secondWithoutHold);
+
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(conflictsOf(b).size(), 1);
+    backOnline(b);
 }
 
 void tst_twostations::storeMineAfterMerge_data()
