@@ -7,6 +7,7 @@
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clMsgBox.h"
+#include "clRenumbering.h"
 
 #include <QScreen>
 #include <QSqlQuery>
@@ -44,9 +45,13 @@ DlgResolveConflicts::EntryKey DlgResolveConflicts::keyAt(int row) const
 
 void DlgResolveConflicts::fillConflicts()
 {
-    const EntryKey selected = keyAt(ui->listViewConflicts->currentIndex().row());
+    EntryKey selected = keyAt(ui->listViewConflicts->currentIndex().row());
     QStringList numbers;
     if (clDB *db = clDB::instance()) {
+        // A stay booked offline that a replay stored since is the same stay
+        // under the server's number.
+        if (selected.bedConflict)
+            selected.number = clRenumbering::instance()->numberFound(*db, selected.number);
         QSqlQuery query = db->OpenQuery(QStringLiteral(
             "SELECT DISTINCT res_nr FROM treservation LEFT JOIN tperson on id_reservation=reservation_id WHERE konflikt > 0"));
         m_bedConflicts.clear();

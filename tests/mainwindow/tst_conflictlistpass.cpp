@@ -22,6 +22,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void openListFollowsThePass();
+    void selectedStayStaysSelectedOverTheReplay();
 
 private:
     // Two stays booked here in one bed, offset days on: the second one's
@@ -107,6 +108,41 @@ void tst_ConflictListPass::openListFollowsThePass()
     m_desk->window()->resolveConflictAction()->trigger();
     QVERIFY2(followed, qPrintable(listed.join(QLatin1Char('\n'))));
     QCOMPARE(current, selectedEntry);
+}
+
+// The desk selects a stay booked into a taken bed while the station was
+// offline. The replay, run while the list is open, stores both stays under
+// the server's numbers: the entry now names the stay by its new number and
+// is still the one selected.
+void tst_ConflictListPass::selectedStayStaysSelectedOverTheReplay()
+{
+    clDB *db = station().db();
+    const int offset = int(station().firstDay().daysTo(db->lastDay())) - 20;
+    station().goOffline(QStringLiteral("test"));
+    const int booked = bookTwiceInOneBed(5, offset);
+    QVERIFY(booked < 0);
+    db->CountConflicts();
+    m_desk->window()->RefreshData(true);
+    const QString bookedEntry = entryOf(booked);
+
+    int stored = 0;
+    bool replayed = false;
+    QStringList listed;
+    QString current;
+    whenShown<DlgResolveConflicts>([&](DlgResolveConflicts *dialog) {
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listViewConflicts"));
+        list->setCurrentIndex(list->model()->index(dialog->entries().indexOf(bookedEntry), 0));
+        replayed = station().reconnect();
+        stored = station().serverValue(QStringLiteral("SELECT MAX(res_nr) FROM treservation")).toInt();
+        m_desk->window()->RefreshData(true);
+        listed = dialog->entries();
+        current = list->currentIndex().data().toString();
+        dialog->close();
+    });
+    m_desk->window()->resolveConflictAction()->trigger();
+    QVERIFY(replayed);
+    QVERIFY2(listed.contains(entryOf(stored)), qPrintable(listed.join(QLatin1Char('\n'))));
+    QCOMPARE(current, entryOf(stored));
 }
 
 QTEST_MAIN(tst_ConflictListPass)
