@@ -459,16 +459,20 @@ void tst_combineoffline::combinedIntoAStayMadeOffline_data()
     QTest::newRow("the cancellation's answer lost") << false << "lost";
     QTest::newRow("the other made in the break too") << false << "other made";
     QTest::newRow("the stay refused") << false << "refused";
+    if (clTestProbes::on("NOTE_NAMED_ON_AN_OLDER_SERVER"))
+        QTest::newRow("a server that stores saves over another desk's change") << false << "older";
 }
 
 // During a break the desk makes a stay and combines another into it; the
 // replay cancels the other before it stores the new stay. The note on the
 // cancelled stay names the combined stay by the number the server gave it,
 // on the server and in the replica, also when the cancellation's answer was
-// lost or the other was made in the break too. Another desk took 15.00 on
-// the other meanwhile (paidThere): the cancellation waits in the list, and
-// cancelled anyway, that money goes with the guest. Refused, the new stay
-// waits in the list with no number, and the note names none.
+// lost, the other was made in the break too, or the server is of the
+// older kind that stores a save over another desk's change (its row runs
+// under its own probe). Another desk took 15.00 on the other meanwhile
+// (paidThere): the cancellation waits in the list, and cancelled anyway,
+// that money goes with the guest. Refused, the new stay waits in the list
+// with no number, and the note names none.
 void tst_combineoffline::combinedIntoAStayMadeOffline()
 {
     if (!clTestProbes::on("NOTE_NAMES_A_STAY_MADE_OFFLINE"))
@@ -493,6 +497,8 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
     if (fault == QLatin1String("refused"))
         m_station->faults().refuseRecord("bed taken", "updatereservation.php", "res_nr", "0");
+    if (fault == QLatin1String("older"))
+        m_station->faults().ignoreCrossChangeHold(true);
     if (fault == QLatin1String("lost")) {
         m_station->loseAnswer("stornoreservation.php");
         m_station->reconnect();
