@@ -148,7 +148,7 @@ private:
                                   const clGroupShares::Share &share, QString &where);
     static QString openOf(const QMap<int, QString> &dues);
     static QString owedOf(const QMap<int, QString> &dues);
-    bool chargeWithoutGoneMembers(QMap<int, QString> &shownDues);
+    bool chargeWithoutGoneMembers(QMap<int, QString> &dues);
     void reportChargeExcess(const QList<GroupMember> &members, const QMap<int, QString> &shownDues,
                             const QString &amount);
     // The amount to book now, asked again when a member's due moved away

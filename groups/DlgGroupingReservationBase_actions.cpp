@@ -471,13 +471,16 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
         shown << model->resNr(row);
         shownDues.insert(model->resNr(row), model->due(row));
     }
-    if (!chargeWithoutGoneMembers(shownDues)) {
+    // The dues shown stay what the desk read, gone members and all: a charge
+    // typed from them over what the others owe is reported as excess.
+    QMap<int, QString> chargedDues = shownDues;
+    if (!chargeWithoutGoneMembers(chargedDues)) {
         reloadGroup(true);
         return;
     }
     QStringList numbers;
     for (int number : qAsConst(shown)) {
-        if (shownDues.contains(number))
+        if (chargedDues.contains(number))
             numbers << intToText(number);
     }
     clPaymentDict payment;
@@ -498,20 +501,20 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
 // into another stay, say) no longer owes its due here, and a card charged
 // cannot be taken back by the program: the desk is asked before the card is
 // charged, and the default charges nothing. Charging the others, the gone
-// members leave the shown dues.
-bool DlgGroupingReservationBase::chargeWithoutGoneMembers(QMap<int, QString> &shownDues)
+// members leave dues, the dues of the members the card is charged for.
+bool DlgGroupingReservationBase::chargeWithoutGoneMembers(QMap<int, QString> &dues)
 {
     QSet<int> active;
     for (const GroupMember &member : readMembers())
         active << member.number;
     QStringList gone;
-    for (auto it = shownDues.begin(); it != shownDues.end();) {
+    for (auto it = dues.begin(); it != dues.end();) {
         if (active.contains(it.key())) {
             ++it;
             continue;
         }
         gone << QString::number(it.key());
-        it = shownDues.erase(it);
+        it = dues.erase(it);
     }
     if (gone.isEmpty())
         return true;

@@ -2,6 +2,7 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clOfflineConflict.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
 #include "clReservationMerge.h"
@@ -458,16 +459,20 @@ void tst_combineoffline::combinedIntoAStayMadeOffline_data()
     QTest::newRow("the cancellation's answer lost") << false << "lost";
     QTest::newRow("the other made in the break too") << false << "other made";
     QTest::newRow("the stay refused") << false << "refused";
+    if (clTestProbes::on("NOTE_NAMED_ON_AN_OLDER_SERVER"))
+        QTest::newRow("a server that stores saves over another desk's change") << false << "older";
 }
 
 // During a break the desk makes a stay and combines another into it; the
 // replay cancels the other before it stores the new stay. The note on the
 // cancelled stay names the combined stay by the number the server gave it,
 // on the server and in the replica, also when the cancellation's answer was
-// lost or the other was made in the break too. Another desk took 15.00 on
-// the other meanwhile (paidThere): the cancellation waits in the list, and
-// cancelled anyway, that money goes with the guest. Refused, the new stay
-// waits in the list with no number, and the note names none.
+// lost, the other was made in the break too, or the server is of the
+// older kind that stores a save over another desk's change (its row runs
+// under its own probe). Another desk took 15.00 on the other meanwhile
+// (paidThere): the cancellation waits in the list, and cancelled anyway,
+// that money goes with the guest. Refused, the new stay waits in the list
+// with no number, and the note names none.
 void tst_combineoffline::combinedIntoAStayMadeOffline()
 {
     if (!clTestProbes::on("NOTE_NAMES_A_STAY_MADE_OFFLINE"))
@@ -492,6 +497,8 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
     if (fault == QLatin1String("refused"))
         m_station->faults().refuseRecord("bed taken", "updatereservation.php", "res_nr", "0");
+    if (fault == QLatin1String("older"))
+        m_station->faults().ignoreCrossChangeHold(true);
     if (fault == QLatin1String("lost")) {
         m_station->loseAnswer("stornoreservation.php");
         m_station->reconnect();
@@ -623,6 +630,8 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
     QTest::addColumn<QString>("then");
     QTest::newRow("then cancelled here") << "cancel";
     QTest::newRow("saved here, the server refusing the change") << "refused";
+    QTest::newRow("saved here, the answer to the money lost") << "lost";
+    QTest::newRow("saved here, the answer to the money lost, read again before the replay") << "lost, read";
 }
 
 // Two stays of one person for two nights on the same dates. During a
@@ -630,7 +639,8 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
 // cancels it here, or only saves it and the server refuses that save,
 // while another desk combines the other into the kept one. Back online, the 15.00 is once on
 // the kept stay the guest is on, with its date and type, and not on the
-// cancelled other.
+// cancelled other, also when the answer to the money sent on was lost and
+// the replay went again; no entry of the list offers that money again.
 void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
 {
     QFETCH(QString, then);
@@ -648,7 +658,7 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
     if (then == QLatin1String("cancel"))
         QVERIFY(db()->StornoReservation(other, "guest called",
                                         db()->GetReservation(other).value("last_update").toString()));
-    else
+    else if (then == QLatin1String("refused"))
         m_station->faults().refuseRecord("no such rate", "updatereservation.php", "res_nr", QString::number(other));
     // desk2 combines the other into the kept one, as its combination sends it.
     const clDict combined = clReservationMerge::withPayments(keptRead, clReservationMerge::paymentsOf(otherRead));
@@ -656,8 +666,29 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
         "desk2", "stornoreservation.php",
         {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
+    if (then.startsWith(QLatin1String("lost"))) {
+        // The save meets the combination; the money sent on with the guest
+        // is stored, and its answer lost.
+        m_station->loseAnswer("updatereservation.php", 2);
+        m_station->reconnect();
+        // Still online, the station's update pass reads the server's
+        // stays before the next replay.
+        if (then.endsWith(QLatin1String("read")) && m_station->remote()->IsOnline(0))
+            m_station->applyServerChanges();
+        m_station->goOffline("test");
+    }
     QVERIFY(m_station->reconnect());
 
+    // No entry of the list offers the money that went with the guest
+    // again, also not a refused save's.
+    m_station->applyServerChanges();
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.kind != clOfflineConflict::Refused || clTestProbes::on("REFUSED_ENTRY_KEEPS_NO_MONEY_SENT_ON"))
+            QCOMPARE(paidWith(entry.mine, text), QString("0.00"));
+    }
+    // Nothing is left waiting to be sent.
+    if (clTestProbes::on("LOST_MONEY_SEND_LEAVES_NOTHING_QUEUED"))
+        QCOMPARE(m_station->queueRows(), QStringList());
     QCOMPARE(serverPayments(text),
              QStringLiteral("%1 %2 1800000000 15.00").arg(serverReservationId(kept)).arg(card.toInt()));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);

@@ -936,19 +936,27 @@ void tst_groupdialog::cardChargeOverAMemberCombinedAway_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("chargeTheOthers");
-    QTest::newRow("Enter at the question") << 482 << false;
-    QTest::newRow("the others charged") << 488 << true;
+    QTest::addColumn<bool>("typedShown");
+    QTest::newRow("Enter at the question") << 482 << false << false;
+    QTest::newRow("the others charged") << 488 << true << false;
+    // Run alone (SELVARIN_PROBES=CARD_OVER_GONE_MEMBER_TOLD and this function
+    // named): within the whole program its group is not made yet.
+    if (clTestProbes::on("CARD_OVER_GONE_MEMBER_TOLD"))
+        QTest::newRow("the others charged the total still shown") << 506 << true << true;
 }
 
 // The dialog shows a group of three; then another desk combines the third
 // member into a stay outside the group. The desk presses the card charge:
 // it is told the member is gone before any card is charged, and Enter
 // charges nothing. Charging the others, the card takes what the two owe and
-// the combined member gets nothing of it.
+// the combined member gets nothing of it. Charging the others the total the
+// dialog still shows (typedShown), the desk is told the charge exceeds what
+// the group owes now.
 void tst_groupdialog::cardChargeOverAMemberCombinedAway()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, chargeTheOthers);
+    QFETCH(bool, typedShown);
     const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     const int outside = makeStay(3, dayOffset + 2);
@@ -964,7 +972,8 @@ void tst_groupdialog::cardChargeOverAMemberCombinedAway()
 
     // Without asking, the desk charges what the dialog shows; asked, what
     // the two others owe.
-    const QString amount = chargeTheOthers ? clMoneyOracle::text(owed) : dialog->lineEditOffenGesamt()->text();
+    const QString amount =
+        chargeTheOthers && !typedShown ? clMoneyOracle::text(owed) : dialog->lineEditOffenGesamt()->text();
     bool chargeShown = false;
     whenShown<DlgChargeCard>([&](DlgChargeCard *card) {
         chargeShown = true;
@@ -984,7 +993,7 @@ void tst_groupdialog::cardChargeOverAMemberCombinedAway()
     qint64 charged = 0;
     for (int member : group)
         charged += clMoneyOracle(*m_station).paidWithText(member, "Karte Gruppe");
-    QCOMPARE(clMoneyOracle::text(charged), clMoneyOracle::text(chargeTheOthers ? owed : 0));
+    QCOMPARE(clMoneyOracle::text(charged), chargeTheOthers ? clDecimalString::roundDefault(amount) : QString("0.00"));
     QCOMPARE(chargeShown, chargeTheOthers);
     // The card's window, never shown, waits no longer.
     QCOMPARE(dropUnusedAnswers(), chargeTheOthers ? 0 : 1);
@@ -992,6 +1001,10 @@ void tst_groupdialog::cardChargeOverAMemberCombinedAway()
     for (const clMessageQuestion &question : m_station->answers().questions)
         asked = asked || question.text.contains(gone);
     QVERIFY(asked);
+    bool toldExcess = false;
+    for (const clMessageQuestion &question : m_station->answers().questions)
+        toldExcess = toldExcess || question.text.contains("exceeds them by");
+    QCOMPARE(toldExcess, typedShown);
     m_station->answers().answers.clear();
     m_station->answers().keys.clear();
 }
