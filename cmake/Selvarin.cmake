@@ -69,8 +69,9 @@ endfunction()
 # The test <name> runs the test program <program> of the same folder with
 # the cases of the probes named (tests/support/clTestProbes.h): a program
 # built from one source with its probes' cases compiles and links once.
+# FUNCTIONS <function> ... runs only those test functions of the program.
 function(selvarin_add_test name)
-    cmake_parse_arguments(ARG "" "PARTS;PROGRAM" "SOURCES;LIBS;ALONE;PROBES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PARTS;PROGRAM" "SOURCES;LIBS;ALONE;PROBES;FUNCTIONS" ${ARGN})
     set(_program ${name})
     set(_environment QT_QPA_PLATFORM=offscreen SELVARIN_SOURCE_DIR=${CMAKE_SOURCE_DIR}
         SELVARIN_BINARY_DIR=${CMAKE_BINARY_DIR})
@@ -105,7 +106,7 @@ function(selvarin_add_test name)
         set_tests_properties(${_tests} PROPERTIES COST 100)
     else()
         set(_tests ${name})
-        add_test(NAME ${name} COMMAND ${_program})
+        add_test(NAME ${name} COMMAND ${_program} ${ARG_FUNCTIONS})
     endif()
     # Sanitized code runs several times slower; the suite's longest programs
     # would otherwise be cut off on a busy machine.

@@ -17,6 +17,7 @@
 #include "clMoneyOracle.h"
 #include "clPdfReader.h"
 #include "clReplayStation.h"
+#include "clTestProbes.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
