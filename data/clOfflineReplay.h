@@ -133,8 +133,9 @@ private:
                         const clReservationDict &mine, bool listRefusal = true, bool withGroup = false,
                         bool moneyListed = false);
     bool sendPaymentsOntoBase(int number, bool listRefusal = true, bool moneyListed = false);
-    bool sendMoneyWithTheGuest(int stay, const clReservationDict &base, const clReservationDict &mine,
+    bool sendMoneyWithTheGuest(int number, int stay, const clReservationDict &base, const clReservationDict &mine,
                                bool moneyListed = false);
+    static clReservationDict withoutPaymentsMadeHere(const clReservationDict &base, const clReservationDict &mine);
     int guestCombinedInto(int number, const clReservationDict &base, const clReservationDict &onto);
     bool storedAhead(int number, const clReplayRequest &request, const clDict &reply, const QString &readKey);
     static bool joinedHere(const clReservationDict &base, const clReservationDict &mine);
@@ -222,6 +223,9 @@ private:
     // The heads made here this replay stored, by the replica's reservation_id
     // their members name: the server's reservation number of each.
     QMap<int, int> m_storedHeads;
+    // The reservations another station combined away whose payments made
+    // here this replay sent on with the guest.
+    QSet<int> m_sentWithTheGuest;
     // A send of the change being replayed met a server that could not write.
     bool m_notStored = false;
     // The changes kept queued for the next replay, as the user reads them,

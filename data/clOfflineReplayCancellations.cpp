@@ -204,19 +204,22 @@ clOfflineReplay::Merging clOfflineReplay::reservationMerging(int number)
     return merging;
 }
 
-// Refused, the save is listed with its reason, and its payments go all the
-// same; held, its payments go onto the server's version, unless they may be
-// the money booked there since (then they wait in the list, and only the
-// credit a split moved on goes).
+// Refused, its payments go all the same, and the save is listed with its
+// reason (without the payments that went with the guest of a stay combined
+// away meanwhile); held, its payments go onto the server's version, unless
+// they may be the money booked there since (then they wait in the list,
+// and only the credit a split moved on goes).
 bool clOfflineReplay::sendSavedBeforeCancellation(int number, const clReservationDict &base,
                                                   const clReservationDict &mine)
 {
     Merging merging = reservationMerging(number);
     merging.refused = [this, number, &base, &mine](const clDict &reply, const QString &readKey) {
+        if (!sendMyPayments(number, base, base, mine, false, true))
+            return false;
         clLocalTransaction tx(m_db);
         refusalNotice(number, mine, reply).keep(tx);
         clReplaySender::settle(tx, readKey);
-        return tx.commit() && sendMyPayments(number, base, base, mine, false, true);
+        return tx.commit();
     };
     merging.stored = [this, number](const clDict &, const clReplayRequest &request, const clDict &reply,
                                     const QString &readKey) { return storedAhead(number, request, reply, readKey); };

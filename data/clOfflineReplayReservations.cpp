@@ -54,7 +54,8 @@ clOfflineConflict clOfflineReplay::refusalNotice(int number, const clReservation
     notice.kind = clDB::namesUnknownGuest(reply) ? clOfflineConflict::GuestMissing : clOfflineConflict::Refused;
     notice.number = number;
     notice.other = reply.value(QStringLiteral("unknown_guest")).toInt();
-    notice.mine = mine;
+    notice.mine =
+        m_sentWithTheGuest.contains(number) ? withoutPaymentsMadeHere(clOfflineBase::of(m_db, number), mine) : mine;
     if (notice.kind == clOfflineConflict::Refused)
         notice.theirs = {{QStringLiteral("error"), reason}};
     // A guest made here that the server refused: her name and its reason,
@@ -304,10 +305,9 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             // time.
             const int stay = cancelledThere ? guestCombinedInto(change.number, base, theirs) : 0;
             if (stay != 0) {
-                conflict.mine =
-                    clReservationMerge::withoutPayments(mine, clReservationMerge(base, base, mine).myPayments());
-                return (resend || keepAside(change, conflict, false)) && sendMoneyWithTheGuest(stay, base, mine)
-                    && dropLocal(change);
+                conflict.mine = withoutPaymentsMadeHere(base, mine);
+                return (resend || keepAside(change, conflict, false))
+                    && sendMoneyWithTheGuest(change.number, stay, base, mine) && dropLocal(change);
             }
             // Its payments go all the same, but for those that may be the
             // money booked there: the entry holds them for the user's word.
@@ -399,7 +399,7 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         return record;
     };
     if (const int stay = guestCombinedInto(number, base, onto))
-        return sendMoneyWithTheGuest(stay, base, mine, moneyListed);
+        return sendMoneyWithTheGuest(number, stay, base, mine, moneyListed);
     clDict sent = withMyPayments(onto);
     if (sent.isEmpty())
         return true;
@@ -427,7 +427,7 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
                        const clDict &reply, clDict &record, QString &stamp) -> std::optional<bool> {
         onto = clOfflineConflict::serverVersion(reply, serverPrefix);
         if (const int stay = guestCombinedInto(number, base, onto))
-            return sendMoneyWithTheGuest(stay, base, mine, moneyListed);
+            return sendMoneyWithTheGuest(number, stay, base, mine, moneyListed);
         if (!moneyListed && clReservationMerge::paidElsewhereSince(base, onto, mine)) {
             if (!listPaymentsOnly(number, base, mine, reply))
                 return false;
@@ -466,15 +466,16 @@ bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal, bool mo
         || sendMyPayments(number, base, base, m_db.GetReservation(number), listRefusal, false, moneyListed);
 }
 
-// The payments made here on a stay another desk combined into stay since,
-// onto stay as this station last read it (the base of its own change, if
-// one waits), with the payments the combination carried over counted as
-// seen: money booked there beyond those may be the same money, and the
-// money typed here then waits in the list on that stay. Money that waits
-// in the list already (moneyListed) is left there; only what this station
-// moved between stays goes.
-bool clOfflineReplay::sendMoneyWithTheGuest(int stay, const clReservationDict &base, const clReservationDict &mine,
-                                            bool moneyListed)
+// The payments made here on number, a stay another desk combined into stay
+// since, onto stay as this station last read it (the base of its own
+// change, if one waits), with the payments the combination carried over
+// counted as seen: money booked there beyond those may be the same money,
+// and the money typed here then waits in the list on that stay. Money that
+// waits in the list already (moneyListed) is left there; only what this
+// station moved between stays goes. Sent on, the money is no longer
+// number's: a refusal of number's change lists none of it.
+bool clOfflineReplay::sendMoneyWithTheGuest(int number, int stay, const clReservationDict &base,
+                                            const clReservationDict &mine, bool moneyListed)
 {
     clReservationDict read = clOfflineBase::of(m_db, stay);
     if (read.isEmpty())
@@ -482,8 +483,18 @@ bool clOfflineReplay::sendMoneyWithTheGuest(int stay, const clReservationDict &b
     const clReservationDict seen = clReservationMerge::withPayments(read, clReservationMerge::paymentsOf(base));
     const clReservationMerge here(base, base, mine);
     const QList<clDict> money = moneyListed ? here.myMovedMoney() : here.myPayments();
-    return money.isEmpty()
-        || sendMyPayments(stay, read, seen, clReservationMerge::withPayments(seen, money), true, false, moneyListed);
+    if (!money.isEmpty()
+        && !sendMyPayments(stay, read, seen, clReservationMerge::withPayments(seen, money), true, false, moneyListed))
+        return false;
+    m_sentWithTheGuest.insert(number);
+    return true;
+}
+
+// mine without the payments made here since base: what a change lists
+// once they went with the guest.
+clReservationDict clOfflineReplay::withoutPaymentsMadeHere(const clReservationDict &base, const clReservationDict &mine)
+{
+    return clReservationMerge::withoutPayments(mine, clReservationMerge(base, base, mine).myPayments());
 }
 
 // The stay the guest of number is on, as far as this station knows it,

@@ -630,17 +630,19 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
     QTest::addColumn<QString>("then");
     QTest::newRow("then cancelled here") << "cancel";
     QTest::newRow("saved here, the server refusing the change") << "refused";
+    QTest::newRow("saved and cancelled here, the server refusing the save") << "refused, cancel";
     QTest::newRow("saved here, the answer to the money lost") << "lost";
     QTest::newRow("saved here, the answer to the money lost, read again before the replay") << "lost, read";
 }
 
 // Two stays of one person for two nights on the same dates. During a
 // break the desk takes 15.00 (card, dated as typed) on the other and then
-// cancels it here, or only saves it and the server refuses that save,
-// while another desk combines the other into the kept one. Back online, the 15.00 is once on
-// the kept stay the guest is on, with its date and type, and not on the
-// cancelled other, also when the answer to the money sent on was lost and
-// the replay went again; no entry of the list offers that money again.
+// cancels it here, or the server refuses that save (also when the desk
+// cancelled the stay after it), while another desk combines the other into
+// the kept one. Back online, the 15.00 is once on the kept stay the guest
+// is on, with its date and type, and not on the cancelled other, also when
+// the answer to the money sent on was lost and the replay went again; no
+// entry of the list offers that money again.
 void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
 {
     QFETCH(QString, then);
@@ -655,10 +657,10 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
     paid.insert("p_art0", card);
     paid.insert("p_datum0", "1800000000");
     QCOMPARE(db()->UpdateReservation(paid, 0), other);
-    if (then == QLatin1String("cancel"))
+    if (then.endsWith(QLatin1String("cancel")))
         QVERIFY(db()->StornoReservation(other, "guest called",
                                         db()->GetReservation(other).value("last_update").toString()));
-    else if (then == QLatin1String("refused"))
+    if (then.startsWith(QLatin1String("refused")))
         m_station->faults().refuseRecord("no such rate", "updatereservation.php", "res_nr", QString::number(other));
     // desk2 combines the other into the kept one, as its combination sends it.
     const clDict combined = clReservationMerge::withPayments(keptRead, clReservationMerge::paymentsOf(otherRead));
