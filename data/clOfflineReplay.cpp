@@ -378,6 +378,8 @@ bool clOfflineReplay::takeLostSave(const clReplayRequest &lost, const clDict &re
     if (!tx.commit())
         return false;
     renameKey(lost.key, renewed);
+    if (savedHere)
+        m_paymentsNamed << clOfflineConflict::renumberedEntries(reply, QStringLiteral("zahlung_id"));
     // As the online save would have, had its answer come.
     if (savedHere && lost.params.value(QStringLiteral("status")).toInt() != 5)
         clOfflineConflict::forgetOwnCancellation(m_db, number);

@@ -223,6 +223,9 @@ private:
     // The heads made here this replay stored, by the replica's reservation_id
     // their members name: the server's reservation number of each.
     QMap<int, int> m_storedHeads;
+    // The payments made here that lost answers this replay read named by
+    // the server's numbers (server's, sent), as the replica names them now.
+    QList<QPair<int, int>> m_paymentsNamed;
     // The reservations another station combined away whose payments made
     // here this replay sent on with the guest.
     QSet<int> m_sentWithTheGuest;

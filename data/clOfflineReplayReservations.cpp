@@ -472,16 +472,23 @@ bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal, bool mo
 // counted as seen: money booked there beyond those may be the same money,
 // and the money typed here then waits in the list on that stay. Money that
 // waits in the list already (moneyListed) is left there; only what this
-// station moved between stays goes. Sent on, the money is no longer
-// number's: a refusal of number's change lists none of it.
+// station moved between stays goes. A send of stay whose answer was lost
+// (an earlier replay's send of this same money, say) is read first, as
+// before any change of stay, and leaves nothing queued: what it stored is
+// named by the server's numbers then, also in mine, and goes no second
+// time. Sent on, the money is no longer number's: a refusal of number's
+// change lists none of it.
 bool clOfflineReplay::sendMoneyWithTheGuest(int number, int stay, const clReservationDict &base,
                                             const clReservationDict &mine, bool moneyListed)
 {
+    if (!readLostSaves(stay))
+        return false;
     clReservationDict read = clOfflineBase::of(m_db, stay);
     if (read.isEmpty())
         read = m_db.GetReservation(stay);
     const clReservationDict seen = clReservationMerge::withPayments(read, clReservationMerge::paymentsOf(base));
-    const clReservationMerge here(base, base, mine);
+    const clReservationMerge here(base, base,
+                                  clOfflineBase::renumbered(mine, QStringLiteral("zahlung_id"), m_paymentsNamed));
     const QList<clDict> money = moneyListed ? here.myMovedMoney() : here.myPayments();
     if (!money.isEmpty()
         && !sendMyPayments(stay, read, seen, clReservationMerge::withPayments(seen, money), true, false, moneyListed))

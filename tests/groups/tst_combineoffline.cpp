@@ -633,6 +633,8 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
     QTest::newRow("saved and cancelled here, the server refusing the save") << "refused, cancel";
     QTest::newRow("saved here, the answer to the money lost") << "lost";
     QTest::newRow("saved here, the answer to the money lost, read again before the replay") << "lost, read";
+    QTest::newRow("saved here, the money held by the kept stay's new version, the answer to it lost")
+        << "lost, held first";
 }
 
 // Two stays of one person for two nights on the same dates. During a
@@ -670,8 +672,10 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
         {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
     if (then.startsWith(QLatin1String("lost"))) {
         // The save meets the combination; the money sent on with the guest
-        // is stored, and its answer lost.
-        m_station->loseAnswer("updatereservation.php", 2);
+        // is stored, and its answer lost. Sent onto the kept stay as this
+        // station read it, the money may be held first by the combination's
+        // version of it, and stored when sent again onto that.
+        m_station->loseAnswer("updatereservation.php", then.endsWith(QLatin1String("held first")) ? 3 : 2);
         m_station->reconnect();
         // Still online, the station's update pass reads the server's
         // stays before the next replay.
