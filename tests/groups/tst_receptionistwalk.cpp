@@ -2864,7 +2864,9 @@ tst_receptionistwalk::Answer tst_receptionistwalk::backOnline(const QList<int> &
     return answer;
 }
 
-// The other desk's combination moves the member's payments, as they were,
+// Members the interface paid, or that share its payment, keep out of it:
+// the model follows that payment through splits, not combinations. The
+// other desk's combination moves the member's payments, as they were,
 // to the stay kept and cancels the member with the note naming that stay.
 // Back online, the money this desk took on the member goes with the guest:
 // booked once, on the stay kept; where the desk is asked about it there,
@@ -2875,7 +2877,10 @@ void tst_receptionistwalk::combinedAtOtherDesk()
     const int shown = m_editor->reservationNumber();
     QList<int> others;
     for (int resNr : members()) {
-        if (resNr != shown && !m_interfaceMembers.contains(resNr) && !m_interfaceHolder.contains(resNr))
+        const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+        if (resNr != shown && !m_interfaceMembers.contains(resNr) && !m_interfaceHolder.contains(resNr)
+            && markedBeds(resNr).isEmpty()
+            && interfaceCandidates(resNr, m_oracle->persons(resNr), stay.arrival, stay.nights).isEmpty())
             others << resNr;
     }
     if (others.size() < 2)
