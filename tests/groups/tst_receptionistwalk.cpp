@@ -108,7 +108,9 @@
 // was; a payment the other desk took during a break is booked once, on
 // the stay the guest is on (the member it paid, or the one it was combined
 // into), and one this desk took on the same stay meanwhile is booked only
-// where the desk kept its version; each guest keeps her number, her person and her passport number, and a
+// where the desk kept its version; a member combined away and opened again
+// from the list holds its persons, under new numbers, at the prices agreed
+// before; each guest keeps her number, her person and her passport number, and a
 // name typed twice makes two guests; the group's payments are exactly those confirmed, and the day's takings
 // list them; each payment typed or charged is stored once, as typed, and one
 // dropped nowhere; the printed total, paid and due are the model's. The
@@ -250,6 +252,10 @@ private:
     // During a break this desk takes money on a member that the other desk
     // combines into another meanwhile.
     void combinedAtOtherDesk();
+    // The member opened again from the list as this desk held it: the
+    // server gives its persons new numbers, each on the bed and at the
+    // prices agreed for the person she was (before).
+    void followReopened(int resNr, const QList<clMoneyOracle::Person> &before);
     // A person moved to another bed, added on one from the bed list, or a
     // member split by its rooms; false when the walk had no bed for it.
     bool moveBed();
@@ -2870,7 +2876,8 @@ tst_receptionistwalk::Answer tst_receptionistwalk::backOnline(const QList<int> &
 // to the stay kept and cancels the member with the note naming that stay.
 // Back online, the money this desk took on the member goes with the guest:
 // booked once, on the stay kept; where the desk is asked about it there,
-// only if it keeps its version.
+// only if it keeps its version. Keeping its version of the member opens
+// the member again as this desk held it, without that money.
 void tst_receptionistwalk::combinedAtOtherDesk()
 {
     saveShown();
@@ -2889,6 +2896,7 @@ void tst_receptionistwalk::combinedAtOtherDesk()
     const int other = others.last();
     m_station->applyServerChanges();
     const qint64 moved = m_oracle->payments(other);
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(other);
     clDict combined = clReservationMerge::withPayments(db()->GetReservation(kept),
                                                        clReservationMerge::paymentsOf(db()->GetReservation(other)));
     combined.insert("bezahlt", modelOpen(kept) - moved <= 0 ? 1 : 0);
@@ -2902,9 +2910,12 @@ void tst_receptionistwalk::combinedAtOtherDesk()
         if (stay.value() == other)
             stay.value() = kept;
     }
-    m_cancelled.insert(other, 0);
     QMap<int, Answer> answers;
     backOnline({kept, other}, &answers);
+    if (answers.value(other, Answer::Theirs) == Answer::Mine)
+        followReopened(other, persons);
+    else
+        m_cancelled.insert(other, 0);
     if (answers.value(kept, Answer::Mine) == Answer::Mine) {
         m_confirmed = clDecimalString::add(m_confirmed, typed);
         m_savedPayments.insert(text, clMoneyOracle::cents(typed));
@@ -2913,6 +2924,21 @@ void tst_receptionistwalk::combinedAtOtherDesk()
         m_droppedPayments << text;
     }
     ++m_ran[CombinedAtOtherDesk];
+}
+
+void tst_receptionistwalk::followReopened(int resNr, const QList<clMoneyOracle::Person> &before)
+{
+    QHash<int, PersonKey> byBed;
+    for (const clMoneyOracle::Person &person : before)
+        byBed.insert(person.bed, keyOf(person));
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+        const PersonKey was = byBed.value(person.bed);
+        if (!m_agreed.contains(was))
+            continue;
+        m_agreed[keyOf(person)] = m_agreed.value(was);
+        m_agreedStay[keyOf(person)] = m_agreedStay.value(was);
+        m_checkedPrices[keyOf(person)] = m_checkedPrices.value(was);
+    }
 }
 
 QList<int> tst_receptionistwalk::shuffled(QList<int> beds)
