@@ -7,6 +7,7 @@
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clCardMenu.h"
+#include "clCombinedStay.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
@@ -20,6 +21,7 @@
 #include "clRecordingDesk.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clReservationMerge.h"
 #include "clTestSeeds.h"
 #include "clWalkBeds.h"
 #include "moCommon.h"
@@ -77,7 +79,9 @@
 // by persons or combines two, the other desk paying the same stay during
 // the break (this desk too, now and then, the same amount), its payment
 // met by the replay and what the conflict list holds of it answered by
-// keeping this desk's or taking the other,
+// keeping this desk's or taking the other, and, as the walk's last step,
+// the other desk combining a member into another during a break in which
+// this desk took money on it,
 // some of them on a slow server. Every walk takes every kind of action at least once, and ends with
 // the day's takings.
 //
@@ -104,7 +108,9 @@
 // was; a payment the other desk took during a break is booked once, on
 // the stay the guest is on (the member it paid, or the one it was combined
 // into), and one this desk took on the same stay meanwhile is booked only
-// where the desk kept its version; each guest keeps her number, her person and her passport number, and a
+// where the desk kept its version; a member combined away and opened again
+// from the list holds its persons, under new numbers, at the prices agreed
+// before; each guest keeps her number, her person and her passport number, and a
 // name typed twice makes two guests; the group's payments are exactly those confirmed, and the day's takings
 // list them; each payment typed or charged is stored once, as typed, and one
 // dropped nowhere; the printed total, paid and due are the model's. The
@@ -150,7 +156,8 @@ private:
                    BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
                    InterfacePaidPartly, SplitOverAddedPerson, InterfacePaidShortened,
                    CancelledPrinted, InterfacePartMoved, InterfaceCoversFewer, OfflineSplitByDate,
-                   OfflineSplitByPersons, OfflineCombined, OfflineKeptMine, OfflineTookTheirs, OutcomeCount };
+                   OfflineSplitByPersons, OfflineCombined, OfflineKeptMine, OfflineTookTheirs,
+                   CombinedAtOtherDesk, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -239,8 +246,16 @@ private:
     QString payHere(int resNr, const QString &amount);
     void clickPayments();
     // Replayed; each choice listed for the numbers answered keep mine or
-    // take the other, in turn over the run. The last answer.
-    Answer backOnline(const QList<int> &numbers);
+    // take the other, in turn over the run. The last answer; each number's
+    // in `answers`.
+    Answer backOnline(const QList<int> &numbers, QMap<int, Answer> *answers = nullptr);
+    // During a break this desk takes money on a member that the other desk
+    // combines into another meanwhile.
+    void combinedAtOtherDesk();
+    // The member opened again from the list as this desk held it: the
+    // server gives its persons new numbers, each on the bed and at the
+    // prices agreed for the person she was (before).
+    void followReopened(int resNr, const QList<clMoneyOracle::Person> &before);
     // A person moved to another bed, added on one from the bed list, or a
     // member split by its rooms; false when the walk had no bed for it.
     bool moveBed();
@@ -776,6 +791,11 @@ void tst_receptionistwalk::walk()
         checkInvariants(steps.join(' '));
         if (QTest::currentTestFailed())
             break;
+    }
+    if (!QTest::currentTestFailed()) {
+        steps << QStringLiteral("c");
+        combinedAtOtherDesk();
+        checkInvariants(steps.join(' '));
     }
     if (!QTest::currentTestFailed())
         checkTakings(steps.join(' '));
@@ -2815,7 +2835,7 @@ void tst_receptionistwalk::payDuringBreak(int resNr, const clDict &record)
 // Whichever version the desk takes, the other desk's payment stays where
 // it took it and the desk's split or combination stands: the other desk
 // changed nothing but its payment and the mark that follows from it.
-tst_receptionistwalk::Answer tst_receptionistwalk::backOnline(const QList<int> &numbers)
+tst_receptionistwalk::Answer tst_receptionistwalk::backOnline(const QList<int> &numbers, QMap<int, Answer> *answers)
 {
     // The station goes online with no editor open: the replay may renumber
     // what one shows.
@@ -2836,6 +2856,8 @@ tst_receptionistwalk::Answer tst_receptionistwalk::backOnline(const QList<int> &
         }
         const bool mine = m_ran.value(OfflineKeptMine) <= m_ran.value(OfflineTookTheirs);
         answer = mine ? Answer::Mine : Answer::Theirs;
+        if (answers)
+            answers->insert(entry.number, answer);
         const bool taken = mine ? entry.takeMine(*db())
                                 : entry.takeTheirs(*db()) == clOfflineConflict::TheirsTaken::Taken;
         if (!taken)
@@ -2846,6 +2868,77 @@ tst_receptionistwalk::Answer tst_receptionistwalk::backOnline(const QList<int> &
     }
     open(shown);
     return answer;
+}
+
+// Members the interface paid, or that share its payment, keep out of it:
+// the model follows that payment through splits, not combinations. The
+// other desk's combination moves the member's payments, as they were,
+// to the stay kept and cancels the member with the note naming that stay.
+// Back online, the money this desk took on the member goes with the guest:
+// booked once, on the stay kept; where the desk is asked about it there,
+// only if it keeps its version. Keeping its version of the member opens
+// the member again as this desk held it, without that money.
+void tst_receptionistwalk::combinedAtOtherDesk()
+{
+    saveShown();
+    const int shown = m_editor->reservationNumber();
+    QList<int> others;
+    for (int resNr : members()) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+        if (resNr != shown && !m_interfaceMembers.contains(resNr) && !m_interfaceHolder.contains(resNr)
+            && markedBeds(resNr).isEmpty()
+            && interfaceCandidates(resNr, m_oracle->persons(resNr), stay.arrival, stay.nights).isEmpty())
+            others << resNr;
+    }
+    if (others.size() < 2)
+        return;
+    const int kept = others.first();
+    const int other = others.last();
+    m_station->applyServerChanges();
+    const qint64 moved = m_oracle->payments(other);
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(other);
+    clDict combined = clReservationMerge::withPayments(db()->GetReservation(kept),
+                                                       clReservationMerge::paymentsOf(db()->GetReservation(other)));
+    combined.insert("bezahlt", modelOpen(kept) - moved <= 0 ? 1 : 0);
+    m_station->goOffline("walk");
+    const QString typed = amount(5, 60);
+    const QString text = payHere(other, typed);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php", {{"res_nr", other}, {"comment", clCombinedStay::note(kept)}})));
+    for (auto stay = m_paymentStays.begin(); stay != m_paymentStays.end(); ++stay) {
+        if (stay.value() == other)
+            stay.value() = kept;
+    }
+    QMap<int, Answer> answers;
+    backOnline({kept, other}, &answers);
+    if (answers.value(other, Answer::Theirs) == Answer::Mine)
+        followReopened(other, persons);
+    else
+        m_cancelled.insert(other, 0);
+    if (answers.value(kept, Answer::Mine) == Answer::Mine) {
+        m_confirmed = clDecimalString::add(m_confirmed, typed);
+        m_savedPayments.insert(text, clMoneyOracle::cents(typed));
+        m_paymentStays.insert(text, kept);
+    } else {
+        m_droppedPayments << text;
+    }
+    ++m_ran[CombinedAtOtherDesk];
+}
+
+void tst_receptionistwalk::followReopened(int resNr, const QList<clMoneyOracle::Person> &before)
+{
+    QHash<int, PersonKey> byBed;
+    for (const clMoneyOracle::Person &person : before)
+        byBed.insert(person.bed, keyOf(person));
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+        const PersonKey was = byBed.value(person.bed);
+        if (!m_agreed.contains(was))
+            continue;
+        m_agreed[keyOf(person)] = m_agreed.value(was);
+        m_agreedStay[keyOf(person)] = m_agreedStay.value(was);
+        m_checkedPrices[keyOf(person)] = m_checkedPrices.value(was);
+    }
 }
 
 QList<int> tst_receptionistwalk::shuffled(QList<int> beds)
