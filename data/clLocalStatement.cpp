@@ -21,6 +21,17 @@ sqlite3 *connectionHandle(const QSqlDatabase &connection)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// The UTF-16 text holds exactly these ASCII bytes. A refresh compares the
+// name and remark of thousands of bars with the load before's, and Qt's
+// comparison with a Latin-1 text took its general routine for each.
+bool holdsAscii(const QChar *text, const char *bytes, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (text[i].unicode() != ushort(uchar(bytes[i])))
+            return false;
+    return true;
+}
+
 // As Qt's driver binds a value: texts as UTF-16, other values as their text.
 int bindValue(sqlite3_stmt *prepared, int position, const QVariant &value)
 {
@@ -435,8 +446,8 @@ QString clLocalStatement::text(int column, const QString &earlier) const
     const char *bytes = nullptr;
     int size = 0;
     // An empty earlier text stands for NULL as well as for the empty text.
-    if (!earlier.isEmpty() && asciiBytes(column, bytes, size)
-        && earlier == QLatin1String(bytes, size))
+    if (!earlier.isEmpty() && asciiBytes(column, bytes, size) && earlier.size() == size
+        && holdsAscii(earlier.constData(), bytes, size))
         return earlier;
     return text(column);
 }
@@ -451,8 +462,8 @@ QString clLocalStatement::joinedText(int first, QChar separator, int second,
     if (!earlier.isEmpty() && asciiBytes(first, firstBytes, firstSize)
         && asciiBytes(second, secondBytes, secondSize)
         && earlier.size() == firstSize + 1 + secondSize && earlier.at(firstSize) == separator
-        && earlier.leftRef(firstSize) == QLatin1String(firstBytes, firstSize)
-        && earlier.rightRef(secondSize) == QLatin1String(secondBytes, secondSize))
+        && holdsAscii(earlier.constData(), firstBytes, firstSize)
+        && holdsAscii(earlier.constData() + firstSize + 1, secondBytes, secondSize))
         return earlier;
     return joinedText(first, separator, second);
 }
