@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 
 #include <cstring>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -372,6 +373,13 @@ bool clLocalStatement::isNullOf(int column) const
 {
     static_assert(NullType == SQLITE_NULL, "the type isNull() reads itself");
     return cellAt(column).type == SQLITE_NULL;
+}
+
+bool clLocalStatement::holdsInt(int column) const
+{
+    const Cell cell = cellAt(column);
+    return cell.type == SQLITE_INTEGER && cell.integer >= std::numeric_limits<int>::min()
+           && cell.integer <= std::numeric_limits<int>::max();
 }
 
 bool clLocalStatement::isNumberBelow(int column, int bound) const

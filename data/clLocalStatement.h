@@ -79,6 +79,11 @@ public:
     // The column holds a number below bound, as SQLite's "column < bound"
     // compares: NULL, a text and a blob never are.
     bool isNumberBelow(int column, int bound) const;
+    // The column holds a whole number that an int holds, which number()
+    // gives as it is: a reader that takes other values too (a mark older
+    // stations stored as a text) asks first, rather than making a QVariant
+    // of every row's value.
+    bool holdsInt(int column) const;
     // text(column) for a column of few distinct values (a person's price):
     // an ASCII value's text is made once per statement and shared by the
     // later rows that hold it, without an allocation of its own. Up to
