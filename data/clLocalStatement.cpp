@@ -23,8 +23,9 @@ sqlite3 *connectionHandle(const QSqlDatabase &connection)
 }
 
 // The UTF-16 text holds exactly these ASCII bytes. A refresh compares the
-// name and remark of thousands of bars with the load before's, and Qt's
-// comparison with a Latin-1 text took its general routine for each.
+// two parts of thousands of bars' names, a few letters each, with the load
+// before's: Qt's comparison with a Latin-1 text, made for long texts (a
+// remark), cost more than the comparison itself.
 bool holdsAscii(const QChar *text, const char *bytes, int size)
 {
     for (int i = 0; i < size; ++i)
@@ -454,8 +455,8 @@ QString clLocalStatement::text(int column, const QString &earlier) const
     const char *bytes = nullptr;
     int size = 0;
     // An empty earlier text stands for NULL as well as for the empty text.
-    if (!earlier.isEmpty() && asciiBytes(column, bytes, size) && earlier.size() == size
-        && holdsAscii(earlier.constData(), bytes, size))
+    if (!earlier.isEmpty() && asciiBytes(column, bytes, size)
+        && earlier == QLatin1String(bytes, size))
         return earlier;
     return text(column);
 }
