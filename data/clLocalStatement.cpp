@@ -396,12 +396,26 @@ bool clLocalStatement::isNumberBelow(int column, int bound) const
     }
 }
 
+inline bool clLocalStatement::isAsciiOrNull(const Cell &cell)
+{
+    if (cell.type != SQLITE_TEXT)
+        return cell.type == SQLITE_NULL;
+    return (cell.kind == Cell::Unknown ? kindOf(cell) : cell.kind) == Cell::Ascii;
+}
+
 bool clLocalStatement::asciiBytes(int column, const char *&bytes, int &size) const
 {
+    // A row read ahead holds its texts' kinds: its cell is read where it
+    // lies, without a copy (a bar asks this of seven texts).
+    if (const Cell *cell = aheadCell(column)) {
+        bytes = cell->bytes;
+        size = cell->size;
+        return isAsciiOrNull(*cell);
+    }
     const Cell cell = cellAt(column);
     bytes = cell.bytes;
     size = cell.size;
-    return cell.type == SQLITE_NULL || (cell.type == SQLITE_TEXT && kindOf(cell) == Cell::Ascii);
+    return isAsciiOrNull(cell);
 }
 
 QString clLocalStatement::sharedText(int column) const

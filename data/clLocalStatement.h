@@ -138,6 +138,8 @@ private:
     bool isNullOf(int column) const;
     static Cell cellOf(sqlite3_value *value);
     static Cell::TextKind kindOf(const Cell &cell);
+    // NULL, or a text that widens to its QString unchanged.
+    static bool isAsciiOrNull(const Cell &cell);
     // What value() and text() give for the cell.
     QVariant valueOf(const Cell &cell, int column) const;
     QString textOf(const Cell &cell, int column) const;
