@@ -65,7 +65,13 @@ public:
     int number(int column) const
     {
         const Cell *cell = aheadCell(column);
-        return cell && cell->type == IntegerType ? int(cell->integer) : numberOf(column);
+        if (!cell)
+            return numberOf(column);
+        // NULL reads as 0, as the driver's null text: most rows' optional
+        // columns (agent, reminder) hold it.
+        return cell->type == IntegerType ? int(cell->integer)
+               : cell->type == NullType  ? 0
+                                         : numberOf(column);
     }
     // value(column).toString().
     QString text(int column) const;
