@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 
 #include <cstring>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -19,6 +20,18 @@ sqlite3 *connectionHandle(const QSqlDatabase &connection)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// The UTF-16 text holds exactly these ASCII bytes. A refresh compares the
+// two parts of thousands of bars' names, a few letters each, with the load
+// before's: Qt's comparison with a Latin-1 text, made for long texts (a
+// remark), cost more than the comparison itself.
+bool holdsAscii(const QChar *text, const char *bytes, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (text[i].unicode() != ushort(uchar(bytes[i])))
+            return false;
+    return true;
 }
 
 // As Qt's driver binds a value: texts as UTF-16, other values as their text.
@@ -363,6 +376,13 @@ bool clLocalStatement::isNullOf(int column) const
     return cellAt(column).type == SQLITE_NULL;
 }
 
+bool clLocalStatement::holdsInt(int column) const
+{
+    const Cell cell = cellAt(column);
+    return cell.type == SQLITE_INTEGER && cell.integer >= std::numeric_limits<int>::min()
+           && cell.integer <= std::numeric_limits<int>::max();
+}
+
 bool clLocalStatement::isNumberBelow(int column, int bound) const
 {
     const Cell cell = cellAt(column);
@@ -376,12 +396,26 @@ bool clLocalStatement::isNumberBelow(int column, int bound) const
     }
 }
 
+inline bool clLocalStatement::isAsciiOrNull(const Cell &cell)
+{
+    if (cell.type != SQLITE_TEXT)
+        return cell.type == SQLITE_NULL;
+    return (cell.kind == Cell::Unknown ? kindOf(cell) : cell.kind) == Cell::Ascii;
+}
+
 bool clLocalStatement::asciiBytes(int column, const char *&bytes, int &size) const
 {
+    // A row read ahead holds its texts' kinds: its cell is read where it
+    // lies, without a copy (a bar asks this of seven texts).
+    if (const Cell *cell = aheadCell(column)) {
+        bytes = cell->bytes;
+        size = cell->size;
+        return isAsciiOrNull(*cell);
+    }
     const Cell cell = cellAt(column);
     bytes = cell.bytes;
     size = cell.size;
-    return cell.type == SQLITE_NULL || (cell.type == SQLITE_TEXT && kindOf(cell) == Cell::Ascii);
+    return isAsciiOrNull(cell);
 }
 
 QString clLocalStatement::sharedText(int column) const
@@ -451,8 +485,8 @@ QString clLocalStatement::joinedText(int first, QChar separator, int second,
     if (!earlier.isEmpty() && asciiBytes(first, firstBytes, firstSize)
         && asciiBytes(second, secondBytes, secondSize)
         && earlier.size() == firstSize + 1 + secondSize && earlier.at(firstSize) == separator
-        && earlier.leftRef(firstSize) == QLatin1String(firstBytes, firstSize)
-        && earlier.rightRef(secondSize) == QLatin1String(secondBytes, secondSize))
+        && holdsAscii(earlier.constData(), firstBytes, firstSize)
+        && holdsAscii(earlier.constData() + firstSize + 1, secondBytes, secondSize))
         return earlier;
     return joinedText(first, separator, second);
 }

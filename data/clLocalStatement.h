@@ -65,7 +65,13 @@ public:
     int number(int column) const
     {
         const Cell *cell = aheadCell(column);
-        return cell && cell->type == IntegerType ? int(cell->integer) : numberOf(column);
+        if (!cell)
+            return numberOf(column);
+        // NULL reads as 0, as the driver's null text: most rows' optional
+        // columns (agent, reminder) hold it.
+        return cell->type == IntegerType ? int(cell->integer)
+               : cell->type == NullType  ? 0
+                                         : numberOf(column);
     }
     // value(column).toString().
     QString text(int column) const;
@@ -79,6 +85,11 @@ public:
     // The column holds a number below bound, as SQLite's "column < bound"
     // compares: NULL, a text and a blob never are.
     bool isNumberBelow(int column, int bound) const;
+    // The column holds a whole number that an int holds, which number()
+    // gives as it is: a reader that takes other values too (a mark older
+    // stations stored as a text) asks first, rather than making a QVariant
+    // of every row's value.
+    bool holdsInt(int column) const;
     // text(column) for a column of few distinct values (a person's price):
     // an ASCII value's text is made once per statement and shared by the
     // later rows that hold it, without an allocation of its own. Up to
@@ -133,6 +144,8 @@ private:
     bool isNullOf(int column) const;
     static Cell cellOf(sqlite3_value *value);
     static Cell::TextKind kindOf(const Cell &cell);
+    // NULL, or a text that widens to its QString unchanged.
+    static bool isAsciiOrNull(const Cell &cell);
     // What value() and text() give for the cell.
     QVariant valueOf(const Cell &cell, int column) const;
     QString textOf(const Cell &cell, int column) const;

@@ -106,6 +106,12 @@ public:
         const int index = m_index[size_t(column)];
         return index >= 0 && m_query.isNumberBelow(index, bound);
     }
+    // A missing column is NULL.
+    bool holdsInt(Column column) const
+    {
+        const int index = m_index[size_t(column)];
+        return index >= 0 && m_query.holdsInt(index);
+    }
     int number(Column column) const
     {
         const int index = m_index[size_t(column)];

@@ -71,7 +71,7 @@ clResMarkBase *clResMarkBase::fromQuery(bool roomMode, const clMarkRow &columns,
     if (roomMode)
         return clResMarkRoom::fromQuery(columns, row, businessDate);
     // A bar of another kind is freed here, as the list before would free it.
-    std::unique_ptr<clResMarkPerson> earlierPerson(dynamic_cast<clResMarkPerson *>(earlier.get()));
+    std::unique_ptr<clResMarkPerson> earlierPerson(earlier ? earlier->asPerson() : nullptr);
     if (earlierPerson)
         earlier.release();
     // The bar before is one of the same statement's, a person's: checked

@@ -11,6 +11,7 @@ class QSqlQuery;
 class clMarkRow;
 class clBed;
 class clDay;
+class clResMarkPerson;
 class moCommon;
 
 // A bar's key in the mark list: the person id in bed view, bed and day in
@@ -55,6 +56,10 @@ public:
                                     const clResMarkBase *previous = nullptr,
                                     std::unique_ptr<clResMarkBase> earlier = nullptr);
 
+    // This bar as a person's bar, or null. A refresh asks it of each of
+    // thousands of bars of the load before; a dynamic_cast cost a refresh
+    // 0.4 M instructions.
+    virtual clResMarkPerson *asPerson() { return nullptr; }
     virtual void loadDetails() {}
     virtual bool mergeNext(const clResMarkBase *next);
     virtual bool canCheckIn() const;

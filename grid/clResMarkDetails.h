@@ -78,7 +78,7 @@ public:
     // one reservation, and gives the same values. withRecords also reads the
     // reservations' own inputs and fills the cache for all of them (for bars
     // that do not carry those inputs).
-    static void preload(const QVector<int> &reservationIds, const QDate &businessDate,
+    static void preload(QVector<int> reservationIds, const QDate &businessDate,
                         bool withRecords);
     static void forgetLoad();
 

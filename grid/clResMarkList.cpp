@@ -210,7 +210,7 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
     for (const auto &mark : marks)
         if (mark->reservationCount() == 1 && mark->reservationId() != 0)
             reservations.append(mark->reservationId());
-    clResMarkDetails::preload(reservations, businessDate, roomView);
+    clResMarkDetails::preload(std::move(reservations), businessDate, roomView);
     const QSet<int> waiting = clOfflineConflict::waitingReservations(*db);
     for (const auto &mark : marks) {
         mark->loadDetails();

@@ -83,7 +83,11 @@ void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &bus
     m_parentId = columns.number(clMarkRow::IdParent);
     m_status = columns.number(clMarkRow::Status);
     m_bookingChannel = columns.number(clMarkRow::IdBuchungskanal);
-    m_priority = reservationImportance(columns.value(clMarkRow::Wichtig));
+    // The replica holds the mark as a whole number, its own level; only a
+    // text older stations stored needs the general reading.
+    m_priority = columns.holdsInt(clMarkRow::Wichtig)
+                     ? columns.number(clMarkRow::Wichtig)
+                     : reservationImportance(columns.value(clMarkRow::Wichtig));
     m_paid = columns.number(clMarkRow::Bezahlt) != 0;
     m_arrivalKey = columns.number(clMarkRow::Ankunft);
     m_arrival = localMidnight(m_arrivalKey);

@@ -31,6 +31,7 @@ public:
                                       const clResMarkPerson *previous = nullptr,
                                       std::unique_ptr<clResMarkPerson> earlier = nullptr);
 
+    clResMarkPerson *asPerson() override { return this; }
     // Every detail but the open amount and the overdue mark, which wait
     // until first asked for.
     void loadDetails() override;
