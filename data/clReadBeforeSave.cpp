@@ -1,0 +1,115 @@
+#include "clReadBeforeSave.h"
+
+#include "clDB.h"
+#include "clKeyIndex.h"
+#include "clLocalDB.h"
+#include "clLocalTransaction.h"
+#include "clRemoteDB.h"
+#include "clUpdateWaiter.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex ownSavesMutex;
+
+QString ownSaveKey(int resNr, const QString &stamp)
+{
+    return QString::number(resNr) + QLatin1Char('@') + stamp;
+}
+
+} // namespace
+
+QSet<QString> clReadBeforeSave::s_ownSaves;
+
+bool clReadBeforeSave::heldInReplica(clDB &db, const clReservationDict &record, clDict &held)
+{
+    if (!readsFirst(record))
+        return false;
+    clUpdateWaiter::waitForPass();
+    return heldBy(db, record, db.GetReservation(record.value(QStringLiteral("res_nr")).toInt()), held);
+}
+
+// The feed moves nothing on: the next update pass reads the same changes
+// and keeps them. Only a stay the feed names is the server's in the
+// replica; any other is as this station left it, unchanged there.
+bool clReadBeforeSave::heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held)
+{
+    if (!readsFirst(record))
+        return false;
+    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
+    const QString id =
+        db.QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr}).toString();
+    clLocalTransaction readOnly(db);
+    QSet<QString> changed;
+    if (!readFeed(db, remote, changed) || !changed.contains(id))
+        return false;
+    const clReservationDict stored = db.GetReservation(resNr);
+    readOnly.rollback();
+    return heldBy(db, record, stored, held);
+}
+
+void clReadBeforeSave::noteOwnSave(int resNr, const QString &stamp)
+{
+    QMutexLocker locker(&ownSavesMutex);
+    s_ownSaves.insert(ownSaveKey(resNr, stamp));
+}
+
+// A stored stay sent with the stamp it was read at, booking money: a
+// payment not booked yet, or a credit moved, which a save over another
+// station's change would book a second time, or move over a refund made
+// there.
+bool clReadBeforeSave::readsFirst(const clReservationDict &record)
+{
+    if (record.value(QStringLiteral("res_nr")).toInt() <= 0 || record.value(QStringLiteral("last_update")).toString().isEmpty())
+        return false;
+    for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
+        if (record.value(QLatin1String("zahlung_id") + k.text()).toInt() <= 0)
+            return true;
+    }
+    return false;
+}
+
+bool clReadBeforeSave::heldBy(clDB &db, const clReservationDict &record, const clReservationDict &stored,
+                              clDict &held)
+{
+    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
+    const QString sent = record.value(QStringLiteral("last_update")).toString();
+    const QString stamp = stored.value(QStringLiteral("last_update")).toString();
+    if (!(sent < stamp))
+        return false;
+    held = {{QStringLiteral("res"), QStringLiteral("ok")},
+            {QStringLiteral("res_nr"), resNr},
+            {QStringLiteral("crosschange"), 1},
+            {QStringLiteral("crosschange_held"), 1},
+            {QStringLiteral("last_update"), stamp}};
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        held.insert(QLatin1String("server_") + it.key(), it.value());
+    QMutexLocker locker(&ownSavesMutex);
+    if (s_ownSaves.contains(ownSaveKey(resNr, stamp)))
+        held.insert(QStringLiteral("server_station"), db.GetValue(QStringLiteral("station_name")));
+    return true;
+}
+
+// Read until the feed has nothing further: a long break may need more than
+// one part of it. The reservations it names land in changed.
+bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed)
+{
+    for (int lastsync = db.get_LokalValue_Int(QStringLiteral("lastsync"));;) {
+        const clDict reply = remote.SendRequest(QStringLiteral("getupdate.php"), {{QStringLiteral("lastsync"), lastsync}});
+        if (!clDB::ReplyOk(reply))
+            return false;
+        const QString ids = reply.value(QStringLiteral("res_ids")).toString();
+        for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            changed.insert(id);
+        // The script may carry user rows with their password forms: the
+        // error report names the read, not the script.
+        db.localDB()->SQLMultiQuery(reply.value(QStringLiteral("sql")).toString());
+        db.ReportSqlError(QStringLiteral("clReadBeforeSave::readFeed"));
+        const int next = db.get_LokalValue_Int(QStringLiteral("lastsync"));
+        if (next <= lastsync)
+            return true;
+        lastsync = next;
+    }
+}
