@@ -28,30 +28,63 @@ bool clReadBeforeSave::heldInReplica(clDB &db, const clReservationDict &record, 
     if (!readsFirst(record))
         return false;
     clUpdateWaiter::waitForPass();
-    return heldBy(db, record, db.GetReservation(record.value(QStringLiteral("res_nr")).toInt()), held);
+    const clReservationDict stored = db.GetReservation(record.value(QStringLiteral("res_nr")).toInt());
+    if (!changedSince(record, stored))
+        return false;
+    held = heldBy(db, stored);
+    return true;
+}
+
+bool clReadBeforeSave::heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held)
+{
+    clReservationDict stored;
+    if (!readsFirst(record) || !serverStay(db, remote, record.value(QStringLiteral("res_nr")).toInt(), stored)
+        || !changedSince(record, stored))
+        return false;
+    held = heldBy(db, stored);
+    return true;
 }
 
 // The feed moves nothing on: the next update pass reads the same changes
 // and keeps them. Only a stay the feed names is the server's in the
-// replica; any other is as this station left it, unchanged there.
-bool clReadBeforeSave::heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held)
+// replica; any other is as this station left it.
+bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay)
 {
-    if (!readsFirst(record))
-        return false;
-    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
-    const QString id =
-        db.QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr}).toString();
     clLocalTransaction readOnly(db);
     QSet<QString> changed;
-    if (!readFeed(db, remote, changed) || !changed.contains(id))
+    if (!readFeed(db, remote, changed))
         return false;
-    const clReservationDict stored = db.GetReservation(resNr);
-    readOnly.rollback();
-    return heldBy(db, record, stored, held);
+    // Looked up after the feed: the replica may have dropped the stay.
+    const QString id =
+        db.QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr}).toString();
+    if (!changed.contains(id))
+        return false;
+    stay = db.GetReservation(resNr);
+    return true;
 }
 
-void clReadBeforeSave::noteOwnSave(int resNr, const QString &stamp)
+clDict clReadBeforeSave::heldBy(clDB &db, const clReservationDict &stored)
 {
+    const QString stamp = stored.value(QStringLiteral("last_update")).toString();
+    clDict held = {{QStringLiteral("res"), QStringLiteral("ok")},
+                   {QStringLiteral("res_nr"), stored.value(QStringLiteral("res_nr"))},
+                   {QStringLiteral("crosschange"), 1},
+                   {QStringLiteral("crosschange_held"), 1},
+                   {QStringLiteral("last_update"), stamp}};
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        held.insert(QLatin1String("server_") + it.key(), it.value());
+    QMutexLocker locker(&ownSavesMutex);
+    if (s_ownSaves.contains(ownSaveKey(stored.value(QStringLiteral("res_nr")).toInt(), stamp)))
+        held.insert(QStringLiteral("server_station"), db.GetValue(QStringLiteral("station_name")));
+    return held;
+}
+
+void clReadBeforeSave::noteOwnSave(const clDict &reply)
+{
+    const int resNr = reply.value(QStringLiteral("res_nr")).toInt();
+    const QString stamp = reply.value(QStringLiteral("updatetime")).toString();
+    if (!clDB::ReplyOk(reply) || resNr <= 0 || stamp.isEmpty())
+        return;
     QMutexLocker locker(&ownSavesMutex);
     s_ownSaves.insert(ownSaveKey(resNr, stamp));
 }
@@ -71,25 +104,9 @@ bool clReadBeforeSave::readsFirst(const clReservationDict &record)
     return false;
 }
 
-bool clReadBeforeSave::heldBy(clDB &db, const clReservationDict &record, const clReservationDict &stored,
-                              clDict &held)
+bool clReadBeforeSave::changedSince(const clReservationDict &record, const clReservationDict &stored)
 {
-    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
-    const QString sent = record.value(QStringLiteral("last_update")).toString();
-    const QString stamp = stored.value(QStringLiteral("last_update")).toString();
-    if (!(sent < stamp))
-        return false;
-    held = {{QStringLiteral("res"), QStringLiteral("ok")},
-            {QStringLiteral("res_nr"), resNr},
-            {QStringLiteral("crosschange"), 1},
-            {QStringLiteral("crosschange_held"), 1},
-            {QStringLiteral("last_update"), stamp}};
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-        held.insert(QLatin1String("server_") + it.key(), it.value());
-    QMutexLocker locker(&ownSavesMutex);
-    if (s_ownSaves.contains(ownSaveKey(resNr, stamp)))
-        held.insert(QStringLiteral("server_station"), db.GetValue(QStringLiteral("station_name")));
-    return true;
+    return record.value(QStringLiteral("last_update")).toString() < stored.value(QStringLiteral("last_update")).toString();
 }
 
 // Read until the feed has nothing further: a long break may need more than

@@ -28,12 +28,18 @@ public:
     // this station's own change of the stay still: the update feed is run
     // onto the replica, the stay read, and all of it taken back.
     static bool heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held);
-    // The stamp the server gave a save of this station's.
-    static void noteOwnSave(int resNr, const QString &stamp);
+    // The stay as the server holds it now, when it changed there since the
+    // replica's last update pass: otherwise the replica's is the server's
+    // but for this station's own changes not sent yet.
+    static bool serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay);
+    // The answer of a save held by the server's version stored.
+    static clDict heldBy(clDB &db, const clReservationDict &stored);
+    // The stamp the server gave a save of this station's, from its answer.
+    static void noteOwnSave(const clDict &reply);
 
 private:
     static bool readsFirst(const clReservationDict &record);
-    static bool heldBy(clDB &db, const clReservationDict &record, const clReservationDict &stored, clDict &held);
+    static bool changedSince(const clReservationDict &record, const clReservationDict &stored);
     static bool readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed);
 
     static QSet<QString> s_ownSaves;

@@ -53,7 +53,10 @@ clDict clReplaySender::send(clReplayRequest &request)
     keep(request);
     clDict params = request.params;
     params.insert(clRequestKey::field(), request.key);
-    return m_remote.SendRequest(request.endpoint, params, m_withoutUser);
+    const clDict reply = m_remote.SendRequest(request.endpoint, params, m_withoutUser);
+    if (request.endpoint == QLatin1String("updatereservation.php"))
+        clReadBeforeSave::noteOwnSave(reply);
+    return reply;
 }
 
 // A server that holds the save answers for itself; one of the older kind

@@ -184,10 +184,9 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
             result = reply.value(QStringLiteral("res_nr")).toInt();
             clUpdateWaiter::waitForPass();
             m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation3 (after syncWait)"));
-            if (result > 0 && reply.contains(QStringLiteral("updatetime"))) {
+            if (result > 0 && reply.contains(QStringLiteral("updatetime")))
                 record.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
-                clReadBeforeSave::noteOwnSave(result, reply.value(QStringLiteral("updatetime")).toString());
-            }
+            clReadBeforeSave::noteOwnSave(reply);
             takePaymentNumbers(record, reply);
             // Open again by this station's own save: nothing to tell it later.
             if (record.value(QStringLiteral("status")).toInt() != 5)
