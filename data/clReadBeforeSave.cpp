@@ -6,6 +6,7 @@
 #include "clLocalTransaction.h"
 #include "clRemoteDB.h"
 #include "clUpdateWaiter.h"
+#include "thUpdate.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -124,6 +125,9 @@ bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &cha
         // error report names the read, not the script.
         db.localDB()->SQLMultiQuery(reply.value(QStringLiteral("sql")).toString());
         db.ReportSqlError(QStringLiteral("clReadBeforeSave::readFeed"));
+        // Taken from the server by this read, they would be lost with it.
+        if (db.m_pUpdateThread)
+            db.m_pUpdateThread->passOnCommands(reply);
         const int next = db.get_LokalValue_Int(QStringLiteral("lastsync"));
         if (next <= lastsync)
             return true;
