@@ -217,6 +217,9 @@ private:
     QMap<QString, Change> m_pending;
     // The reservations whose cancellation this replay stored.
     QSet<int> m_cancelled;
+    // Those a server of the older kind cancelled over another station's
+    // change: the replica no longer holds them, the server does.
+    QSet<int> m_cancelledOver;
     // The answers that held a save made before a group's cancellation over
     // another station's cancellation of that member, by its number.
     QMap<int, clDict> m_savedMetCancellation;

@@ -6,6 +6,8 @@
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
 #include "clPaidSum.h"
+#include "clReadBeforeSave.h"
+#include "clRemoteDB.h"
 #include "clRenumbering.h"
 #include "clReservationMerge.h"
 
@@ -74,6 +76,8 @@ bool clOfflineReplay::sendCancellation(Change &change)
             conflictOf(held ? clOfflineConflict::Cancellation : clOfflineConflict::Overwritten, change.number,
                        base, held ? cancelledWithRemarkSaved(change.number) : m_db.GetReservation(change.number),
                        reply, serverPrefix);
+        if (overwritten)
+            m_cancelledOver.insert(change.number);
         clLocalTransaction tx(m_db);
         conflict.keep(tx);
         clReplaySender::settle(tx, readKeys);
@@ -324,7 +328,8 @@ QString clOfflineReplay::cancellationComment(const Change &change)
 // refused it), the note names it so: in the replica, in the entries of the
 // list and, where the cancellation went first (cancellations go before
 // saves, so that money booked elsewhere on the cancelled stay is met
-// before the combined stay takes any), on the server.
+// before the combined stay takes any), on the server: also where a server
+// of the older kind cancelled it over another station's change.
 bool clOfflineReplay::nameCombinedStay(int temporary, int serverNumber)
 {
     QMap<int, QString> named;
@@ -347,6 +352,10 @@ bool clOfflineReplay::nameCombinedStay(int temporary, int serverNumber)
         if (sent && !nameCombinedStayOnServer(it.key(), temporary, serverNumber))
             return false;
     }
+    for (const int number : qAsConst(m_cancelledOver)) {
+        if (!named.contains(number) && !nameCombinedStayOnServer(number, temporary, serverNumber))
+            return false;
+    }
     clLocalTransaction tx(m_db);
     for (auto it = named.cbegin(); it != named.cend(); ++it)
         tx.exec(QStringLiteral("UPDATE treservation SET bemerkung=? WHERE res_nr=?"), {it.value(), it.key()});
@@ -355,7 +364,10 @@ bool clOfflineReplay::nameCombinedStay(int temporary, int serverNumber)
 }
 
 // The note goes onto the version the server holds, whatever else changed
-// there: the first send, without a stamp, asks for it.
+// there: the first send, without a stamp, asks for it. A server of the
+// older kind would store that send as it is, over what changed there and
+// with the note as it was: the stay is read from it instead, and the note
+// goes onto that.
 bool clOfflineReplay::nameCombinedStayOnServer(int number, int temporary, int serverNumber)
 {
     const auto settled = [this](const QString &readKey) {
@@ -382,8 +394,17 @@ bool clOfflineReplay::nameCombinedStayOnServer(int number, int temporary, int se
         return std::nullopt;
     };
     clReservationDict asked = withRemarkAsCancelled(number, m_db.GetReservation(number));
+    QString stamp = stampOf(clReservationDict());
+    clReservationDict read;
+    if (!m_remote.holdsChangedSaves() && clReadBeforeSave::serverStay(m_db, m_remote, number, read)) {
+        if (const std::optional<bool> ended = merging.held(clReadBeforeSave::heldBy(m_db, read), asked, stamp))
+            return *ended;
+    }
+    // Not in the replica, and not read: nothing of it is known to send.
+    if (!asked.contains(QStringLiteral("res_nr")))
+        return true;
     asked.insert(QStringLiteral("id_db_benutzer"), m_userId);
-    return mergeOnto(QString(), asked, stampOf(clReservationDict()), merging);
+    return mergeOnto(QString(), asked, stamp, merging);
 }
 
 // The server does not know a reservation made offline: it is sent whole in

@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
+#include "clReadBeforeSave.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
 
@@ -45,10 +46,25 @@ clDict clReplaySender::send(clReplayRequest &request)
             request.lostReplyRead = true;
         }
     }
+    // Sent again as it went, a lost send was read before it went first.
+    clDict held;
+    if (!request.lostReplyRead && readBeforeSending(request, held))
+        return held;
     keep(request);
     clDict params = request.params;
     params.insert(clRequestKey::field(), request.key);
-    return m_remote.SendRequest(request.endpoint, params, m_withoutUser);
+    const clDict reply = m_remote.SendRequest(request.endpoint, params, m_withoutUser);
+    if (request.endpoint == QLatin1String("updatereservation.php"))
+        clReadBeforeSave::noteOwnSave(reply);
+    return reply;
+}
+
+// A server that holds the save answers for itself; one of the older kind
+// is read first by a save that books money.
+bool clReplaySender::readBeforeSending(const clReplayRequest &request, clDict &held) const
+{
+    return request.endpoint == QLatin1String("updatereservation.php") && !request.stampField.isEmpty()
+        && !m_remote.holdsChangedSaves() && clReadBeforeSave::heldOnServer(m_db, m_remote, request.params, held);
 }
 
 QStringList clReplaySender::lostSaves(int number) const

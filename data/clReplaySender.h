@@ -66,6 +66,7 @@ public:
     void keep(const clReplayRequest &request);
 
 private:
+    bool readBeforeSending(const clReplayRequest &request, clDict &held) const;
 
     clDB &m_db;
     clRemoteDB &m_remote;

@@ -7,6 +7,7 @@
 #include "clOfflineConflict.h"
 #include "clMsgBox.h"
 #include "clOfflineReservationSave.h"
+#include "clReadBeforeSave.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
@@ -51,48 +52,6 @@ void numberNewPayments(clDB &db, clReservationDict &record)
         if (record.value(key).toInt() == 0)
             record.insert(key, next--);
     }
-}
-
-// A payment not booked yet, or a credit moved: money that a save over
-// another station's change would book a second time, or move over a
-// refund made there.
-bool booksMoney(const clReservationDict &record)
-{
-    for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
-        if (record.value(QLatin1String("zahlung_id") + k.text()).toInt() <= 0)
-            return true;
-    }
-    return false;
-}
-
-// A server of an older kind does not read the hold: it stores the save over
-// another station's change and says so only afterwards, when no save can
-// take the money back. With such a server a save that books money first
-// reads the stay as the server holds it now (one update pass) and, changed
-// since the version the change was made on, is answered here as the hold
-// answers it: the stamp the stay has now and that version behind "server_",
-// without the station, which the replica does not know. A change between
-// this read and the save is still stored over and told afterwards. The
-// server's stamps sort as their times.
-bool heldBeforeSending(clDB &db, const clReservationDict &record, clDict &held)
-{
-    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
-    const QString sent = record.value(QStringLiteral("last_update")).toString();
-    if (resNr <= 0 || sent.isEmpty() || !booksMoney(record))
-        return false;
-    clUpdateWaiter::waitForPass();
-    const clReservationDict stored = db.GetReservation(resNr);
-    const QString stamp = stored.value(QStringLiteral("last_update")).toString();
-    if (!(sent < stamp))
-        return false;
-    held = {{QStringLiteral("res"), QStringLiteral("ok")},
-            {QStringLiteral("res_nr"), resNr},
-            {QStringLiteral("crosschange"), 1},
-            {QStringLiteral("crosschange_held"), 1},
-            {QStringLiteral("last_update"), stamp}};
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-        held.insert(QLatin1String("server_") + it.key(), it.value());
-    return true;
 }
 
 } // namespace
@@ -193,7 +152,7 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
     StoreDerivedFigures(record);
     int result = 0;
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
-        if (held && !m_pRemoteDB->holdsChangedSaves() && heldBeforeSending(*this, record, *held))
+        if (held && !m_pRemoteDB->holdsChangedSaves() && clReadBeforeSave::heldInReplica(*this, record, *held))
             return 0;
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));
         clDict params = record;
@@ -227,6 +186,7 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
             m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation3 (after syncWait)"));
             if (result > 0 && reply.contains(QStringLiteral("updatetime")))
                 record.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
+            clReadBeforeSave::noteOwnSave(reply);
             takePaymentNumbers(record, reply);
             // Open again by this station's own save: nothing to tell it later.
             if (record.value(QStringLiteral("status")).toInt() != 5)

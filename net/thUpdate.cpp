@@ -242,6 +242,17 @@ void thUpdate::applyReply(clDict &reply)
         emit signalGuestsRemoved();
 }
 
+// Emitted from the event loop, as a pass's are: never inside the read that
+// took them, which a save waits for.
+void thUpdate::passOnCommands(const clDict &reply)
+{
+    if (!reply.contains(QStringLiteral("cmd_cmd")))
+        return;
+    clSpecialCommand *command = commandOf(reply);
+    QMetaObject::invokeMethod(
+        this, [this, command] { emit signalSpecialCommandRecieved(command); }, Qt::QueuedConnection);
+}
+
 // The receiver in the GUI thread deletes the command with deleteLater; this
 // thread runs no event loop that would ever carry that out.
 clSpecialCommand *thUpdate::commandOf(const clDict &reply)

@@ -66,6 +66,9 @@ public:
     // loop, so that a pass that needs it can finish).
     void StopAndWait();
     void processSync();
+    // The server hands its commands for the station to whichever read of
+    // the feed comes first: they run as a pass's do, from the event loop.
+    void passOnCommands(const clDict &reply);
 
     static QString actionText(const QString &letter);
 

@@ -352,6 +352,8 @@ void tst_combineoffline::paidHereWhileCombinedAtAnotherDesk()
     const int keptId = serverReservationId(kept);
     const int otherId = serverReservationId(other);
     const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
+    clDict remarkedThere = db()->GetReservation(other);
+    remarkedThere.insert("bemerkung", "desk2 remark");
     m_station->goOffline("test");
     clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
     QCOMPARE(db()->UpdateReservation(paid, 0), other);
@@ -459,8 +461,10 @@ void tst_combineoffline::combinedIntoAStayMadeOffline_data()
     QTest::newRow("the cancellation's answer lost") << false << "lost";
     QTest::newRow("the other made in the break too") << false << "other made";
     QTest::newRow("the stay refused") << false << "refused";
-    if (clTestProbes::on("NOTE_NAMED_ON_AN_OLDER_SERVER"))
+    if (clTestProbes::on("NOTE_NAMED_ON_AN_OLDER_SERVER")) {
         QTest::newRow("a server that stores saves over another desk's change") << false << "older";
+        QTest::newRow("such a server, the remark changed there") << false << "older, remark there";
+    }
 }
 
 // During a break the desk makes a stay and combines another into it; the
@@ -468,8 +472,9 @@ void tst_combineoffline::combinedIntoAStayMadeOffline_data()
 // cancelled stay names the combined stay by the number the server gave it,
 // on the server and in the replica, also when the cancellation's answer was
 // lost, the other was made in the break too, or the server is of the
-// older kind that stores a save over another desk's change (its row runs
-// under its own probe). Another desk took 15.00 on the other meanwhile
+// older kind that stores a save over another desk's change (its rows run
+// under their own probe), where the remark another desk wrote meanwhile
+// stays behind the note. Another desk took 15.00 on the other meanwhile
 // (paidThere): the cancellation waits in the list, and cancelled anyway,
 // that money goes with the guest. Refused, the new stay waits in the list
 // with no number, and the note names none.
@@ -486,6 +491,8 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
     const int other = db()->UpdateReservation(otherRecord, 0);
     QVERIFY(otherMadeHere ? other < 0 : other > 0);
     const clDict theirs = m_station->withPayment(db()->GetReservation(other), "15.00", "desk2");
+    clDict remarkedThere = db()->GetReservation(other);
+    remarkedThere.insert("bemerkung", "desk2 remark");
     m_station->goOffline("test");
     clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
     const int made = db()->UpdateReservation(keptRecord, 0);
@@ -497,7 +504,9 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
     if (fault == QLatin1String("refused"))
         m_station->faults().refuseRecord("bed taken", "updatereservation.php", "res_nr", "0");
-    if (fault == QLatin1String("older"))
+    if (fault == QLatin1String("older, remark there"))
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", remarkedThere)));
+    if (fault.startsWith(QLatin1String("older")))
         m_station->faults().ignoreCrossChangeHold(true);
     if (fault == QLatin1String("lost")) {
         m_station->loseAnswer("stornoreservation.php");
@@ -530,6 +539,13 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
         m_station->serverValue("SELECT res_nr FROM treservation WHERE status<>5 ORDER BY reservation_id DESC LIMIT 1")
             .toInt();
     QVERIFY(kept > 0 && kept != other);
+    if (fault == QLatin1String("older, remark there")) {
+        const QString remark =
+            m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {other}).toString();
+        QVERIFY2(remark.startsWith(QStringLiteral("combined with res_no : %1\n").arg(kept))
+                     && remark.endsWith(QLatin1String("\ndesk2 remark")),
+                 qPrintable(remark));
+    }
     for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
         if (entry.number == other)
             QVERIFY(entry.takeMine(*db()));

@@ -712,7 +712,7 @@ void tst_groupcredit::ownChangeSinceReadIsToldAsThisStations()
     QFETCH(int, dayOffset);
     QFETCH(bool, older);
     if (older && !clTestProbes::on("OLDER_SERVER_OWN_CHANGE"))
-        QSKIP("run by its own test, disabled while its fault is there");
+        QSKIP("run by its own test");
     QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     const QString due = clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(0)).open());

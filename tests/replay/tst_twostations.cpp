@@ -108,6 +108,8 @@ private slots:
     void paymentsAreFacts();
     void paymentPaidAtBothDesksWaits_data();
     void paymentPaidAtBothDesksWaits();
+    void keptPaymentMeetsThirdDesk_data();
+    void keptPaymentMeetsThirdDesk();
     void storeMineAfterMerge_data();
     void storeMineAfterMerge();
     void bedConflictResend_data();
@@ -1864,7 +1866,7 @@ void tst_twostations::paymentPaidAtBothDesksWaits()
 {
     QFETCH(bool, secondWithoutHold);
     if (secondWithoutHold && !clTestProbes::on("REPLAY_OLDER_SERVER"))
-        QSKIP("run by its own test, disabled while its fault is there");
+        QSKIP("run by its own test");
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
@@ -1876,6 +1878,43 @@ void tst_twostations::paymentPaidAtBothDesksWaits()
     QCOMPARE(serverPayments(resNr), 1);
     QCOMPARE(conflictsOf(b).size(), 1);
     backOnline(b);
+}
+
+void tst_twostations::keptPaymentMeetsThirdDesk_data()
+{
+    QTest::addColumn<bool>("older");
+
+    QTest::newRow("server that holds the save") << false;
+    QTest::newRow("server of the older kind") << true;
+}
+
+// The second desk's 12.50 waits in its list; a third desk writes a remark
+// on the stay, and then the desk keeps its payment from the list. The
+// payment goes onto the third desk's version, whatever kind of server it
+// meets: it is booked once, and that remark stays.
+void tst_twostations::keptPaymentMeetsThirdDesk()
+{
+    QFETCH(bool, older);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", "pay 12.50"}, b{"B", "pay 12.50"};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    replayInOrder(a, b, 0, 0);
+    const QList<clOfflineConflict> listed = conflictsOf(b);
+    QCOMPARE(listed.size(), 1);
+    clDict third = db()->GetReservation(resNr);
+    third.insert("bemerkung", "third desk");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", third)));
+    m_station->faults().ignoreCrossChangeHold(older);
+    QVERIFY(m_station->reconnect());
+    choose(listed.first(), int(QMessageBox::Save));
+    m_station->faults().ignoreCrossChangeHold(false);
+
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("third desk"));
+    QCOMPARE(serverPayments(resNr), 2);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
 void tst_twostations::storeMineAfterMerge_data()

@@ -7,6 +7,7 @@
 #include "SqlHelper.h"
 #include "clDB.h"
 #include "clLocalDB.h"
+#include "clReadBeforeSave.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clSpecialCommand.h"
@@ -41,6 +42,7 @@ private slots:
     void updatePassBringsAnotherStationsChanges();
     void secondStationsSavesArriveThroughTheUpdatePass();
     void queuedCommandArrivesOnce();
+    void commandTakenByAReadBeforeASaveArrives();
     void downloadStopsAndRestartsTheUpdateThread();
     void guiThreadTicksWhileTheDownloadCommits();
     void cancelledDownloadEndsAfterTheChunkThatRan();
@@ -56,6 +58,7 @@ private slots:
 
 private:
     void goOnline();
+    clDB *onlineWithCommandQueued();
     QVariant serverValue(const QString &sql, const QVariantList &values = {});
     void appendServerChange(const std::function<void(server::CheckedSql &, server::ReplicaChange &)> &work);
     QString hostelFile() const;
@@ -248,19 +251,27 @@ void tst_SyncScenario::secondStationsSavesArriveThroughTheUpdatePass()
     db->StopUpdateThread();
 }
 
-void tst_SyncScenario::queuedCommandArrivesOnce()
+// The station online with its replica and the update thread, not started;
+// the server holds a command for it. Null when that failed.
+clDB *tst_SyncScenario::onlineWithCommandQueued()
 {
     goOnline();
     clDB *db = m_link->db();
-    QVERIFY(db->UpSync());
-    {
-        server::DbConnection connection(hostelFile());
-        QVERIFY(server::ServerCommandQueue::queue(
-            connection.db(), {db->get_Value(QStringLiteral("station_name")),
-                              QStringLiteral("command_message"), QStringLiteral("Hello desk"),
-                              QStringLiteral("0")}));
-    }
+    if (!db->UpSync())
+        return nullptr;
+    server::DbConnection connection(hostelFile());
+    if (!server::ServerCommandQueue::queue(connection.db(), {db->get_Value(QStringLiteral("station_name")),
+                                                             QStringLiteral("command_message"),
+                                                             QStringLiteral("Hello desk"), QStringLiteral("0")}))
+        return nullptr;
     db->StartUpdateThread();
+    return db;
+}
+
+void tst_SyncScenario::queuedCommandArrivesOnce()
+{
+    clDB *db = onlineWithCommandQueued();
+    QVERIFY(db);
     thUpdate *thread = db->m_pUpdateThread;
     QSignalSpy commands(thread, &thUpdate::signalSpecialCommandRecieved);
     thread->start();
@@ -271,6 +282,26 @@ void tst_SyncScenario::queuedCommandArrivesOnce()
     QCOMPARE(command->command(0), QStringLiteral("command_message"));
     QCOMPARE(command->data(0), QStringLiteral("Hello desk"));
     QVERIFY(!command->datum(0).isEmpty());
+    db->StopUpdateThread();
+}
+
+// With a server of the older kind a save that books money reads the feed
+// first and takes nothing of it into the replica; a command the server
+// hands to that read still reaches the station, once.
+void tst_SyncScenario::commandTakenByAReadBeforeASaveArrives()
+{
+    clDB *db = onlineWithCommandQueued();
+    QVERIFY(db);
+    thUpdate *thread = db->m_pUpdateThread;
+    QSignalSpy commands(thread, &thUpdate::signalSpecialCommandRecieved);
+    clReservationDict stay;
+    clReadBeforeSave::serverStay(*db, *db->m_pRemoteDB, 1, stay);
+    QTRY_COMPARE(commands.count(), 1);
+    std::unique_ptr<clSpecialCommand> command(commands.first().first().value<clSpecialCommand *>());
+    QCOMPARE(command->data(0), QStringLiteral("Hello desk"));
+    thread->start();
+    thread->UpdateAndWait();
+    QCOMPARE(commands.count(), 1);
     db->StopUpdateThread();
 }
 

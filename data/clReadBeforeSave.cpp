@@ -1,0 +1,136 @@
+#include "clReadBeforeSave.h"
+
+#include "clDB.h"
+#include "clKeyIndex.h"
+#include "clLocalDB.h"
+#include "clLocalTransaction.h"
+#include "clRemoteDB.h"
+#include "clUpdateWaiter.h"
+#include "thUpdate.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex ownSavesMutex;
+
+QString ownSaveKey(int resNr, const QString &stamp)
+{
+    return QString::number(resNr) + QLatin1Char('@') + stamp;
+}
+
+} // namespace
+
+QSet<QString> clReadBeforeSave::s_ownSaves;
+
+bool clReadBeforeSave::heldInReplica(clDB &db, const clReservationDict &record, clDict &held)
+{
+    if (!readsFirst(record))
+        return false;
+    clUpdateWaiter::waitForPass();
+    const clReservationDict stored = db.GetReservation(record.value(QStringLiteral("res_nr")).toInt());
+    if (!changedSince(record, stored))
+        return false;
+    held = heldBy(db, stored);
+    return true;
+}
+
+bool clReadBeforeSave::heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held)
+{
+    clReservationDict stored;
+    if (!readsFirst(record) || !serverStay(db, remote, record.value(QStringLiteral("res_nr")).toInt(), stored)
+        || !changedSince(record, stored))
+        return false;
+    held = heldBy(db, stored);
+    return true;
+}
+
+// The feed moves nothing on: the next update pass reads the same changes
+// and keeps them. Only a stay the feed names is the server's in the
+// replica; any other is as this station left it.
+bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay)
+{
+    clLocalTransaction readOnly(db);
+    QSet<QString> changed;
+    if (!readFeed(db, remote, changed))
+        return false;
+    // Looked up after the feed: the replica may have dropped the stay.
+    const QString id =
+        db.QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr}).toString();
+    if (!changed.contains(id))
+        return false;
+    stay = db.GetReservation(resNr);
+    return true;
+}
+
+clDict clReadBeforeSave::heldBy(clDB &db, const clReservationDict &stored)
+{
+    const QString stamp = stored.value(QStringLiteral("last_update")).toString();
+    clDict held = {{QStringLiteral("res"), QStringLiteral("ok")},
+                   {QStringLiteral("res_nr"), stored.value(QStringLiteral("res_nr"))},
+                   {QStringLiteral("crosschange"), 1},
+                   {QStringLiteral("crosschange_held"), 1},
+                   {QStringLiteral("last_update"), stamp}};
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        held.insert(QLatin1String("server_") + it.key(), it.value());
+    QMutexLocker locker(&ownSavesMutex);
+    if (s_ownSaves.contains(ownSaveKey(stored.value(QStringLiteral("res_nr")).toInt(), stamp)))
+        held.insert(QStringLiteral("server_station"), db.GetValue(QStringLiteral("station_name")));
+    return held;
+}
+
+void clReadBeforeSave::noteOwnSave(const clDict &reply)
+{
+    const int resNr = reply.value(QStringLiteral("res_nr")).toInt();
+    const QString stamp = reply.value(QStringLiteral("updatetime")).toString();
+    if (!clDB::ReplyOk(reply) || resNr <= 0 || stamp.isEmpty())
+        return;
+    QMutexLocker locker(&ownSavesMutex);
+    s_ownSaves.insert(ownSaveKey(resNr, stamp));
+}
+
+// A stored stay sent with the stamp it was read at, booking money: a
+// payment not booked yet, or a credit moved, which a save over another
+// station's change would book a second time, or move over a refund made
+// there.
+bool clReadBeforeSave::readsFirst(const clReservationDict &record)
+{
+    if (record.value(QStringLiteral("res_nr")).toInt() <= 0 || record.value(QStringLiteral("last_update")).toString().isEmpty())
+        return false;
+    for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
+        if (record.value(QLatin1String("zahlung_id") + k.text()).toInt() <= 0)
+            return true;
+    }
+    return false;
+}
+
+bool clReadBeforeSave::changedSince(const clReservationDict &record, const clReservationDict &stored)
+{
+    return record.value(QStringLiteral("last_update")).toString() < stored.value(QStringLiteral("last_update")).toString();
+}
+
+// Read until the feed has nothing further: a long break may need more than
+// one part of it. The reservations it names land in changed.
+bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed)
+{
+    for (int lastsync = db.get_LokalValue_Int(QStringLiteral("lastsync"));;) {
+        const clDict reply = remote.SendRequest(QStringLiteral("getupdate.php"), {{QStringLiteral("lastsync"), lastsync}});
+        if (!clDB::ReplyOk(reply))
+            return false;
+        const QString ids = reply.value(QStringLiteral("res_ids")).toString();
+        for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            changed.insert(id);
+        // The script may carry user rows with their password forms: the
+        // error report names the read, not the script.
+        db.localDB()->SQLMultiQuery(reply.value(QStringLiteral("sql")).toString());
+        db.ReportSqlError(QStringLiteral("clReadBeforeSave::readFeed"));
+        // Taken from the server by this read, they would be lost with it.
+        if (db.m_pUpdateThread)
+            db.m_pUpdateThread->passOnCommands(reply);
+        const int next = db.get_LokalValue_Int(QStringLiteral("lastsync"));
+        if (next <= lastsync)
+            return true;
+        lastsync = next;
+    }
+}
