@@ -8,6 +8,7 @@
 #include "clReservationMerge.h"
 #include "clTestProbes.h"
 
+#include <QApplication>
 #include <QtTest>
 
 // Two reservations combined while the station is offline, and the queue
@@ -666,6 +667,7 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
     QTest::newRow("saved here, then its group cancelled here, the server refusing that") << "group, refused there";
     QTest::newRow("then cancelled here, the server refusing the cancellation") << "cancel, refused there";
     QTest::newRow("saved here, the server refusing the change, the answer to the money lost") << "refused, lost";
+    QTest::newRow("saved here, the station killed while the answer to the money was on its way") << "killed";
 }
 
 // Two stays of one person for two nights on the same dates. During a
@@ -675,8 +677,9 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
 // cancellation, while another desk combines the other into the kept one.
 // Back online, the 15.00 is once on the kept stay the guest is on, with
 // its date and type, and not on the cancelled other, also when the answer
-// to the money sent on was lost and the replay went again; no entry of the
-// list offers that money again.
+// to the money sent on was lost and the replay went again (also in a
+// station killed meanwhile and started again); no entry of the list offers
+// that money again.
 void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
 {
     QFETCH(QString, then);
@@ -721,6 +724,8 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
         m_station->reconnect();
         m_station->goOffline("test");
     }
+    if (then == QLatin1String("killed"))
+        QVERIFY(m_station->replayKilledThenResumed(2, "updatereservation.php"));
     if (then.startsWith(QLatin1String("lost"))) {
         // The save meets the combination; the money sent on with the guest
         // is stored, and its answer lost. Sent onto the kept stay as this
@@ -878,5 +883,12 @@ void tst_combineoffline::answer(const QString &order, int kept, int other)
     keepMine(clOfflineConflict::Cancellation);
 }
 
-QTEST_MAIN(tst_combineoffline)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().value(1) == clReplayStation::childArgument())
+        return clReplayStation::runChild(app.arguments());
+    tst_combineoffline test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_combineoffline.moc"
