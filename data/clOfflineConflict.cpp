@@ -2312,6 +2312,20 @@ void clOfflineConflict::noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kin
             {clOfflineBase::pack(refusal), latest});
 }
 
+void clOfflineConflict::leaveOutPaymentsSentOn(clLocalTransaction &tx, Kind kind, int number, bool movedOnly)
+{
+    const QVariant latest = tx.value(
+        QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict WHERE kind=? AND element=?"), {int(kind), number});
+    const clDict base =
+        clOfflineBase::unpack(tx.value(QStringLiteral("SELECT base FROM ltconflict WHERE conflict_id=?"), {latest})
+                                  .toByteArray());
+    const clDict mine =
+        clOfflineBase::unpack(tx.value(QStringLiteral("SELECT mine FROM ltconflict WHERE conflict_id=?"), {latest})
+                                  .toByteArray());
+    tx.exec(QStringLiteral("UPDATE ltconflict SET mine=? WHERE conflict_id=?"),
+            {clOfflineBase::pack(clReservationMerge::withoutPaymentsSince(base, mine, movedOnly)), latest});
+}
+
 void clOfflineConflict::noteBedConflictRefused(clLocalTransaction &tx, int number, const QString &reason,
                                                const QString &station)
 {

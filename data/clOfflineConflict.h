@@ -110,6 +110,12 @@ public:
     // last (as kind) was refused for reason, sent from station just now.
     static void noteRefusedWhenReplayed(clLocalTransaction &tx, Kind kind, int number, const QString &reason,
                                         const QString &station);
+    // The change of the reservation number the replay kept aside last (as
+    // kind) no longer lists the payments made here since its base, which
+    // went with the guest of a stay combined away meanwhile (movedOnly: only
+    // the money moved between stays went; the money typed here still waits
+    // in the entry for the user's word).
+    static void leaveOutPaymentsSentOn(clLocalTransaction &tx, Kind kind, int number, bool movedOnly);
     // The server refused the replay's second send of the reservation
     // number, which it holds with a person's bed in conflict, for reason,
     // sent from station just now. Nothing of the change is lost (the first

@@ -135,7 +135,6 @@ private:
     bool sendPaymentsOntoBase(int number, bool listRefusal = true, bool moneyListed = false);
     bool sendMoneyWithTheGuest(int number, int stay, const clReservationDict &base, const clReservationDict &mine,
                                bool moneyListed = false);
-    static clReservationDict withoutPaymentsMadeHere(const clReservationDict &base, const clReservationDict &mine);
     int guestCombinedInto(int number, const clReservationDict &base, const clReservationDict &onto);
     bool storedAhead(int number, const clReplayRequest &request, const clDict &reply, const QString &readKey);
     static bool joinedHere(const clReservationDict &base, const clReservationDict &mine);
@@ -230,8 +229,10 @@ private:
     // the server's numbers (server's, sent), as the replica names them now.
     QList<QPair<int, int>> m_paymentsNamed;
     // The reservations another station combined away whose payments made
-    // here this replay sent on with the guest.
-    QSet<int> m_sentWithTheGuest;
+    // here this replay sent on with the guest: true when only the money
+    // this station moved between stays went, the money typed here waiting
+    // in the list.
+    QMap<int, bool> m_sentWithTheGuest;
     // A send of the change being replayed met a server that could not write.
     bool m_notStored = false;
     // The changes kept queued for the next replay, as the user reads them,

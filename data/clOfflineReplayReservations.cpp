@@ -38,10 +38,18 @@ bool clOfflineReplay::refusedInEntry(Change &change, const clDict &reply, const 
     logLine(QStringLiteral("reservation %1 refused: %2").arg(change.number).arg(reason));
     const QString station = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
     clLocalTransaction tx(m_db);
-    if (change.code == conflictResend)
+    if (change.code == conflictResend) {
         clOfflineConflict::noteBedConflictRefused(tx, change.number, reason, station);
-    else
+    } else {
+        // The payments sent ahead of the refusal may have gone with the
+        // guest of a stay combined away since the change was kept aside:
+        // the entry offers them no more, but for the money typed here that
+        // waits in it for the user's word (only moved money went then).
+        if (m_sentWithTheGuest.contains(change.number))
+            clOfflineConflict::leaveOutPaymentsSentOn(tx, clOfflineConflict::Change, change.number,
+                                                      m_sentWithTheGuest.value(change.number));
         clOfflineConflict::noteRefusedWhenReplayed(tx, clOfflineConflict::Change, change.number, reason, station);
+    }
     clReplaySender::settle(tx, readKey);
     return dropLocal(tx, change);
 }
@@ -54,8 +62,12 @@ clOfflineConflict clOfflineReplay::refusalNotice(int number, const clReservation
     notice.kind = clDB::namesUnknownGuest(reply) ? clOfflineConflict::GuestMissing : clOfflineConflict::Refused;
     notice.number = number;
     notice.other = reply.value(QStringLiteral("unknown_guest")).toInt();
-    notice.mine =
-        m_sentWithTheGuest.contains(number) ? withoutPaymentsMadeHere(clOfflineBase::of(m_db, number), mine) : mine;
+    // Sent on with the guest, the payments made here are listed no more;
+    // money typed here that went no further than a list (moved money alone
+    // went) waits in that list already.
+    notice.mine = m_sentWithTheGuest.contains(number)
+        ? clReservationMerge::withoutPaymentsSince(clOfflineBase::of(m_db, number), mine)
+        : mine;
     if (notice.kind == clOfflineConflict::Refused)
         notice.theirs = {{QStringLiteral("error"), reason}};
     // A guest made here that the server refused: her name and its reason,
@@ -305,7 +317,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             // time.
             const int stay = cancelledThere ? guestCombinedInto(change.number, base, theirs) : 0;
             if (stay != 0) {
-                conflict.mine = withoutPaymentsMadeHere(base, mine);
+                conflict.mine = clReservationMerge::withoutPaymentsSince(base, mine);
                 return (resend || keepAside(change, conflict, false))
                     && sendMoneyWithTheGuest(change.number, stay, base, mine) && dropLocal(change);
             }
@@ -493,15 +505,8 @@ bool clOfflineReplay::sendMoneyWithTheGuest(int number, int stay, const clReserv
     if (!money.isEmpty()
         && !sendMyPayments(stay, read, seen, clReservationMerge::withPayments(seen, money), true, false, moneyListed))
         return false;
-    m_sentWithTheGuest.insert(number);
+    m_sentWithTheGuest.insert(number, m_sentWithTheGuest.value(number, true) && moneyListed);
     return true;
-}
-
-// mine without the payments made here since base: what a change lists
-// once they went with the guest.
-clReservationDict clOfflineReplay::withoutPaymentsMadeHere(const clReservationDict &base, const clReservationDict &mine)
-{
-    return clReservationMerge::withoutPayments(mine, clReservationMerge(base, base, mine).myPayments());
 }
 
 // The stay the guest of number is on, as far as this station knows it,

@@ -515,6 +515,13 @@ clReservationDict clReservationMerge::withoutPayments(const clReservationDict &r
     return result;
 }
 
+clReservationDict clReservationMerge::withoutPaymentsSince(const clReservationDict &base,
+                                                         const clReservationDict &mine, bool movedOnly)
+{
+    const clReservationMerge here(base, base, mine);
+    return withoutPayments(mine, movedOnly ? here.myMovedMoney() : here.myPayments());
+}
+
 QList<clDict> clReservationMerge::storedFromHereSince(const clReservationDict &base, const clReservationDict &theirs,
                                                       const clReservationDict &mine)
 {

@@ -77,6 +77,10 @@ public:
     static clReservationDict withoutPayments(const clReservationDict &record, const QList<clDict> &payments);
     // mine with only the payments base does not hold.
     static clReservationDict withPaymentsNewSince(const clReservationDict &base, const clReservationDict &mine);
+    // mine without the payments made here since base (movedOnly: without
+    // only the money moved between stays), once they went elsewhere.
+    static clReservationDict withoutPaymentsSince(const clReservationDict &base, const clReservationDict &mine,
+                                                  bool movedOnly = false);
     // record without the payments still under this station's own numbers:
     // those the server has not booked.
     static clReservationDict withoutUnbookedPayments(const clReservationDict &record);

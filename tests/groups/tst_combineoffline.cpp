@@ -8,6 +8,7 @@
 #include "clReservationMerge.h"
 #include "clTestProbes.h"
 
+#include <QApplication>
 #include <QtTest>
 
 // Two reservations combined while the station is offline, and the queue
@@ -41,6 +42,7 @@ private slots:
     void combinedTwiceInOneBreak();
     void savedHereWhileCombinedAtAnotherDesk_data();
     void savedHereWhileCombinedAtAnotherDesk();
+    void combinedAtAnotherDeskDuringTheReplay();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -48,6 +50,8 @@ private:
     QString serverPaid(int reservationId, const QString &text);
     QString serverPayments(const QString &text);
     static QString paidWith(const clDict &record, const QString &text);
+    clDict paidByCard(const clDict &record, const QString &text);
+    static server::FaultInjector::Fault saveFault(server::FaultInjector::Kind kind, int resNr, int skip);
     void answer(const QString &order, int kept, int other);
     struct Waiting
     {
@@ -107,6 +111,29 @@ QString tst_combineoffline::serverPaid(int reservationId, const QString &text)
 
 // Every payment of that text on the server, one line each: the stay that
 // holds it, its type, date and amount.
+// record with 15.00 more taken by card under text, dated as typed.
+clDict tst_combineoffline::paidByCard(const clDict &record, const QString &text)
+{
+    const QString k = QString::number(clReservationMerge::paymentsOf(record).size());
+    clDict paid = m_station->withPayment(record, "15.00", text);
+    paid.insert("p_art" + k, m_station->serverValue("SELECT MAX(zahlungsart_id) FROM tzahlungsart"));
+    paid.insert("p_datum" + k, "1800000000");
+    return paid;
+}
+
+// A fault of the server's for the saves of one reservation, which hits
+// the (skip + 1)-th of them.
+server::FaultInjector::Fault tst_combineoffline::saveFault(server::FaultInjector::Kind kind, int resNr, int skip)
+{
+    server::FaultInjector::Fault fault;
+    fault.kind = kind;
+    fault.endpoint = QStringLiteral("updatereservation.php");
+    fault.field = QStringLiteral("res_nr");
+    fault.value = QString::number(resNr);
+    fault.skip = skip;
+    return fault;
+}
+
 QString tst_combineoffline::serverPayments(const QString &text)
 {
     return m_station
@@ -651,16 +678,24 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk_data()
     QTest::newRow("saved here, the answer to the money lost, read again before the replay") << "lost, read";
     QTest::newRow("saved here, the money held by the kept stay's new version, the answer to it lost")
         << "lost, held first";
+    QTest::newRow("saved here, then its group cancelled here") << "group";
+    QTest::newRow("two like payments saved here, the answer to the money lost") << "lost, two";
+    QTest::newRow("saved here, then its group cancelled here, the server refusing that") << "group, refused there";
+    QTest::newRow("then cancelled here, the server refusing the cancellation") << "cancel, refused there";
+    QTest::newRow("saved here, the server refusing the change, the answer to the money lost") << "refused, lost";
+    QTest::newRow("saved here, the station killed while the answer to the money was on its way") << "killed";
 }
 
 // Two stays of one person for two nights on the same dates. During a
-// break the desk takes 15.00 (card, dated as typed) on the other and then
-// cancels it here, or the server refuses that save (also when the desk
-// cancelled the stay after it), while another desk combines the other into
-// the kept one. Back online, the 15.00 is once on the kept stay the guest
-// is on, with its date and type, and not on the cancelled other, also when
-// the answer to the money sent on was lost and the replay went again; no
-// entry of the list offers that money again.
+// break the desk takes 15.00 (card, dated as typed; or twice alike) on the
+// other and then cancels it here (or its group), or the server refuses
+// that save (also when the desk cancelled the stay after it) or the
+// cancellation, while another desk combines the other into the kept one.
+// Back online, the 15.00 is once on the kept stay the guest is on, with
+// its date and type, and not on the cancelled other, also when the answer
+// to the money sent on was lost and the replay went again (also in a
+// station killed meanwhile and started again); no entry of the list offers
+// that money again.
 void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
 {
     QFETCH(QString, then);
@@ -671,13 +706,15 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
     const clDict otherRead = db()->GetReservation(other);
     const QVariant card = m_station->serverValue("SELECT MAX(zahlungsart_id) FROM tzahlungsart");
     m_station->goOffline("test");
-    clDict paid = m_station->withPayment(otherRead, "15.00", text);
-    paid.insert("p_art0", card);
-    paid.insert("p_datum0", "1800000000");
+    clDict paid = paidByCard(otherRead, text);
+    if (then.endsWith(QLatin1String("two")))
+        paid = paidByCard(paid, text);
     QCOMPARE(db()->UpdateReservation(paid, 0), other);
-    if (then.endsWith(QLatin1String("cancel")))
+    if (then.contains(QLatin1String("cancel")))
         QVERIFY(db()->StornoReservation(other, "guest called",
                                         db()->GetReservation(other).value("last_update").toString()));
+    if (then.startsWith(QLatin1String("group")))
+        QVERIFY(db()->StornoGroupReservation(other, "group gone"));
     if (then.startsWith(QLatin1String("refused")))
         m_station->faults().refuseRecord("no such rate", "updatereservation.php", "res_nr", QString::number(other));
     // desk2 combines the other into the kept one, as its combination sends it.
@@ -686,6 +723,25 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
         "desk2", "stornoreservation.php",
         {{"res_nr", other}, {"comment", QStringLiteral("combined with res_no : %1").arg(kept)}})));
+    // The server refuses this station's cancellation.
+    if (then.endsWith(QLatin1String("refused there")))
+        m_station->faults().refuseRecord("no such rate",
+                                         then.startsWith(QLatin1String("group")) ? "stornogroupreservation.php"
+                                                                                 : "stornoreservation.php",
+                                         "res_nr", QString::number(other));
+    if (then == QLatin1String("refused, lost")) {
+        // The money sent on with the guest ahead of the refusal is stored
+        // (held first by the combination's version of the kept stay), and
+        // its answer lost.
+        m_station->faults().add(saveFault(server::FaultInjector::Kind::CommitThenClose, kept, 1));
+        server::FaultInjector::Fault closed = saveFault(server::FaultInjector::Kind::CloseConnection, kept, 2);
+        closed.times = 3;
+        m_station->faults().add(closed);
+        m_station->reconnect();
+        m_station->goOffline("test");
+    }
+    if (then == QLatin1String("killed"))
+        QVERIFY(m_station->replayKilledThenResumed(2, "updatereservation.php"));
     if (then.startsWith(QLatin1String("lost"))) {
         // The save meets the combination; the money sent on with the guest
         // is stored, and its answer lost. Sent onto the kept stay as this
@@ -711,9 +767,71 @@ void tst_combineoffline::savedHereWhileCombinedAtAnotherDesk()
     // Nothing is left waiting to be sent.
     if (clTestProbes::on("LOST_MONEY_SEND_LEAVES_NOTHING_QUEUED"))
         QCOMPARE(m_station->queueRows(), QStringList());
-    QCOMPARE(serverPayments(text),
-             QStringLiteral("%1 %2 1800000000 15.00").arg(serverReservationId(kept)).arg(card.toInt()));
+    const QString line = QStringLiteral("%1 %2 1800000000 15.00").arg(serverReservationId(kept)).arg(card.toInt());
+    QCOMPARE(serverPayments(text), then.endsWith(QLatin1String("two")) ? line + '\n' + line : line);
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+}
+
+// Two stays of one person for two nights on the same dates. During a
+// break the desk takes 15.00 (card, dated as typed) on the other and
+// writes a remark there, while another desk writes its own remark on it.
+// Back online, the replay keeps the change aside (both changed the
+// remark) and the server refuses its merged send; while the payment goes
+// ahead of that refusal, the other desk combines the other into the kept
+// one. The 15.00 is once on the kept stay the guest is on, and no entry of
+// the list offers it again.
+void tst_combineoffline::combinedAtAnotherDeskDuringTheReplay()
+{
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    const auto [kept, other] = twoStays();
+    QVERIFY(kept > 0 && other > 0);
+    const clDict otherRead = db()->GetReservation(other);
+    const QVariant card = m_station->serverValue("SELECT MAX(zahlungsart_id) FROM tzahlungsart");
+    m_station->goOffline("test");
+    clDict paid = paidByCard(otherRead, text);
+    paid.insert("bemerkung", "late arrival");
+    QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    clDict theirs = otherRead;
+    theirs.insert("bemerkung", "vegetarian");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    // The merged send is refused; the payments sent ahead of the refusal
+    // wait a moment at the server, long enough for the other desk to combine.
+    server::FaultInjector::Fault refused = saveFault(server::FaultInjector::Kind::Refusal, other, 1);
+    refused.reason = "no such rate";
+    m_station->faults().add(refused);
+    server::FaultInjector::Fault slow = saveFault(server::FaultInjector::Kind::Delay, other, 2);
+    slow.delayMs = 1500;
+    m_station->faults().add(slow);
+    bool combined = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (combined || m_station->faults().delayedRequests() == 0)
+            return;
+        combined = true;
+        // The other desk's combination: the other is cancelled with the
+        // note naming the kept one.
+        m_station->serverExec("UPDATE treservation SET status=5, bemerkung=?, last_update=? WHERE res_nr=?",
+                              {QStringLiteral("combined with res_no : %1").arg(kept),
+                               QDateTime::currentDateTime().addSecs(1).toString("yyyy-MM-dd HH:mm:ss.zzz")
+                                   + "+00:00",
+                               other});
+    });
+    watch.start(10);
+    QVERIFY(m_station->reconnect());
+    watch.stop();
+    QVERIFY(combined);
+    m_station->applyServerChanges();
+
+    const QString line = QStringLiteral("%1 %2 1800000000 15.00").arg(serverReservationId(kept)).arg(card.toInt());
+    QCOMPARE(serverPayments(text), line);
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
+        QCOMPARE(paidWith(entry.mine, text), QString("0.00"));
+    // Keeping this station's change books the money no second time.
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (!entry.isNotice())
+            QVERIFY(entry.takeMine(*db()));
+    }
+    QCOMPARE(serverPayments(text), line);
 }
 
 // Two stays of one person for two nights on the same dates; during a
@@ -781,5 +899,12 @@ void tst_combineoffline::answer(const QString &order, int kept, int other)
     keepMine(clOfflineConflict::Cancellation);
 }
 
-QTEST_MAIN(tst_combineoffline)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().value(1) == clReplayStation::childArgument())
+        return clReplayStation::runChild(app.arguments());
+    tst_combineoffline test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_combineoffline.moc"
