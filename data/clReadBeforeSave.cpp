@@ -36,24 +36,45 @@ bool clReadBeforeSave::heldInReplica(clDB &db, const clReservationDict &record, 
     return true;
 }
 
+// A stay the feed does not name is in the replica as an update pass left
+// it: changed there since, the pass has brought it already. Not read, the
+// save is not sent either: the read's failure is its answer, as a failed
+// send's would be.
 bool clReadBeforeSave::heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held)
 {
+    if (!readsFirst(record))
+        return false;
+    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
     clReservationDict stored;
-    if (!readsFirst(record) || !serverStay(db, remote, record.value(QStringLiteral("res_nr")).toInt(), stored)
-        || !changedSince(record, stored))
+    clDict reply;
+    if (!readStay(db, remote, resNr, stored, reply)) {
+        if (!clDB::ReplyOk(reply)) {
+            held = reply;
+            return true;
+        }
+        stored = db.GetReservation(resNr);
+    }
+    if (!changedSince(record, stored))
         return false;
     held = heldBy(db, stored);
     return true;
 }
 
+bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay)
+{
+    clDict reply;
+    return readStay(db, remote, resNr, stay, reply);
+}
+
 // The feed moves nothing on: the next update pass reads the same changes
 // and keeps them. Only a stay the feed names is the server's in the
-// replica; any other is as this station left it.
-bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay)
+// replica; any other is as this station left it. The feed's last answer
+// goes to reply.
+bool clReadBeforeSave::readStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay, clDict &reply)
 {
     clLocalTransaction readOnly(db);
     QSet<QString> changed;
-    if (!readFeed(db, remote, changed))
+    if (!readFeed(db, remote, changed, reply))
         return false;
     // Looked up after the feed: the replica may have dropped the stay.
     const QString id =
@@ -112,10 +133,10 @@ bool clReadBeforeSave::changedSince(const clReservationDict &record, const clRes
 
 // Read until the feed has nothing further: a long break may need more than
 // one part of it. The reservations it names land in changed.
-bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed)
+bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed, clDict &reply)
 {
     for (int lastsync = db.get_LokalValue_Int(QStringLiteral("lastsync"));;) {
-        const clDict reply = remote.SendRequest(QStringLiteral("getupdate.php"), {{QStringLiteral("lastsync"), lastsync}});
+        reply = remote.SendRequest(QStringLiteral("getupdate.php"), {{QStringLiteral("lastsync"), lastsync}});
         if (!clDB::ReplyOk(reply))
             return false;
         const QString ids = reply.value(QStringLiteral("res_ids")).toString();

@@ -1883,18 +1883,38 @@ void tst_twostations::paymentPaidAtBothDesksWaits()
 void tst_twostations::keptPaymentMeetsThirdDesk_data()
 {
     QTest::addColumn<bool>("older");
+    // The third desk takes 12.50 on the stay as well, instead of its remark.
+    QTest::addColumn<bool>("thirdPays");
+    // An update pass brought the third desk's change before the choice, and
+    // the replica notes where the server's feed stands, as the program's
+    // pass does.
+    QTest::addColumn<bool>("passBroughtIt");
+    // The server's update feed fails once when asked.
+    QTest::addColumn<bool>("feedFails");
 
-    QTest::newRow("server that holds the save") << false;
-    QTest::newRow("server of the older kind") << true;
+    QTest::newRow("server that holds the save") << false << false << false << false;
+    QTest::newRow("server of the older kind") << true << false << false << false;
+    QTest::newRow("server of the older kind, the pass brought the remark") << true << false << true << false;
+    QTest::newRow("server that holds the save, the third desk paid") << false << true << true << false;
+    QTest::newRow("server of the older kind, the third desk paid") << true << true << false << false;
+    QTest::newRow("server of the older kind, the pass brought the third desk's payment") << true << true << true
+                                                                                          << false;
+    QTest::newRow("server of the older kind, the third desk paid, the feed fails") << true << true << false << true;
 }
 
 // The second desk's 12.50 waits in its list; a third desk writes a remark
 // on the stay, and then the desk keeps its payment from the list. The
 // payment goes onto the third desk's version, whatever kind of server it
-// meets: it is booked once, and that remark stays.
+// meets: it is booked once, and that remark stays. Where the third desk
+// took money there too, the desk's payment is not booked unasked: it waits
+// in the list again, also when the update pass brought that money before
+// the choice or the server's feed could not be read.
 void tst_twostations::keptPaymentMeetsThirdDesk()
 {
     QFETCH(bool, older);
+    QFETCH(bool, thirdPays);
+    QFETCH(bool, passBroughtIt);
+    QFETCH(bool, feedFails);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
@@ -1905,13 +1925,32 @@ void tst_twostations::keptPaymentMeetsThirdDesk()
     const QList<clOfflineConflict> listed = conflictsOf(b);
     QCOMPARE(listed.size(), 1);
     clDict third = db()->GetReservation(resNr);
-    third.insert("bemerkung", "third desk");
+    if (thirdPays)
+        third = m_station->withPayment(third, "12.50", "third desk");
+    else
+        third.insert("bemerkung", "third desk");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", third)));
     m_station->faults().ignoreCrossChangeHold(older);
     QVERIFY(m_station->reconnect());
+    if (passBroughtIt) {
+        m_station->applyServerChanges();
+        db()->SetValue("lastsync", m_station->serverValue("SELECT MAX(change_id) FROM schange").toString());
+    }
+    if (feedFails)
+        m_station->faults().answerFailure(1, "getupdate.php");
     choose(listed.first(), int(QMessageBox::Save));
     m_station->faults().ignoreCrossChangeHold(false);
 
+    if (thirdPays) {
+        QCOMPARE(serverPayments(resNr), 1);
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON"
+                                        " id_reservation=reservation_id WHERE res_nr=? AND text='third desk'",
+                                        {resNr})
+                     .toInt(),
+                 1);
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 1);
+        return;
+    }
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("third desk"));
     QCOMPARE(serverPayments(resNr), 2);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
