@@ -8,6 +8,7 @@
 #include "clUpdateWaiter.h"
 #include "thUpdate.h"
 
+#include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -18,6 +19,16 @@ QMutex ownSavesMutex;
 QString ownSaveKey(int resNr, const QString &stamp)
 {
     return QString::number(resNr) + QLatin1Char('@') + stamp;
+}
+
+// Read as the server reads a stamp: with its offset where it has one, or
+// as local time with its milliseconds.
+QDateTime instantOf(const QString &stamp)
+{
+    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    if (time.isValid())
+        return time;
+    return QDateTime::fromString(stamp.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")).addMSecs(stamp.mid(20, 3).toInt());
 }
 
 } // namespace
@@ -126,9 +137,17 @@ bool clReadBeforeSave::readsFirst(const clReservationDict &record)
     return false;
 }
 
+// Compared as instants, as the server compares them: in the hour the
+// clocks turn back, a change made later may read an earlier local time.
 bool clReadBeforeSave::changedSince(const clReservationDict &record, const clReservationDict &stored)
 {
-    return record.value(QStringLiteral("last_update")).toString() < stored.value(QStringLiteral("last_update")).toString();
+    const QString sent = record.value(QStringLiteral("last_update")).toString();
+    const QString stamp = stored.value(QStringLiteral("last_update")).toString();
+    const QDateTime sentTime = instantOf(sent);
+    const QDateTime storedTime = instantOf(stamp);
+    if (!sentTime.isValid() || !storedTime.isValid())
+        return sent < stamp;
+    return sentTime < storedTime;
 }
 
 // Read until the feed has nothing further: a long break may need more than

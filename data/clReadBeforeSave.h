@@ -16,8 +16,7 @@ class clRemoteDB;
 // stamp the stay has now and that version behind "server_". The replica
 // does not know the station that changed it, unless the stamp is one this
 // station's own save received. A change between the read and the save is
-// still stored over and told afterwards. The server's stamps sort as their
-// times.
+// still stored over and told afterwards.
 class clReadBeforeSave
 {
 public:

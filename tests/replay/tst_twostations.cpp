@@ -2154,15 +2154,21 @@ void tst_twostations::repeatedAutumnHour_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("held");
+    // A server of the older kind, and the save books a payment: the station
+    // reads the stay first and holds the save itself.
+    QTest::addColumn<bool>("older");
 
-    QTest::newRow("changed in the repeated hour after the version sent")
-        << "2026-10-25T02:50:00.000+02:00" << "2026-10-25T02:10:00.000+01:00" << true;
-    QTest::newRow("the version sent is the later one")
-        << "2026-10-25T02:10:00.000+01:00" << "2026-10-25T02:50:00.000+02:00" << false;
-    QTest::newRow("a stamp of an earlier version sent") << "2026-10-24 12:00:00.000"
-                                                        << "2026-10-25T02:10:00.000+01:00" << true;
-    QTest::newRow("a stamp of an earlier version stored")
-        << "2026-10-25T02:10:00.000+01:00" << "2026-10-24 12:00:00.000" << false;
+    for (const bool older : {false, true}) {
+        const char *kind = older ? ", a server of the older kind, a payment" : "";
+        QTest::addRow("changed in the repeated hour after the version sent%s", kind)
+            << "2026-10-25T02:50:00.000+02:00" << "2026-10-25T02:10:00.000+01:00" << true << older;
+        QTest::addRow("the version sent is the later one%s", kind)
+            << "2026-10-25T02:10:00.000+01:00" << "2026-10-25T02:50:00.000+02:00" << false << older;
+        QTest::addRow("a stamp of an earlier version sent%s", kind)
+            << "2026-10-24 12:00:00.000" << "2026-10-25T02:10:00.000+01:00" << true << older;
+        QTest::addRow("a stamp of an earlier version stored%s", kind)
+            << "2026-10-25T02:10:00.000+01:00" << "2026-10-24 12:00:00.000" << false << older;
+    }
 }
 
 // Change stamps carry their offset and are compared as instants: in the
@@ -2173,18 +2179,26 @@ void tst_twostations::repeatedAutumnHour()
     QFETCH(QString, sent);
     QFETCH(QString, stored);
     QFETCH(bool, held);
+    QFETCH(bool, older);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
     QVERIFY(m_station->serverExec("UPDATE treservation SET last_update=? WHERE res_nr=?", {stored, resNr}));
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET last_update=? WHERE res_nr=?", {stored, resNr}));
     clDict record = db()->GetReservation(resNr);
+    if (older)
+        record = m_station->withPayment(record, "12.50", "paid offline");
     record.insert("last_update", sent);
     record.insert("bemerkung", "autumn");
+    m_station->faults().ignoreCrossChangeHold(older);
+    QVERIFY(m_station->reconnect());
     clDict heldAnswer;
     const int result = db()->UpdateReservationUnlessChanged(record, heldAnswer);
+    m_station->faults().ignoreCrossChangeHold(false);
     QCOMPARE(result, held ? 0 : resNr);
     QCOMPARE(heldAnswer.value("last_update").toString(), held ? stored : QString());
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString(held ? "booked online" : "autumn"));
+    QCOMPARE(serverPayments(resNr), older && !held ? 1 : 0);
 }
 
 // An editor loaded the reservation; another station's added person reached
