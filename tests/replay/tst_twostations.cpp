@@ -1853,18 +1853,23 @@ void tst_twostations::paymentsAreFacts()
 void tst_twostations::paymentPaidAtBothDesksWaits_data()
 {
     QTest::addColumn<bool>("secondWithoutHold");
+    // The server's update feed fails once when the second desk's replay asks.
+    QTest::addColumn<bool>("feedFails");
 
-    QTest::newRow("server that holds the save") << false;
-    QTest::newRow("server of the older kind") << true;
+    QTest::newRow("server that holds the save") << false << false;
+    QTest::newRow("server of the older kind") << true << false;
+    QTest::newRow("server of the older kind, its feed failing once") << true << true;
 }
 
 // Both desks take the same 12.50 for the same stay during the break. The
 // first replay books it; the second desk's is the money booked there and
 // waits in its list until the desk says, whatever kind of server it meets:
-// the server holds one such payment until then.
+// the server holds one such payment until then, also when the read of its
+// feed before the send failed once.
 void tst_twostations::paymentPaidAtBothDesksWaits()
 {
     QFETCH(bool, secondWithoutHold);
+    QFETCH(bool, feedFails);
     if (secondWithoutHold && !clTestProbes::on("REPLAY_OLDER_SERVER"))
         QSKIP("run by its own test");
 
@@ -1873,7 +1878,15 @@ void tst_twostations::paymentPaidAtBothDesksWaits()
     QTemporaryDir dir;
     Station a{"A", "pay 12.50"}, b{"B", "pay 12.50"};
     offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
-    replayInOrder(a, b, 0, 0, secondWithoutHold);
+    if (feedFails) {
+        QVERIFY(m_station->replayInChildUntilEmpty(a.folder));
+        m_station->faults().ignoreCrossChangeHold(true);
+        m_station->faults().answerFailure(1, "getupdate.php");
+        QVERIFY(m_station->replayInChildUntilEmpty(b.folder));
+        m_station->faults().ignoreCrossChangeHold(false);
+    } else {
+        replayInOrder(a, b, 0, 0, secondWithoutHold);
+    }
 
     QCOMPARE(serverPayments(resNr), 1);
     QCOMPARE(conflictsOf(b).size(), 1);
