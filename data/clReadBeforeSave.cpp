@@ -79,14 +79,23 @@ bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clRes
 
 // The feed moves nothing on: the next update pass reads the same changes
 // and keeps them. Only a stay the feed names is the server's in the
-// replica; any other is as this station left it. The feed's last answer
-// goes to reply.
+// replica; any other is as this station left it. The feed runs only once
+// it is read: a transaction held open while a slow server answers would
+// keep the update pass from writing, and the statements it could not write
+// would be lost to the replica. A feed that did not run whole tells nothing
+// for sure, as a failed read. The feed's last answer goes to reply.
 bool clReadBeforeSave::readStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay, clDict &reply)
 {
-    clLocalTransaction readOnly(db);
     QSet<QString> changed;
-    if (!readFeed(db, remote, changed, reply))
+    QStringList scripts;
+    if (!readFeed(db, remote, changed, scripts, reply))
         return false;
+    clLocalTransaction readOnly(db);
+    if (!runScripts(db, scripts)) {
+        reply = {{QStringLiteral("res"), QStringLiteral("error")},
+                 {QStringLiteral("error"), QStringLiteral("the update feed did not run whole")}};
+        return false;
+    }
     // Looked up after the feed: the replica may have dropped the stay.
     const QString id =
         db.QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr}).toString();
@@ -151,8 +160,10 @@ bool clReadBeforeSave::changedSince(const clReservationDict &record, const clRes
 }
 
 // Read until the feed has nothing further: a long break may need more than
-// one part of it. The reservations it names land in changed.
-bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed, clDict &reply)
+// one part of it. Where a part leaves lastsync its script says, run for that
+// alone and taken back at once. The reservations it names land in changed.
+bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed, QStringList &scripts,
+                                clDict &reply)
 {
     for (int lastsync = db.get_LokalValue_Int(QStringLiteral("lastsync"));;) {
         reply = remote.SendRequest(QStringLiteral("getupdate.php"), {{QStringLiteral("lastsync"), lastsync}});
@@ -161,16 +172,29 @@ bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &cha
         const QString ids = reply.value(QStringLiteral("res_ids")).toString();
         for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
             changed.insert(id);
-        // The script may carry user rows with their password forms: the
-        // error report names the read, not the script.
-        db.localDB()->SQLMultiQuery(reply.value(QStringLiteral("sql")).toString());
-        db.ReportSqlError(QStringLiteral("clReadBeforeSave::readFeed"));
+        scripts << reply.value(QStringLiteral("sql")).toString();
         // Taken from the server by this read, they would be lost with it.
         if (db.m_pUpdateThread)
             db.m_pUpdateThread->passOnCommands(reply);
-        const int next = db.get_LokalValue_Int(QStringLiteral("lastsync"));
+        int next = 0;
+        {
+            clLocalTransaction readOnly(db);
+            runScripts(db, {scripts.last()});
+            next = db.get_LokalValue_Int(QStringLiteral("lastsync"));
+        }
         if (next <= lastsync)
             return true;
         lastsync = next;
     }
+}
+
+bool clReadBeforeSave::runScripts(clDB &db, const QStringList &scripts)
+{
+    bool whole = true;
+    for (const QString &script : scripts)
+        whole = db.localDB()->SQLMultiQuery(script) && whole;
+    // The script may carry user rows with their password forms: the error
+    // report names the read, not the script.
+    db.ReportSqlError(QStringLiteral("clReadBeforeSave::readFeed"));
+    return whole;
 }

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class clDB;
 class clRemoteDB;
@@ -41,7 +42,10 @@ private:
     static bool readsFirst(const clReservationDict &record);
     static bool changedSince(const clReservationDict &record, const clReservationDict &stored);
     static bool readStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay, clDict &reply);
-    static bool readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed, clDict &reply);
+    static bool readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed, QStringList &scripts,
+                         clDict &reply);
+    // True when every statement ran.
+    static bool runScripts(clDB &db, const QStringList &scripts);
 
     static QSet<QString> s_ownSaves;
 };

@@ -43,6 +43,7 @@ private slots:
     void secondStationsSavesArriveThroughTheUpdatePass();
     void queuedCommandArrivesOnce();
     void commandTakenByAReadBeforeASaveArrives();
+    void updatePassBesideASlowReadBeforeASave();
     void downloadStopsAndRestartsTheUpdateThread();
     void guiThreadTicksWhileTheDownloadCommits();
     void cancelledDownloadEndsAfterTheChunkThatRan();
@@ -302,6 +303,38 @@ void tst_SyncScenario::commandTakenByAReadBeforeASaveArrives()
     thread->start();
     thread->UpdateAndWait();
     QCOMPARE(commands.count(), 1);
+    db->StopUpdateThread();
+}
+
+// With a server of the older kind a save that books money reads the stay
+// from the feed first; the server is slow to answer that read, and the
+// update pass runs meanwhile. The read finds another desk's remark, and the
+// pass leaves it in the replica.
+void tst_SyncScenario::updatePassBesideASlowReadBeforeASave()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    QVERIFY(db->UpSync());
+    db->StartUpdateThread();
+    thUpdate *thread = db->m_pUpdateThread;
+    thread->start();
+    thread->UpdateAndWait();
+    const int resNr = serverValue(QStringLiteral("SELECT res_nr FROM treservation ORDER BY reservation_id LIMIT 1"
+                                                 " OFFSET 7"))
+                          .toInt();
+    const QString remark = QStringLiteral("changed at desk2");
+    appendServerChange([&](server::CheckedSql &sql, server::ReplicaChange &change) {
+        sql.exec(QStringLiteral("UPDATE treservation SET bemerkung = ? WHERE res_nr = ?"), {remark, resNr});
+        change.copyRows(QStringLiteral("treservation"), QStringLiteral("res_nr = ?"), {resNr});
+    });
+    m_server->faults().delayAnswer(8000, 1, QStringLiteral("getupdate.php"));
+    QTimer::singleShot(500, thread, &thUpdate::StartUpdate);
+    clReservationDict stay;
+    QVERIFY(clReadBeforeSave::serverStay(*db, *db->m_pRemoteDB, resNr, stay));
+    QCOMPARE(stay.value(QStringLiteral("bemerkung")).toString(), remark);
+    thread->UpdateAndWait();
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr = ?"), {resNr}).toString(),
+             remark);
     db->StopUpdateThread();
 }
 
