@@ -60,6 +60,7 @@ private slots:
 private:
     void goOnline();
     clDB *onlineWithCommandQueued();
+    clDB *onlineWithUpdatePass();
     QVariant serverValue(const QString &sql, const QVariantList &values = {});
     void appendServerChange(const std::function<void(server::CheckedSql &, server::ReplicaChange &)> &work);
     QString hostelFile() const;
@@ -269,6 +270,20 @@ clDB *tst_SyncScenario::onlineWithCommandQueued()
     return db;
 }
 
+// The station online with its replica and the update thread running after
+// a first pass. Null when the download failed.
+clDB *tst_SyncScenario::onlineWithUpdatePass()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    if (!db->UpSync())
+        return nullptr;
+    db->StartUpdateThread();
+    db->m_pUpdateThread->start();
+    db->m_pUpdateThread->UpdateAndWait();
+    return db;
+}
+
 void tst_SyncScenario::queuedCommandArrivesOnce()
 {
     clDB *db = onlineWithCommandQueued();
@@ -312,13 +327,9 @@ void tst_SyncScenario::commandTakenByAReadBeforeASaveArrives()
 // pass leaves it in the replica.
 void tst_SyncScenario::updatePassBesideASlowReadBeforeASave()
 {
-    goOnline();
-    clDB *db = m_link->db();
-    QVERIFY(db->UpSync());
-    db->StartUpdateThread();
+    clDB *db = onlineWithUpdatePass();
+    QVERIFY(db);
     thUpdate *thread = db->m_pUpdateThread;
-    thread->start();
-    thread->UpdateAndWait();
     const int resNr = serverValue(QStringLiteral("SELECT res_nr FROM treservation ORDER BY reservation_id LIMIT 1"
                                                  " OFFSET 7"))
                           .toInt();
@@ -340,13 +351,9 @@ void tst_SyncScenario::updatePassBesideASlowReadBeforeASave()
 
 void tst_SyncScenario::downloadStopsAndRestartsTheUpdateThread()
 {
-    goOnline();
-    clDB *db = m_link->db();
-    QVERIFY(db->UpSync());
-    db->StartUpdateThread();
+    clDB *db = onlineWithUpdatePass();
+    QVERIFY(db);
     thUpdate *thread = db->m_pUpdateThread;
-    thread->start();
-    thread->UpdateAndWait();
     m_server->journal().clear();
     db->Get_Dump(false);
     QVERIFY(thread->isRunning());
