@@ -82,8 +82,7 @@ bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clRes
 // replica; any other is as this station left it. The feed runs only once
 // it is read: a transaction held open while a slow server answers would
 // keep the update pass from writing, and the statements it could not write
-// would be lost to the replica. A feed that did not run whole tells nothing
-// for sure, as a failed read. The feed's last answer goes to reply.
+// would be lost to the replica. The feed's last answer goes to reply.
 bool clReadBeforeSave::readStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay, clDict &reply)
 {
     QSet<QString> changed;
@@ -91,11 +90,7 @@ bool clReadBeforeSave::readStay(clDB &db, clRemoteDB &remote, int resNr, clReser
     if (!readFeed(db, remote, changed, scripts, reply))
         return false;
     clLocalTransaction readOnly(db);
-    if (!runScripts(db, scripts)) {
-        reply = {{QStringLiteral("res"), QStringLiteral("error")},
-                 {QStringLiteral("error"), QStringLiteral("the update feed did not run whole")}};
-        return false;
-    }
+    runScripts(db, scripts);
     // Looked up after the feed: the replica may have dropped the stay.
     const QString id =
         db.QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr}).toString();
@@ -188,13 +183,11 @@ bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &cha
     }
 }
 
-bool clReadBeforeSave::runScripts(clDB &db, const QStringList &scripts)
+void clReadBeforeSave::runScripts(clDB &db, const QStringList &scripts)
 {
-    bool whole = true;
     for (const QString &script : scripts)
-        whole = db.localDB()->SQLMultiQuery(script) && whole;
+        db.localDB()->SQLMultiQuery(script);
     // The script may carry user rows with their password forms: the error
     // report names the read, not the script.
     db.ReportSqlError(QStringLiteral("clReadBeforeSave::readFeed"));
-    return whole;
 }

@@ -44,8 +44,7 @@ private:
     static bool readStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay, clDict &reply);
     static bool readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed, QStringList &scripts,
                          clDict &reply);
-    // True when every statement ran.
-    static bool runScripts(clDB &db, const QStringList &scripts);
+    static void runScripts(clDB &db, const QStringList &scripts);
 
     static QSet<QString> s_ownSaves;
 };
