@@ -8,6 +8,7 @@
 #include "clUpdateWaiter.h"
 #include "thUpdate.h"
 
+#include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -18,6 +19,16 @@ QMutex ownSavesMutex;
 QString ownSaveKey(int resNr, const QString &stamp)
 {
     return QString::number(resNr) + QLatin1Char('@') + stamp;
+}
+
+// Read as the server reads a stamp: with its offset where it has one, or
+// as local time with its milliseconds.
+QDateTime instantOf(const QString &stamp)
+{
+    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    if (time.isValid())
+        return time;
+    return QDateTime::fromString(stamp.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")).addMSecs(stamp.mid(20, 3).toInt());
 }
 
 } // namespace
@@ -36,25 +47,50 @@ bool clReadBeforeSave::heldInReplica(clDB &db, const clReservationDict &record, 
     return true;
 }
 
+// A stay the feed does not name is in the replica as an update pass left
+// it: changed there since, the pass has brought it already. Not read, the
+// save is not sent either: the read's failure is its answer, as a failed
+// send's would be.
 bool clReadBeforeSave::heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held)
 {
+    if (!readsFirst(record))
+        return false;
+    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
     clReservationDict stored;
-    if (!readsFirst(record) || !serverStay(db, remote, record.value(QStringLiteral("res_nr")).toInt(), stored)
-        || !changedSince(record, stored))
+    clDict reply;
+    if (!readStay(db, remote, resNr, stored, reply)) {
+        if (!clDB::ReplyOk(reply)) {
+            held = reply;
+            return true;
+        }
+        stored = db.GetReservation(resNr);
+    }
+    if (!changedSince(record, stored))
         return false;
     held = heldBy(db, stored);
     return true;
 }
 
-// The feed moves nothing on: the next update pass reads the same changes
-// and keeps them. Only a stay the feed names is the server's in the
-// replica; any other is as this station left it.
 bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay)
 {
-    clLocalTransaction readOnly(db);
+    clDict reply;
+    return readStay(db, remote, resNr, stay, reply);
+}
+
+// The feed moves nothing on: the next update pass reads the same changes
+// and keeps them. Only a stay the feed names is the server's in the
+// replica; any other is as this station left it. The feed runs only once
+// it is read: a transaction held open while a slow server answers would
+// keep the update pass from writing, and the statements it could not write
+// would be lost to the replica. The feed's last answer goes to reply.
+bool clReadBeforeSave::readStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay, clDict &reply)
+{
     QSet<QString> changed;
-    if (!readFeed(db, remote, changed))
+    QStringList scripts;
+    if (!readFeed(db, remote, changed, scripts, reply))
         return false;
+    clLocalTransaction readOnly(db);
+    runScripts(db, scripts);
     // Looked up after the feed: the replica may have dropped the stay.
     const QString id =
         db.QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr}).toString();
@@ -105,32 +141,53 @@ bool clReadBeforeSave::readsFirst(const clReservationDict &record)
     return false;
 }
 
+// Compared as instants, as the server compares them: in the hour the
+// clocks turn back, a change made later may read an earlier local time.
 bool clReadBeforeSave::changedSince(const clReservationDict &record, const clReservationDict &stored)
 {
-    return record.value(QStringLiteral("last_update")).toString() < stored.value(QStringLiteral("last_update")).toString();
+    const QString sent = record.value(QStringLiteral("last_update")).toString();
+    const QString stamp = stored.value(QStringLiteral("last_update")).toString();
+    const QDateTime sentTime = instantOf(sent);
+    const QDateTime storedTime = instantOf(stamp);
+    if (!sentTime.isValid() || !storedTime.isValid())
+        return sent < stamp;
+    return sentTime < storedTime;
 }
 
 // Read until the feed has nothing further: a long break may need more than
-// one part of it. The reservations it names land in changed.
-bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed)
+// one part of it. Where a part leaves lastsync its script says, run for that
+// alone and taken back at once. The reservations it names land in changed.
+bool clReadBeforeSave::readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed, QStringList &scripts,
+                                clDict &reply)
 {
     for (int lastsync = db.get_LokalValue_Int(QStringLiteral("lastsync"));;) {
-        const clDict reply = remote.SendRequest(QStringLiteral("getupdate.php"), {{QStringLiteral("lastsync"), lastsync}});
+        reply = remote.SendRequest(QStringLiteral("getupdate.php"), {{QStringLiteral("lastsync"), lastsync}});
         if (!clDB::ReplyOk(reply))
             return false;
         const QString ids = reply.value(QStringLiteral("res_ids")).toString();
         for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
             changed.insert(id);
-        // The script may carry user rows with their password forms: the
-        // error report names the read, not the script.
-        db.localDB()->SQLMultiQuery(reply.value(QStringLiteral("sql")).toString());
-        db.ReportSqlError(QStringLiteral("clReadBeforeSave::readFeed"));
+        scripts << reply.value(QStringLiteral("sql")).toString();
         // Taken from the server by this read, they would be lost with it.
         if (db.m_pUpdateThread)
             db.m_pUpdateThread->passOnCommands(reply);
-        const int next = db.get_LokalValue_Int(QStringLiteral("lastsync"));
+        int next = 0;
+        {
+            clLocalTransaction readOnly(db);
+            runScripts(db, {scripts.last()});
+            next = db.get_LokalValue_Int(QStringLiteral("lastsync"));
+        }
         if (next <= lastsync)
             return true;
         lastsync = next;
     }
+}
+
+void clReadBeforeSave::runScripts(clDB &db, const QStringList &scripts)
+{
+    for (const QString &script : scripts)
+        db.localDB()->SQLMultiQuery(script);
+    // The script may carry user rows with their password forms: the error
+    // report names the read, not the script.
+    db.ReportSqlError(QStringLiteral("clReadBeforeSave::readFeed"));
 }

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class clDB;
 class clRemoteDB;
@@ -16,8 +17,7 @@ class clRemoteDB;
 // stamp the stay has now and that version behind "server_". The replica
 // does not know the station that changed it, unless the stamp is one this
 // station's own save received. A change between the read and the save is
-// still stored over and told afterwards. The server's stamps sort as their
-// times.
+// still stored over and told afterwards.
 class clReadBeforeSave
 {
 public:
@@ -26,7 +26,8 @@ public:
     static bool heldInReplica(clDB &db, const clReservationDict &record, clDict &held);
     // The replay's and the conflict list's sends, whose replica may hold
     // this station's own change of the stay still: the update feed is run
-    // onto the replica, the stay read, and all of it taken back.
+    // onto the replica, the stay read, and all of it taken back. When the
+    // feed cannot be read, held is its failed answer.
     static bool heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held);
     // The stay as the server holds it now, when it changed there since the
     // replica's last update pass: otherwise the replica's is the server's
@@ -40,7 +41,10 @@ public:
 private:
     static bool readsFirst(const clReservationDict &record);
     static bool changedSince(const clReservationDict &record, const clReservationDict &stored);
-    static bool readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed);
+    static bool readStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay, clDict &reply);
+    static bool readFeed(clDB &db, clRemoteDB &remote, QSet<QString> &changed, QStringList &scripts,
+                         clDict &reply);
+    static void runScripts(clDB &db, const QStringList &scripts);
 
     static QSet<QString> s_ownSaves;
 };

@@ -60,7 +60,8 @@ clDict clReplaySender::send(clReplayRequest &request)
 }
 
 // A server that holds the save answers for itself; one of the older kind
-// is read first by a save that books money.
+// is read first by a save that books money, which the read's failure
+// answers.
 bool clReplaySender::readBeforeSending(const clReplayRequest &request, clDict &held) const
 {
     return request.endpoint == QLatin1String("updatereservation.php") && !request.stampField.isEmpty()

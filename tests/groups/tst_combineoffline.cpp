@@ -492,6 +492,10 @@ void tst_combineoffline::combinedIntoAStayMadeOffline_data()
         QTest::newRow("a server that stores saves over another desk's change") << false << "older";
         QTest::newRow("such a server, the remark changed there") << false << "older, remark there";
     }
+    if (clTestProbes::on("NOTE_NAMED_WHEN_THE_FEED_FAILS")) {
+        QTest::newRow("such a server, the remark changed there, its feed failing once")
+            << false << "older, remark there, feed fails";
+    }
 }
 
 // During a break the desk makes a stay and combines another into it; the
@@ -531,7 +535,7 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
     if (fault == QLatin1String("refused"))
         m_station->faults().refuseRecord("bed taken", "updatereservation.php", "res_nr", "0");
-    if (fault == QLatin1String("older, remark there"))
+    if (fault.startsWith(QLatin1String("older, remark there")))
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", remarkedThere)));
     if (fault.startsWith(QLatin1String("older")))
         m_station->faults().ignoreCrossChangeHold(true);
@@ -539,6 +543,10 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
         m_station->loseAnswer("stornoreservation.php");
         m_station->reconnect();
         m_station->goOffline("test");
+    }
+    if (fault.endsWith(QLatin1String("feed fails"))) {
+        m_station->faults().answerFailure(1, "getupdate.php");
+        m_station->reconnect();
     }
     QVERIFY(m_station->reconnect());
     const int cancelled =
@@ -566,7 +574,7 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
         m_station->serverValue("SELECT res_nr FROM treservation WHERE status<>5 ORDER BY reservation_id DESC LIMIT 1")
             .toInt();
     QVERIFY(kept > 0 && kept != other);
-    if (fault == QLatin1String("older, remark there")) {
+    if (fault.startsWith(QLatin1String("older, remark there"))) {
         const QString remark =
             m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {other}).toString();
         QVERIFY2(remark.startsWith(QStringLiteral("combined with res_no : %1\n").arg(kept))

@@ -1853,18 +1853,23 @@ void tst_twostations::paymentsAreFacts()
 void tst_twostations::paymentPaidAtBothDesksWaits_data()
 {
     QTest::addColumn<bool>("secondWithoutHold");
+    // The server's update feed fails once when the second desk's replay asks.
+    QTest::addColumn<bool>("feedFails");
 
-    QTest::newRow("server that holds the save") << false;
-    QTest::newRow("server of the older kind") << true;
+    QTest::newRow("server that holds the save") << false << false;
+    QTest::newRow("server of the older kind") << true << false;
+    QTest::newRow("server of the older kind, its feed failing once") << true << true;
 }
 
 // Both desks take the same 12.50 for the same stay during the break. The
 // first replay books it; the second desk's is the money booked there and
 // waits in its list until the desk says, whatever kind of server it meets:
-// the server holds one such payment until then.
+// the server holds one such payment until then, also when the read of its
+// feed before the send failed once.
 void tst_twostations::paymentPaidAtBothDesksWaits()
 {
     QFETCH(bool, secondWithoutHold);
+    QFETCH(bool, feedFails);
     if (secondWithoutHold && !clTestProbes::on("REPLAY_OLDER_SERVER"))
         QSKIP("run by its own test");
 
@@ -1873,7 +1878,15 @@ void tst_twostations::paymentPaidAtBothDesksWaits()
     QTemporaryDir dir;
     Station a{"A", "pay 12.50"}, b{"B", "pay 12.50"};
     offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
-    replayInOrder(a, b, 0, 0, secondWithoutHold);
+    if (feedFails) {
+        QVERIFY(m_station->replayInChildUntilEmpty(a.folder));
+        m_station->faults().ignoreCrossChangeHold(true);
+        m_station->faults().answerFailure(1, "getupdate.php");
+        QVERIFY(m_station->replayInChildUntilEmpty(b.folder));
+        m_station->faults().ignoreCrossChangeHold(false);
+    } else {
+        replayInOrder(a, b, 0, 0, secondWithoutHold);
+    }
 
     QCOMPARE(serverPayments(resNr), 1);
     QCOMPARE(conflictsOf(b).size(), 1);
@@ -1883,18 +1896,38 @@ void tst_twostations::paymentPaidAtBothDesksWaits()
 void tst_twostations::keptPaymentMeetsThirdDesk_data()
 {
     QTest::addColumn<bool>("older");
+    // The third desk takes 12.50 on the stay as well, instead of its remark.
+    QTest::addColumn<bool>("thirdPays");
+    // An update pass brought the third desk's change before the choice, and
+    // the replica notes where the server's feed stands, as the program's
+    // pass does.
+    QTest::addColumn<bool>("passBroughtIt");
+    // The server's update feed fails once when asked.
+    QTest::addColumn<bool>("feedFails");
 
-    QTest::newRow("server that holds the save") << false;
-    QTest::newRow("server of the older kind") << true;
+    QTest::newRow("server that holds the save") << false << false << false << false;
+    QTest::newRow("server of the older kind") << true << false << false << false;
+    QTest::newRow("server of the older kind, the pass brought the remark") << true << false << true << false;
+    QTest::newRow("server that holds the save, the third desk paid") << false << true << true << false;
+    QTest::newRow("server of the older kind, the third desk paid") << true << true << false << false;
+    QTest::newRow("server of the older kind, the pass brought the third desk's payment") << true << true << true
+                                                                                          << false;
+    QTest::newRow("server of the older kind, the third desk paid, the feed fails") << true << true << false << true;
 }
 
 // The second desk's 12.50 waits in its list; a third desk writes a remark
 // on the stay, and then the desk keeps its payment from the list. The
 // payment goes onto the third desk's version, whatever kind of server it
-// meets: it is booked once, and that remark stays.
+// meets: it is booked once, and that remark stays. Where the third desk
+// took money there too, the desk's payment is not booked unasked: it waits
+// in the list again, also when the update pass brought that money before
+// the choice or the server's feed could not be read.
 void tst_twostations::keptPaymentMeetsThirdDesk()
 {
     QFETCH(bool, older);
+    QFETCH(bool, thirdPays);
+    QFETCH(bool, passBroughtIt);
+    QFETCH(bool, feedFails);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
@@ -1905,13 +1938,32 @@ void tst_twostations::keptPaymentMeetsThirdDesk()
     const QList<clOfflineConflict> listed = conflictsOf(b);
     QCOMPARE(listed.size(), 1);
     clDict third = db()->GetReservation(resNr);
-    third.insert("bemerkung", "third desk");
+    if (thirdPays)
+        third = m_station->withPayment(third, "12.50", "third desk");
+    else
+        third.insert("bemerkung", "third desk");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", third)));
     m_station->faults().ignoreCrossChangeHold(older);
     QVERIFY(m_station->reconnect());
+    if (passBroughtIt) {
+        m_station->applyServerChanges();
+        db()->SetValue("lastsync", m_station->serverValue("SELECT MAX(change_id) FROM schange").toString());
+    }
+    if (feedFails)
+        m_station->faults().answerFailure(1, "getupdate.php");
     choose(listed.first(), int(QMessageBox::Save));
     m_station->faults().ignoreCrossChangeHold(false);
 
+    if (thirdPays) {
+        QCOMPARE(serverPayments(resNr), 1);
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON"
+                                        " id_reservation=reservation_id WHERE res_nr=? AND text='third desk'",
+                                        {resNr})
+                     .toInt(),
+                 1);
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 1);
+        return;
+    }
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("third desk"));
     QCOMPARE(serverPayments(resNr), 2);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
@@ -2115,15 +2167,21 @@ void tst_twostations::repeatedAutumnHour_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("held");
+    // A server of the older kind, and the save books a payment: the station
+    // reads the stay first and holds the save itself.
+    QTest::addColumn<bool>("older");
 
-    QTest::newRow("changed in the repeated hour after the version sent")
-        << "2026-10-25T02:50:00.000+02:00" << "2026-10-25T02:10:00.000+01:00" << true;
-    QTest::newRow("the version sent is the later one")
-        << "2026-10-25T02:10:00.000+01:00" << "2026-10-25T02:50:00.000+02:00" << false;
-    QTest::newRow("a stamp of an earlier version sent") << "2026-10-24 12:00:00.000"
-                                                        << "2026-10-25T02:10:00.000+01:00" << true;
-    QTest::newRow("a stamp of an earlier version stored")
-        << "2026-10-25T02:10:00.000+01:00" << "2026-10-24 12:00:00.000" << false;
+    for (const bool older : {false, true}) {
+        const char *kind = older ? ", a server of the older kind, a payment" : "";
+        QTest::addRow("changed in the repeated hour after the version sent%s", kind)
+            << "2026-10-25T02:50:00.000+02:00" << "2026-10-25T02:10:00.000+01:00" << true << older;
+        QTest::addRow("the version sent is the later one%s", kind)
+            << "2026-10-25T02:10:00.000+01:00" << "2026-10-25T02:50:00.000+02:00" << false << older;
+        QTest::addRow("a stamp of an earlier version sent%s", kind)
+            << "2026-10-24 12:00:00.000" << "2026-10-25T02:10:00.000+01:00" << true << older;
+        QTest::addRow("a stamp of an earlier version stored%s", kind)
+            << "2026-10-25T02:10:00.000+01:00" << "2026-10-24 12:00:00.000" << false << older;
+    }
 }
 
 // Change stamps carry their offset and are compared as instants: in the
@@ -2134,18 +2192,26 @@ void tst_twostations::repeatedAutumnHour()
     QFETCH(QString, sent);
     QFETCH(QString, stored);
     QFETCH(bool, held);
+    QFETCH(bool, older);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
     QVERIFY(m_station->serverExec("UPDATE treservation SET last_update=? WHERE res_nr=?", {stored, resNr}));
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET last_update=? WHERE res_nr=?", {stored, resNr}));
     clDict record = db()->GetReservation(resNr);
+    if (older)
+        record = m_station->withPayment(record, "12.50", "paid offline");
     record.insert("last_update", sent);
     record.insert("bemerkung", "autumn");
+    m_station->faults().ignoreCrossChangeHold(older);
+    QVERIFY(m_station->reconnect());
     clDict heldAnswer;
     const int result = db()->UpdateReservationUnlessChanged(record, heldAnswer);
+    m_station->faults().ignoreCrossChangeHold(false);
     QCOMPARE(result, held ? 0 : resNr);
     QCOMPARE(heldAnswer.value("last_update").toString(), held ? stored : QString());
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString(held ? "booked online" : "autumn"));
+    QCOMPARE(serverPayments(resNr), older && !held ? 1 : 0);
 }
 
 // An editor loaded the reservation; another station's added person reached

@@ -43,6 +43,7 @@ private slots:
     void secondStationsSavesArriveThroughTheUpdatePass();
     void queuedCommandArrivesOnce();
     void commandTakenByAReadBeforeASaveArrives();
+    void updatePassBesideASlowReadBeforeASave();
     void downloadStopsAndRestartsTheUpdateThread();
     void guiThreadTicksWhileTheDownloadCommits();
     void cancelledDownloadEndsAfterTheChunkThatRan();
@@ -59,6 +60,7 @@ private slots:
 private:
     void goOnline();
     clDB *onlineWithCommandQueued();
+    clDB *onlineWithUpdatePass();
     QVariant serverValue(const QString &sql, const QVariantList &values = {});
     void appendServerChange(const std::function<void(server::CheckedSql &, server::ReplicaChange &)> &work);
     QString hostelFile() const;
@@ -268,6 +270,20 @@ clDB *tst_SyncScenario::onlineWithCommandQueued()
     return db;
 }
 
+// The station online with its replica and the update thread running after
+// a first pass. Null when the download failed.
+clDB *tst_SyncScenario::onlineWithUpdatePass()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    if (!db->UpSync())
+        return nullptr;
+    db->StartUpdateThread();
+    db->m_pUpdateThread->start();
+    db->m_pUpdateThread->UpdateAndWait();
+    return db;
+}
+
 void tst_SyncScenario::queuedCommandArrivesOnce()
 {
     clDB *db = onlineWithCommandQueued();
@@ -305,15 +321,39 @@ void tst_SyncScenario::commandTakenByAReadBeforeASaveArrives()
     db->StopUpdateThread();
 }
 
+// With a server of the older kind a save that books money reads the stay
+// from the feed first; the server is slow to answer that read, and the
+// update pass runs meanwhile. The read finds another desk's remark, and the
+// pass leaves it in the replica.
+void tst_SyncScenario::updatePassBesideASlowReadBeforeASave()
+{
+    clDB *db = onlineWithUpdatePass();
+    QVERIFY(db);
+    thUpdate *thread = db->m_pUpdateThread;
+    const int resNr = serverValue(QStringLiteral("SELECT res_nr FROM treservation ORDER BY reservation_id LIMIT 1"
+                                                 " OFFSET 7"))
+                          .toInt();
+    const QString remark = QStringLiteral("changed at desk2");
+    appendServerChange([&](server::CheckedSql &sql, server::ReplicaChange &change) {
+        sql.exec(QStringLiteral("UPDATE treservation SET bemerkung = ? WHERE res_nr = ?"), {remark, resNr});
+        change.copyRows(QStringLiteral("treservation"), QStringLiteral("res_nr = ?"), {resNr});
+    });
+    m_server->faults().delayAnswer(8000, 1, QStringLiteral("getupdate.php"));
+    QTimer::singleShot(500, thread, &thUpdate::StartUpdate);
+    clReservationDict stay;
+    QVERIFY(clReadBeforeSave::serverStay(*db, *db->m_pRemoteDB, resNr, stay));
+    QCOMPARE(stay.value(QStringLiteral("bemerkung")).toString(), remark);
+    thread->UpdateAndWait();
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr = ?"), {resNr}).toString(),
+             remark);
+    db->StopUpdateThread();
+}
+
 void tst_SyncScenario::downloadStopsAndRestartsTheUpdateThread()
 {
-    goOnline();
-    clDB *db = m_link->db();
-    QVERIFY(db->UpSync());
-    db->StartUpdateThread();
+    clDB *db = onlineWithUpdatePass();
+    QVERIFY(db);
     thUpdate *thread = db->m_pUpdateThread;
-    thread->start();
-    thread->UpdateAndWait();
     m_server->journal().clear();
     db->Get_Dump(false);
     QVERIFY(thread->isRunning());
