@@ -1,5 +1,6 @@
 #include "clLocalDB.h"
 
+#include "clLocalReader.h"
 #include "clMutexGuard.h"
 #include "moCommon.h"
 
@@ -70,6 +71,8 @@ clLocalDB::clLocalDB(const QString &dbName, const QString &folder, const QString
 
 clLocalDB::~clLocalDB()
 {
+    // Its thread closes its own connection.
+    m_reader.reset();
     if (!m_OpenConnections.isEmpty()) {
         qDebug() << "~clLocalDB: number of open connections: " << m_OpenConnections.size();
         for (const QString &name : qAsConst(m_OpenConnections)) {
@@ -253,6 +256,14 @@ void clLocalDB::closeThreadConnection()
     qDebug() << "localDB: connection closed: " << name << threadIdText();
     QMutexLocker locker(&m_ErrorMutex);
     m_LastError.remove(QThread::currentThreadId());
+}
+
+clLocalReader *clLocalDB::reader()
+{
+    clMutexGuard guard(&m_ConnMutex);
+    if (!m_reader)
+        m_reader = std::make_unique<clLocalReader>(this);
+    return m_reader.get();
 }
 
 QStringList clLocalDB::openConnections() const

@@ -15,6 +15,9 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <memory>
+
+class clLocalReader;
 class clViewInfo;
 class moCommon;
 struct sqlite3;
@@ -47,6 +50,12 @@ public:
     QString connectionName() const;
     void closeThreadConnection();
     QStringList openConnections() const;
+    // The thread that reads beside the GUI thread on a connection of its
+    // own, started at the first call.
+    clLocalReader *reader();
+    // The calling thread's connection is inside a transaction: changes it
+    // made are not committed yet, and other connections do not see them.
+    bool hasOpenTransaction();
 
     // Statements
     bool SQLQuery(const QString &statement, const QVariantList &values = QVariantList());
@@ -117,4 +126,5 @@ private:
     QString m_DBFile;
     QStringList m_GuestFieldSQL;
     QStringList m_OpenConnections;
+    std::unique_ptr<clLocalReader> m_reader;
 };

@@ -277,3 +277,9 @@ QVector<QStringRef> clLocalDB::scriptStatements(const QString &script)
         parts.append(script.midRef(bounds.first, bounds.second));
     return parts;
 }
+
+bool clLocalDB::hasOpenTransaction()
+{
+    sqlite3 *handle = handleOf(getDatabaseObj());
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}

@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clDay.h"
 #include "clDayInfoReader.h"
+#include "clGridSideReads.h"
 #include "clOfflineReservationSave.h"
 #include "clRenumbering.h"
 #include "clResMarkDetails.h"
@@ -292,13 +293,23 @@ void ReservationModel::loadMarks(bool withDayInfo)
     const QDate first = m_days.empty() ? m_view.startDate() : m_days.front()->date;
     common->writeLogTimed(QStringLiteral("ResModel:RefreshData:start:") + dateKeyText(first));
     readSettings();
+    // A bed view's day columns and details are read beside its bars; a room
+    // view's details follow from its bars' own reading.
+    clDB *db = clDB::instance();
+    std::unique_ptr<clGridSideReads> sideReads;
+    if (db && !m_view.roomView)
+        sideReads = std::make_unique<clGridSideReads>(*db, m_days, withDayInfo);
+    if (sideReads && !sideReads->isStarted())
+        sideReads.reset();
     if (!m_days.empty())
         m_marks.load(*m_days.front(), int(m_days.size()), m_rows, m_view.showKat,
-                     m_view.zimmerlist, m_view.roomView, m_view.showMatratzen);
+                     m_view.zimmerlist, m_view.roomView, m_view.showMatratzen, sideReads.get());
     else
         m_marks.clear();
-    // The day columns are read after the bars, whose persons they count.
-    if (withDayInfo)
+    // Else the day columns are read after the bars, whose persons they count.
+    if (withDayInfo && sideReads)
+        sideReads->copyDays(m_days);
+    else if (withDayInfo)
         readDayInfo();
     buildCellMap();
     followSelection();

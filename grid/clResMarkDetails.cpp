@@ -14,6 +14,22 @@
 #include <utility>
 #include <vector>
 
+// The rule values of the reservations of a load, keyed by reservation id,
+// read with one statement per kind; they stand in for the statements of a
+// single reservation until the next load or forgetLoad(). The room counts
+// read so far, by reservation and by group.
+struct clResMarkDetails::Rules
+{
+    bool loaded = false;
+    QHash<int, QVariant> amounts;
+    QHash<int, QVariant> blocks;
+    QHash<int, QString> extrasCodes;
+    QHash<int, QVector<QVariant>> bookedExtras;
+    QHash<int, QVariant> blockTitles;
+    QHash<int, int> rooms;
+    QHash<int, int> groupRooms;
+};
+
 namespace {
 const int OpenAmountFieldType = 10;
 const int BlockFieldType = 1;
@@ -34,21 +50,7 @@ QHash<int, QVariant> keyedValues(clDB *db, const QString &sql, const QVariantLis
     return result;
 }
 
-// The rule values of the reservations of the last load, keyed by
-// reservation id, read with one statement; they stand in for the statements
-// of a single reservation until the next load or forgetLoad(). The room
-// counts read so far, by reservation and by group.
-struct LoadRules
-{
-    bool loaded = false;
-    QHash<int, QVariant> amounts;
-    QHash<int, QVariant> blocks;
-    QHash<int, QString> extrasCodes;
-    QHash<int, QVector<QVariant>> bookedExtras;
-    QHash<int, QVariant> blockTitles;
-    QHash<int, int> rooms;
-    QHash<int, int> groupRooms;
-};
+using LoadRules = clResMarkDetails::Rules;
 
 LoadRules &loadRules()
 {
@@ -304,6 +306,18 @@ std::vector<clResMarkDetails::Inputs> readRecords(clDB *db, const QString &ids,
     return records;
 }
 
+// The rules' values of the reservations (in ascending order, each once).
+void readLoadRules(clDB *db, const QVector<int> &sortedIds, LoadRules &rules)
+{
+    const QString ranges = jsonIdRanges(sortedIds);
+    rules = LoadRules();
+    readFieldValues(db, sortedIds, ranges, rules);
+    readExtras(db, sortedIds, ranges, rules);
+    rules.blockTitles = keyedValues(
+        db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
+    rules.loaded = true;
+}
+
 } // namespace
 
 QString clResMarkDetails::costColumns()
@@ -535,8 +549,29 @@ void clResMarkDetails::forgetLoad()
     loadRules() = LoadRules();
 }
 
+std::shared_ptr<clResMarkDetails::Rules> clResMarkDetails::readRules(int firstKey, int lastKey)
+{
+    auto rules = std::make_shared<Rules>();
+    clDB *db = clDB::instance();
+    if (!db)
+        return rules;
+    // As the bars' statement finds a bed view's reservations: the stays
+    // that overlap the nights, in ascending order.
+    QVector<int> reservations;
+    {
+        clLocalStatement ids(*db,
+                             QStringLiteral("SELECT reservation_id FROM treservation"
+                                            " WHERE ankunft<? AND abreise>? ORDER BY reservation_id"),
+                             {lastKey, firstKey});
+        while (ids.next())
+            reservations.append(ids.number(0));
+    }
+    readLoadRules(db, reservations, *rules);
+    return rules;
+}
+
 void clResMarkDetails::preload(QVector<int> reservationIds, const QDate &businessDate,
-                               bool withRecords)
+                               bool withRecords, std::shared_ptr<Rules> rules)
 {
     forgetLoad();
     clDB *db = clDB::instance();
@@ -555,15 +590,10 @@ void clResMarkDetails::preload(QVector<int> reservationIds, const QDate &busines
     if (!std::is_sorted(unique.cbegin(), unique.cend()))
         std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-    const QString ranges = jsonIdRanges(unique);
-
-    LoadRules rules;
-    readFieldValues(db, unique, ranges, rules);
-    readExtras(db, unique, ranges, rules);
-    rules.blockTitles = keyedValues(
-        db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
-    rules.loaded = true;
-    loadRules() = rules;
+    if (rules)
+        loadRules() = std::move(*rules);
+    else
+        readLoadRules(db, unique, loadRules());
     if (!withRecords)
         return;
     for (const Inputs &inputs : readRecords(db, jsonIdArray(unique), businessDate)) {

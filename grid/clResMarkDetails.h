@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 class clResMarkBase;
 class clResMarkCache;
 
@@ -17,6 +19,9 @@ class clResMarkCache;
 class clResMarkDetails
 {
 public:
+    // The rules' values of a load, read by readRules.
+    struct Rules;
+
     // What a bar knows of its reservation when it asks for the details.
     struct Inputs
     {
@@ -78,8 +83,14 @@ public:
     // one reservation, and gives the same values. withRecords also reads the
     // reservations' own inputs and fills the cache for all of them (for bars
     // that do not carry those inputs).
+    static void *prefetchRules(int firstKey, int lastKey);
     static void preload(QVector<int> reservationIds, const QDate &businessDate,
-                        bool withRecords);
+                        bool withRecords, std::shared_ptr<Rules> rules = nullptr);
+    // The rules' values preload reads, for every reservation of the nights
+    // from firstKey up to lastKey (yyyyMMdd, the last night's end): those of
+    // a bed view's bars and of the reservations its filters leave out, read
+    // on the calling thread's connection before the bars are known.
+    static std::shared_ptr<Rules> readRules(int firstKey, int lastKey);
     static void forgetLoad();
 
     // The payment-overdue rule: the open amount exceeds what the nights

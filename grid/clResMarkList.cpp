@@ -3,6 +3,7 @@
 #include "clBed.h"
 #include "clDB.h"
 #include "clDay.h"
+#include "clGridSideReads.h"
 #include "clLocalStatement.h"
 #include "clMarkRow.h"
 #include "clOfflineConflict.h"
@@ -170,7 +171,8 @@ bool clResMarkList::next(const QHash<int, int> &rowOfBed, clMarkKey &key, int &r
 clResMarkList::Marks clResMarkList::read(const QString &statement, const QVariantList &values,
                                          const Rows &rows, bool roomView,
                                          const QDate &businessDate,
-                                         clResMarkList *earlier)
+                                         clResMarkList *earlier,
+                                         clGridSideReads *sideReads)
 {
     Marks marks;
     clDB *db = clDB::instance();
@@ -210,7 +212,8 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
     for (const auto &mark : marks)
         if (mark->reservationCount() == 1 && mark->reservationId() != 0)
             reservations.append(mark->reservationId());
-    clResMarkDetails::preload(std::move(reservations), businessDate, roomView);
+    clResMarkDetails::preload(std::move(reservations), businessDate, roomView,
+                              sideReads ? sideReads->takeRules() : nullptr);
     const QSet<int> waiting = clOfflineConflict::waitingReservations(*db);
     for (const auto &mark : marks) {
         mark->loadDetails();
@@ -237,7 +240,7 @@ void clResMarkList::reindex()
 
 void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
                          const QString &showKat, bool zimmerlist, bool roomView,
-                         bool showMatratzen)
+                         bool showMatratzen, clGridSideReads *sideReads)
 {
     clResMarkCache::clearAll();
     clDB *db = clDB::instance();
@@ -256,7 +259,7 @@ void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
     Marks marks
         = read(clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
                clResMarkBase::queryValues(roomView, firstDay, nights), rows, roomView,
-               businessDate, this);
+               businessDate, this, sideReads);
     clear();
     m_marks = std::move(marks);
     reindex();

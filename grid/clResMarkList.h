@@ -13,6 +13,7 @@
 
 class clBed;
 class clDay;
+class clGridSideReads;
 
 // The bars of the shown nights, in the order the grid's statement gives
 // them, with an index from bar key to position. Owns the bars.
@@ -48,8 +49,10 @@ public:
 
     // Rebuilds the list for the shown nights and rows of a view; in room
     // view a room's following days with the same reservations become one bar.
+    // The details are those side reads, where they were started.
     void load(const clDay &firstDay, int nights, const Rows &rows, const QString &showKat,
-              bool zimmerlist, bool roomView, bool showMatratzen);
+              bool zimmerlist, bool roomView, bool showMatratzen,
+              clGridSideReads *sideReads = nullptr);
     // Moves the shown nights (as many as before) from the first night
     // `from` to `to`: keeps the bars that still show, drops the others and
     // reads only the nights that come in, with the same bars a load of the
@@ -69,7 +72,8 @@ private:
     // that is read again are taken out of it and filled as the new bars.
     static Marks read(const QString &statement, const QVariantList &values, const Rows &rows,
                       bool roomView, const QDate &businessDate,
-                      clResMarkList *earlier = nullptr);
+                      clResMarkList *earlier = nullptr,
+                      clGridSideReads *sideReads = nullptr);
     bool stepRooms(const QDate &from, const QDate &to, int nights, const Rows &rows,
                    const QString &showKat, bool zimmerlist, const QDate &businessDate);
     void dropOutside(const QDate &first, const QDate &end);

@@ -1,5 +1,6 @@
 #include "clDB.h"
 #include "clLocalDB.h"
+#include "clLocalReader.h"
 #include "clLocalStatement.h"
 #include "clTestDB.h"
 #include "clTestReplica.h"
@@ -50,6 +51,7 @@ private slots:
     void testSystemFlagSticks();
     void threadsUseOwnConnections_data();
     void threadsUseOwnConnections();
+    void readerReadsOnItsOwnConnection();
     void failedStatementReportedOnce();
     void reportEscapesStatement();
     void errorOfOneThreadIsNotReportedByAnother();
@@ -240,6 +242,43 @@ void tst_localdb::threadsUseOwnConnections()
     }
     QCOMPARE(db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tcount")).toInt(), threads * rows);
     QCOMPARE(reportCount(test.logLines()), 0);
+}
+
+// The reader's jobs run on a connection of their own, which sees what is
+// committed and not what the caller's open transaction changed: a caller
+// with one open reads on its own connection.
+void tst_localdb::readerReadsOnItsOwnConnection()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    clLocalDB *local = db->localDB();
+    QVERIFY(db->ExecSQL(QStringLiteral("CREATE TABLE tnight(n INTEGER)")));
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tnight VALUES(1)")));
+    QVERIFY(!local->hasOpenTransaction());
+    QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT open")));
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tnight VALUES(2)")));
+    QVERIFY(local->hasOpenTransaction());
+
+    int seen = -1;
+    QString connection;
+    clLocalReader *reader = local->reader();
+    QVERIFY(reader->tryStart([&] {
+        seen = db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tnight")).toInt();
+        connection = local->connectionName();
+    }));
+    reader->wait();
+    QCOMPARE(seen, 1);
+    QVERIFY(connection != local->connectionName());
+    QVERIFY(local->openConnections().contains(connection));
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tnight")).toInt(), 2);
+
+    QVERIFY(db->ExecSQL(QStringLiteral("RELEASE open")));
+    QVERIFY(!local->hasOpenTransaction());
+    QVERIFY(reader->tryStart([&] {
+        seen = db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tnight")).toInt();
+    }));
+    reader->wait();
+    QCOMPARE(seen, 2);
 }
 
 void tst_localdb::failedStatementReportedOnce()

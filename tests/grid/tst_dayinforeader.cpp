@@ -4,6 +4,7 @@
 #include "clBed.h"
 #include "clDayInfoReader.h"
 #include "clGridFixture.h"
+#include "clLocalDB.h"
 #include "clResMarkList.h"
 #include "clTestDB.h"
 #include "clViewInfo.h"
@@ -212,11 +213,17 @@ void tst_DayInfoReader::gridHeaderShowsTheSingleDays_data()
     QTest::addColumn<bool>("extraBeds");
     QTest::addColumn<QString>("shownIds");
     QTest::addColumn<bool>("idsAreRooms");
-    QTest::newRow("bed view with extra beds") << false << true << QString() << false;
-    QTest::newRow("bed view without extra beds") << false << false << QString() << false;
-    QTest::newRow("one price category") << false << true << QStringLiteral("11") << false;
-    QTest::newRow("one room") << false << true << QStringLiteral("7") << true;
-    QTest::newRow("room view") << true << true << QString() << false;
+    // A bed view read while the station's connection has no transaction
+    // open reads its day columns beside the bars, on the reader's
+    // connection; in one it reads them itself. Committed changes stay:
+    // that row comes last.
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("bed view with extra beds") << false << true << QString() << false << false;
+    QTest::newRow("bed view without extra beds") << false << false << QString() << false << false;
+    QTest::newRow("one price category") << false << true << QStringLiteral("11") << false << false;
+    QTest::newRow("one room") << false << true << QStringLiteral("7") << true << false;
+    QTest::newRow("room view") << true << true << QString() << false << false;
+    QTest::newRow("bed view, changes committed") << false << true << QString() << false << true;
 }
 
 // The header counts every bed night of the house, whatever the view shows:
@@ -229,9 +236,13 @@ void tst_DayInfoReader::gridHeaderShowsTheSingleDays()
     QFETCH(bool, extraBeds);
     QFETCH(QString, shownIds);
     QFETCH(bool, idsAreRooms);
+    QFETCH(bool, committed);
     clDB *db = m_test->db();
-    QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT changed")));
-    const auto restore = qScopeGuard([db] {
+    if (!committed)
+        QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT changed")));
+    const auto restore = qScopeGuard([db, committed] {
+        if (committed)
+            return;
         db->ExecSQL(QStringLiteral("ROLLBACK TO changed"));
         db->ExecSQL(QStringLiteral("RELEASE changed"));
     });
@@ -246,6 +257,12 @@ void tst_DayInfoReader::gridHeaderShowsTheSingleDays()
     ReservationModel grid;
     grid.SetViewInfo(view);
     QCOMPARE(grid.viewInfo().startDate(), view.startDate());
+    if (committed) {
+        const QStringList connections = db->localDB()->openConnections();
+        QVERIFY(std::any_of(connections.cbegin(), connections.cend(), [db](const QString &name) {
+            return name != db->localDB()->connectionName();
+        }));
+    }
     compareHeaderWithSingleDays(grid, *db);
     if (QTest::currentTestFailed())
         return;

@@ -3,6 +3,7 @@
 #include "clResMarkBase.h"
 #include "clDB.h"
 #include "clGridFixture.h"
+#include "clLocalDB.h"
 #include "clTestDB.h"
 #include "moCommon.h"
 #include "readableColor.h"
@@ -58,6 +59,7 @@ private slots:
     void refreshShowsChangedNamesAndRemarks();
     void refreshShowsWhatALoadShows_data();
     void refreshShowsWhatALoadShows();
+    void readBesideTheBarsShowsTheSame();
     void services();
 
 private:
@@ -825,6 +827,42 @@ void tst_ReservationModel::refreshShowsWhatALoadShows()
     for (int i = 0; i < qMin(refreshed.size(), fresh.size()); ++i)
         QCOMPARE(refreshed.at(i), fresh.at(i));
     QCOMPARE(refreshed.size(), fresh.size());
+}
+
+// With no transaction open on the station's connection, a bed view reads
+// its day columns and the bars' details beside the bars, on the reader's
+// connection; every cell and every night's header shows what a load on the
+// station's own connection shows (there a transaction is open).
+void tst_ReservationModel::readBesideTheBarsShowsTheSame()
+{
+    clDB *db = m_test->db();
+    const auto headers = [](const ReservationModel &model) {
+        QStringList texts;
+        for (int column = 1; column < model.columnCount(); ++column)
+            texts << model.headerText(column) + QLatin1Char('|') + model.dayToolTip(column - 1);
+        return texts;
+    };
+    ReservationModel beside;
+    beside.SetViewInfo(fixtureView());
+    beside.refreshWithDayInfo();
+    const QStringList connections = db->localDB()->openConnections();
+    QVERIFY(std::any_of(connections.cbegin(), connections.cend(), [db](const QString &name) {
+        return name != db->localDB()->connectionName();
+    }));
+
+    QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT inplace")));
+    const auto restore = qScopeGuard([db] {
+        db->ExecSQL(QStringLiteral("ROLLBACK TO inplace"));
+        db->ExecSQL(QStringLiteral("RELEASE inplace"));
+    });
+    ReservationModel inPlace;
+    inPlace.SetViewInfo(fixtureView());
+    const QStringList read = everything(beside);
+    const QStringList own = everything(inPlace);
+    for (int i = 0; i < qMin(read.size(), own.size()); ++i)
+        QCOMPARE(read.at(i), own.at(i));
+    QCOMPARE(read.size(), own.size());
+    QCOMPARE(headers(beside), headers(inPlace));
 }
 
 void tst_ReservationModel::services()

@@ -1,0 +1,69 @@
+#include "clGridSideReads.h"
+
+#include "clDB.h"
+#include "clDay.h"
+#include "clDayInfoReader.h"
+#include "clLocalDB.h"
+#include "clLocalReader.h"
+#include "sqlText.h"
+
+// What the job on the reader thread writes; the caller reads it only once
+// the job is done.
+struct clGridSideReads::Results
+{
+    std::vector<std::unique_ptr<clDay>> days;
+    std::shared_ptr<clResMarkDetails::Rules> rules;
+};
+
+clGridSideReads::clGridSideReads(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
+                                 bool withDays)
+    : m_results(std::make_shared<Results>())
+{
+    if (days.empty() || !db.isLocalDBOpen() || db.localDB()->hasOpenTransaction())
+        return;
+    if (withDays)
+        for (const auto &day : days)
+            m_results->days.push_back(std::make_unique<clDay>(day->date));
+    const int first = dateKeyText(days.front()->date).toInt();
+    const int last = dateKeyText(days.front()->date.addDays(int(days.size()))).toInt();
+    clLocalReader *reader = db.localDB()->reader();
+    const std::shared_ptr<Results> results = m_results;
+    clDB *on = &db;
+    // The day columns count every person's gender themselves: the bars
+    // that know them are read at the same time.
+    if (reader->tryStart([results, on, first, last] {
+            clDayInfoReader::read(*on, results->days, std::vector<clKnownGuest>());
+            results->rules = clResMarkDetails::readRules(first, last);
+        }))
+        m_reader = reader;
+}
+
+clGridSideReads::~clGridSideReads()
+{
+    if (m_reader)
+        m_reader->wait();
+}
+
+std::shared_ptr<clResMarkDetails::Rules> clGridSideReads::takeRules()
+{
+    if (!m_reader)
+        return nullptr;
+    m_reader->wait();
+    return std::move(m_results->rules);
+}
+
+void clGridSideReads::copyDays(const std::vector<std::unique_ptr<clDay>> &days)
+{
+    if (!m_reader)
+        return;
+    m_reader->wait();
+    for (size_t i = 0; i < days.size() && i < m_results->days.size(); ++i) {
+        clDay &to = *days[i];
+        const clDay &read = *m_results->days[i];
+        to.note = read.note;
+        to.priceGroup = read.priceGroup;
+        to.persons = read.persons;
+        to.freeBeds = read.freeBeds;
+        to.freeExtraBeds = read.freeExtraBeds;
+    }
+}
