@@ -20,6 +20,8 @@
 // read so far, by reservation and by group.
 struct clResMarkDetails::Rules
 {
+    // The reservations read, in ascending order.
+    QVector<int> reservations;
     bool loaded = false;
     QHash<int, QVariant> amounts;
     QHash<int, QVariant> blocks;
@@ -311,6 +313,7 @@ void readLoadRules(clDB *db, const QVector<int> &sortedIds, LoadRules &rules)
 {
     const QString ranges = jsonIdRanges(sortedIds);
     rules = LoadRules();
+    rules.reservations = sortedIds;
     readFieldValues(db, sortedIds, ranges, rules);
     readExtras(db, sortedIds, ranges, rules);
     rules.blockTitles = keyedValues(
@@ -590,7 +593,11 @@ void clResMarkDetails::preload(QVector<int> reservationIds, const QDate &busines
     if (!std::is_sorted(unique.cbegin(), unique.cend()))
         std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-    if (rules)
+    // Rules read beside the bars serve where they hold every bar's
+    // reservation: a stay booked at another station between their reading
+    // and the bars' is read here.
+    if (rules && std::includes(rules->reservations.cbegin(), rules->reservations.cend(),
+                               unique.cbegin(), unique.cend()))
         loadRules() = std::move(*rules);
     else
         readLoadRules(db, unique, loadRules());

@@ -107,17 +107,19 @@ long readingCalls()
     return calls;
 }
 
-// The processor time of this thread in milliseconds: on a machine shared
-// with other work the wall clock also counts the time the thread waited for
-// its core, this only the time it ran (memory stalls included).
-double threadMs()
+// The processor time of the process in milliseconds, all its threads: on
+// a machine shared with other work the wall clock also counts the time a
+// thread waited for its core, this only the time they ran (memory stalls
+// included). A bed view reads its day columns and details on the local
+// file's reader thread, beside the bars.
+double processMs()
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// The rounds of one step: time in milliseconds, the thread's processor time
+// The rounds of one step: time in milliseconds, the process's processor time
 // in milliseconds, page faults and reads.
 struct Phase
 {
@@ -148,11 +150,11 @@ Phase measured(const QString &phase, const std::function<void()> &work,
         CALLGRIND_ZERO_STATS;
         const long faults = minorFaults();
         const long reads = readCalls();
-        const double cpu = threadMs();
+        const double cpu = processMs();
         clock.start();
         work();
         const double ms = clock.nsecsElapsed() / 1e6;
-        result.cpu.add(threadMs() - cpu);
+        result.cpu.add(processMs() - cpu);
         result.faults.add(minorFaults() - faults);
         const long readsAfter = readCalls();
         result.reads.add(readsAfter - reads - ownReads);

@@ -12,6 +12,7 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <limits>
@@ -58,6 +59,7 @@ private slots:
     void batchDetailsEqualPerReservation();
     void batchReadsEachShownReservationsOwnValues_data();
     void batchReadsEachShownReservationsOwnValues();
+    void rulesReadBeforeTheBarsServeOnlyWhereTheyHoldEveryBar();
     void offlineMadeReservationsShowTheirOwnDetails_data();
     void offlineMadeReservationsShowTheirOwnDetails();
     void overdueRuleIsExact_data();
@@ -385,6 +387,54 @@ void tst_Marks::batchReadsEachShownReservationsOwnValues()
     for (int id : qAsConst(shown))
         single << fieldsAndExtrasOf(id);
     QCOMPARE(single, expected);
+}
+
+// A bed view reads the rules of its nights' stays beside the bars, before
+// it knows them: they serve where they hold every bar's reservation, and a
+// stay another station booked in between shows its own details.
+void tst_Marks::rulesReadBeforeTheBarsServeOnlyWhereTheyHoldEveryBar()
+{
+    clDB *db = m_test->db();
+    const QDate first = clGridFixture::viewStart();
+    const int firstKey = dateKeyText(first).toInt();
+    const int lastKey = dateKeyText(first.addDays(clGridFixture::ViewNights)).toInt();
+    const auto before = clResMarkDetails::readRules(firstKey, lastKey);
+    QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT booked")));
+    const auto cleanUp = qScopeGuard([db] {
+        db->ExecSQL(QStringLiteral("ROLLBACK TO booked"));
+        db->ExecSQL(QStringLiteral("RELEASE booked"));
+        clResMarkDetails::forgetLoad();
+        clResMarkCache::clearAll();
+    });
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO treservation (reservation_id, res_nr, ankunft,"
+                                       " abreise, dauer) VALUES (8100, 8100, ?, ?, 2)"),
+                        {firstKey, dateKeyText(first.addDays(2)).toInt()}));
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                                       " resfeldindex, wert) VALUES (8100, 10, 0, '12.34')")));
+    QVector<int> stays;
+    QSqlQuery query = db->OpenQuery(QStringLiteral("SELECT reservation_id FROM treservation"
+                                                   " WHERE ankunft<? AND abreise>?"
+                                                   " ORDER BY reservation_id"),
+                                    {lastKey, firstKey});
+    while (query.next())
+        stays << query.value(0).toInt();
+    QVERIFY(stays.contains(8100) && stays.size() > 1);
+
+    const auto detailsOfAll = [&stays] {
+        QStringList details;
+        for (int id : qAsConst(stays))
+            details << fieldsAndExtrasOf(id);
+        return details;
+    };
+    clResMarkCache::clearAll();
+    clResMarkDetails::preload(stays, first, false);
+    const QStringList own = detailsOfAll();
+    QCOMPARE(own.at(stays.indexOf(8100)), QStringLiteral("12.34|||"));
+    for (const auto &rules : {before, clResMarkDetails::readRules(firstKey, lastKey)}) {
+        clResMarkCache::clearAll();
+        clResMarkDetails::preload(stays, first, false, rules);
+        QCOMPARE(detailsOfAll(), own);
+    }
 }
 
 void tst_Marks::offlineMadeReservationsShowTheirOwnDetails_data()
