@@ -71,10 +71,14 @@ bool clReadBeforeSave::heldOnServer(clDB &db, clRemoteDB &remote, const clReserv
     return true;
 }
 
-bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay)
+bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay,
+                                  bool *feedFailed)
 {
     clDict reply;
-    return readStay(db, remote, resNr, stay, reply);
+    const bool changed = readStay(db, remote, resNr, stay, reply);
+    if (feedFailed)
+        *feedFailed = !clDB::ReplyOk(reply);
+    return changed;
 }
 
 // The feed moves nothing on: the next update pass reads the same changes
