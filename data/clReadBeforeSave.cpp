@@ -40,6 +40,10 @@ bool clReadBeforeSave::heldInReplica(clDB &db, const clReservationDict &record, 
     if (!readsFirst(record))
         return false;
     clUpdateWaiter::waitForPass();
+    if (db.m_pUpdateThread && !db.m_pUpdateThread->lastPassRead()) {
+        held.clear();
+        return true;
+    }
     const clReservationDict stored = db.GetReservation(record.value(QStringLiteral("res_nr")).toInt());
     if (!changedSince(record, stored))
         return false;

@@ -22,7 +22,9 @@ class clReadBeforeSave
 {
 public:
     // The editor's and the group dialog's saves: the replica after one
-    // update pass holds the server's stay.
+    // update pass holds the server's stay. After a pass that could not read
+    // the feed it may not: held is then empty, nothing being known of the
+    // stay as the server holds it.
     static bool heldInReplica(clDB &db, const clReservationDict &record, clDict &held);
     // The replay's and the conflict list's sends, whose replica may hold
     // this station's own change of the stay still: the update feed is run
