@@ -146,6 +146,15 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
     // it against what that reservation was paid at other stations meanwhile.
     if (!TableExists(QStringLiteral("ltmovedpayment")))
         execStatement(QStringLiteral("CREATE TABLE ltmovedpayment(zahlung_id INTEGER PRIMARY KEY, res_nr INTEGER);"));
+    // The stays a server of the older kind cancelled over another station's
+    // change with the note naming a stay made here by its temporary number:
+    // the server holds that note, the replica no longer holds the stay. Kept,
+    // with the server's number for that stay once it is known (kept), until
+    // the note on the server names it so: a replay stopped on the way names
+    // them the next time.
+    if (!TableExists(QStringLiteral("ltcombinednote")))
+        execStatement(QStringLiteral("CREATE TABLE ltcombinednote(res_nr INTEGER PRIMARY KEY, temporary INTEGER,"
+                                     " kept INTEGER);"));
     if (!TableExists(QStringLiteral("tlanguage")))
         SQLQuery(QStringLiteral("CREATE TABLE tlanguage(schluessel text PRIMARY KEY, text_de text, text_en text);"));
 }

@@ -25,7 +25,7 @@ clOfflineReplay::clOfflineReplay(clDB &db, clRemoteDB &remote)
 bool clOfflineReplay::run()
 {
     m_userId = clCurrentUser::id();
-    if (!fold() || !sendGuests() || !sendOthers() || !sendConflicts()) {
+    if (!fold() || !nameOwedNotes() || !sendGuests() || !sendOthers() || !sendConflicts()) {
         logLine(QStringLiteral("stopped, the rest of the queue is kept"));
         return false;
     }
@@ -34,6 +34,10 @@ bool clOfflineReplay::run()
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltgastbase WHERE gast_id NOT IN (SELECT id_element FROM ltqueue)"));
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltmovedpayment WHERE zahlung_id NOT IN"
                                 " (SELECT zahlung_id FROM tzahlung WHERE zahlung_id < 0)"));
+    // A stay made here that no replay will store any more: its temporary
+    // number may be given again to a stay made in a later break.
+    m_db.ExecSQL(QStringLiteral("DELETE FROM ltcombinednote WHERE kept IS NULL AND temporary NOT IN"
+                                " (SELECT res_nr FROM treservation)"));
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltsent WHERE request_key NOT IN"
                                 " (SELECT request_key FROM ltqueue WHERE request_key IS NOT NULL)"
                                 " AND request_key NOT IN"

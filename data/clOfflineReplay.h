@@ -175,6 +175,8 @@ private:
     QList<clOfflineConflict> refusalNotices(const QList<int> &members, const clDict &reply);
     QString cancellationComment(const Change &change);
     bool nameCombinedStay(int temporary, int serverNumber);
+    QList<int> cancelledOver(int temporary);
+    bool nameOwedNotes();
     bool nameCombinedStayOnServer(int number, int temporary, int serverNumber);
     bool sendGroupCancellation(Change &change);
     int takeLostCreate(clLocalTransaction &tx, int temporary, const clReplayRequest &sent, const clDict &reply);
@@ -216,9 +218,6 @@ private:
     QMap<QString, Change> m_pending;
     // The reservations whose cancellation this replay stored.
     QSet<int> m_cancelled;
-    // Those a server of the older kind cancelled over another station's
-    // change: the replica no longer holds them, the server does.
-    QSet<int> m_cancelledOver;
     // The answers that held a save made before a group's cancellation over
     // another station's cancellation of that member, by its number.
     QMap<int, clDict> m_savedMetCancellation;

@@ -76,9 +76,11 @@ bool clOfflineReplay::sendCancellation(Change &change)
             conflictOf(held ? clOfflineConflict::Cancellation : clOfflineConflict::Overwritten, change.number,
                        base, held ? cancelledWithRemarkSaved(change.number) : m_db.GetReservation(change.number),
                        reply, serverPrefix);
-        if (overwritten)
-            m_cancelledOver.insert(change.number);
+        const int madeHere = clCombinedStay::madeHereOf(m_db.GetReservation(change.number));
         clLocalTransaction tx(m_db);
+        if (overwritten && madeHere < 0)
+            tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltcombinednote (res_nr, temporary) VALUES (?, ?)"),
+                    {change.number, madeHere});
         conflict.keep(tx);
         clReplaySender::settle(tx, readKeys);
         return dropLocal(tx, change);
@@ -329,9 +331,12 @@ QString clOfflineReplay::cancellationComment(const Change &change)
 // list and, where the cancellation went first (cancellations go before
 // saves, so that money booked elsewhere on the cancelled stay is met
 // before the combined stay takes any), on the server: also where a server
-// of the older kind cancelled it over another station's change.
+// of the older kind cancelled it over another station's change. The
+// server's number is kept with those first: a replay stopped before their
+// notes name it names them the next time (nameOwedNotes).
 bool clOfflineReplay::nameCombinedStay(int temporary, int serverNumber)
 {
+    m_db.ExecSQL(QStringLiteral("UPDATE ltcombinednote SET kept=? WHERE temporary=?"), {serverNumber, temporary});
     QMap<int, QString> named;
     QSqlQuery rows = m_db.OpenQuery(
         QStringLiteral("SELECT res_nr, bemerkung FROM treservation WHERE status=5 AND bemerkung LIKE ?"),
@@ -352,22 +357,52 @@ bool clOfflineReplay::nameCombinedStay(int temporary, int serverNumber)
         if (sent && !nameCombinedStayOnServer(it.key(), temporary, serverNumber))
             return false;
     }
-    for (const int number : qAsConst(m_cancelledOver)) {
+    for (const int number : cancelledOver(temporary)) {
         if (!named.contains(number) && !nameCombinedStayOnServer(number, temporary, serverNumber))
             return false;
     }
     clLocalTransaction tx(m_db);
     for (auto it = named.cbegin(); it != named.cend(); ++it)
         tx.exec(QStringLiteral("UPDATE treservation SET bemerkung=? WHERE res_nr=?"), {it.value(), it.key()});
+    tx.exec(QStringLiteral("DELETE FROM ltcombinednote WHERE temporary=?"), {temporary});
     clOfflineConflict::nameCombinedStay(m_db, tx, temporary, serverNumber);
     return tx.commit();
+}
+
+QList<int> clOfflineReplay::cancelledOver(int temporary)
+{
+    QList<int> numbers;
+    QSqlQuery rows =
+        m_db.OpenQuery(QStringLiteral("SELECT res_nr FROM ltcombinednote WHERE temporary=?"), {temporary});
+    while (rows.next())
+        numbers << rows.value(0).toInt();
+    return numbers;
+}
+
+// The notes a replay stopped on the way left naming a stay by its temporary
+// number, where the server's number for it is known: named before anything
+// else goes.
+bool clOfflineReplay::nameOwedNotes()
+{
+    QList<QPair<int, int>> owed;
+    QSqlQuery rows = m_db.OpenQuery(
+        QStringLiteral("SELECT DISTINCT temporary, kept FROM ltcombinednote WHERE kept IS NOT NULL"));
+    while (rows.next())
+        owed << qMakePair(rows.value(0).toInt(), rows.value(1).toInt());
+    rows.finish();
+    for (const QPair<int, int> &named : qAsConst(owed)) {
+        if (!nameCombinedStay(named.first, named.second))
+            return false;
+    }
+    return true;
 }
 
 // The note goes onto the version the server holds, whatever else changed
 // there: the first send, without a stamp, asks for it. A server of the
 // older kind would store that send as it is, over what changed there and
 // with the note as it was: the stay is read from it instead, and the note
-// goes onto that.
+// goes onto that. Not read, nothing goes: the read's failure ends the
+// replay as a failed send's would.
 bool clOfflineReplay::nameCombinedStayOnServer(int number, int temporary, int serverNumber)
 {
     const auto settled = [this](const QString &readKey) {
@@ -396,9 +431,14 @@ bool clOfflineReplay::nameCombinedStayOnServer(int number, int temporary, int se
     clReservationDict asked = withRemarkAsCancelled(number, m_db.GetReservation(number));
     QString stamp = stampOf(clReservationDict());
     clReservationDict read;
-    if (!m_remote.holdsChangedSaves() && clReadBeforeSave::serverStay(m_db, m_remote, number, read)) {
+    bool feedFailed = false;
+    if (!m_remote.holdsChangedSaves() && clReadBeforeSave::serverStay(m_db, m_remote, number, read, &feedFailed)) {
         if (const std::optional<bool> ended = merging.held(clReadBeforeSave::heldBy(m_db, read), asked, stamp))
             return *ended;
+    }
+    if (feedFailed) {
+        logLine(QStringLiteral("the note of reservation %1 waits: the server's feed could not be read").arg(number));
+        return false;
     }
     // Not in the replica, and not read: nothing of it is known to send.
     if (!asked.contains(QStringLiteral("res_nr")))

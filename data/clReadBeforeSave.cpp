@@ -40,6 +40,10 @@ bool clReadBeforeSave::heldInReplica(clDB &db, const clReservationDict &record, 
     if (!readsFirst(record))
         return false;
     clUpdateWaiter::waitForPass();
+    if (db.m_pUpdateThread && !db.m_pUpdateThread->lastPassRead()) {
+        held.clear();
+        return true;
+    }
     const clReservationDict stored = db.GetReservation(record.value(QStringLiteral("res_nr")).toInt());
     if (!changedSince(record, stored))
         return false;
@@ -71,10 +75,14 @@ bool clReadBeforeSave::heldOnServer(clDB &db, clRemoteDB &remote, const clReserv
     return true;
 }
 
-bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay)
+bool clReadBeforeSave::serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay,
+                                  bool *feedFailed)
 {
     clDict reply;
-    return readStay(db, remote, resNr, stay, reply);
+    const bool changed = readStay(db, remote, resNr, stay, reply);
+    if (feedFailed)
+        *feedFailed = !clDB::ReplyOk(reply);
+    return changed;
 }
 
 // The feed moves nothing on: the next update pass reads the same changes

@@ -22,7 +22,9 @@ class clReadBeforeSave
 {
 public:
     // The editor's and the group dialog's saves: the replica after one
-    // update pass holds the server's stay.
+    // update pass holds the server's stay. After a pass that could not read
+    // the feed it may not: held is then empty, nothing being known of the
+    // stay as the server holds it.
     static bool heldInReplica(clDB &db, const clReservationDict &record, clDict &held);
     // The replay's and the conflict list's sends, whose replica may hold
     // this station's own change of the stay still: the update feed is run
@@ -31,8 +33,10 @@ public:
     static bool heldOnServer(clDB &db, clRemoteDB &remote, const clReservationDict &record, clDict &held);
     // The stay as the server holds it now, when it changed there since the
     // replica's last update pass: otherwise the replica's is the server's
-    // but for this station's own changes not sent yet.
-    static bool serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay);
+    // but for this station's own changes not sent yet. feedFailed tells
+    // the one from the other when the feed could not be read.
+    static bool serverStay(clDB &db, clRemoteDB &remote, int resNr, clReservationDict &stay,
+                           bool *feedFailed = nullptr);
     // The answer of a save held by the server's version stored.
     static clDict heldBy(clDB &db, const clReservationDict &stored);
     // The stamp the server gave a save of this station's, from its answer.

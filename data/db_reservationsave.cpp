@@ -151,9 +151,16 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
     numberNewPayments(*this, record);
     StoreDerivedFigures(record);
     int result = 0;
-    if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
-        if (held && !m_pRemoteDB->holdsChangedSaves() && clReadBeforeSave::heldInReplica(*this, record, *held))
+    if (m_pRemoteDB && m_pRemoteDB->IsOnline(0) && held && !m_pRemoteDB->holdsChangedSaves()
+        && clReadBeforeSave::heldInReplica(*this, record, *held)) {
+        if (!held->isEmpty())
             return 0;
+        // Not read, the save is not sent: the read's failure is its answer,
+        // as a failed send's would be, and it is kept here as such a save is.
+        m_pRemoteDB->SetOffline(QStringLiteral("clReadBeforeSave::heldInReplica"), resNrText,
+                                QStringLiteral("UpdateFailed"));
+    }
+    if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));
         clDict params = record;
         params.insert(clRequestKey::field(), key);

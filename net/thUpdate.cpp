@@ -97,6 +97,12 @@ quint64 thUpdate::passesFinished()
     return m_PassesFinished;
 }
 
+bool thUpdate::lastPassRead()
+{
+    QMutexLocker locker(&m_PassMutex);
+    return m_LastPassRead;
+}
+
 void thUpdate::UpdateAndWait()
 {
     if (!isRunning())
@@ -159,10 +165,11 @@ void thUpdate::run()
             QMutexLocker locker(&m_PassMutex);
             ++m_PassesStarted;
         }
-        processSync();
+        const bool read = processSync();
         {
             QMutexLocker locker(&m_PassMutex);
             m_PassesFinished = m_PassesStarted;
+            m_LastPassRead = read;
             m_PassFinished.wakeAll();
         }
         emit signalPassFinished();
@@ -173,31 +180,31 @@ void thUpdate::run()
     m_pDB->CloseThreadConnection();
 }
 
-void thUpdate::processSync()
+bool thUpdate::processSync()
 {
     m_pCommon->writeLogTimed(QStringLiteral("thUpdate::processSync()"));
     if (!m_Link.isOnline())
-        return;
+        return false;
     const int lastsync = m_pDB->get_LokalValue_Int(QStringLiteral("lastsync"));
     clDict reply = m_Link.sendUpdateRequest(clDict{{QStringLiteral("lastsync"), lastsync}});
     if (reply.value(QStringLiteral("res")).toString() == QLatin1String("ok"))
-        applyReply(reply);
-    else
-        handleFailure(reply);
+        return applyReply(reply);
+    handleFailure(reply);
+    return false;
 }
 
 // A station that went offline while the request ran may have queued
 // changes since: the server's rows would overwrite them in the replica
 // before they are sent. The reply is dropped; the reconnection replays the
 // queue, and a pass of its own reads the server after that.
-void thUpdate::applyReply(clDict &reply)
+bool thUpdate::applyReply(clDict &reply)
 {
     m_RetryCount = retriesPerFailure;
     if (!m_Link.isOnline()) {
         m_Link.reconnect();
         if (m_Link.isOnline())
             StartUpdate();
-        return;
+        return false;
     }
     const bool printing = m_pCommon->printLocal() && reply.contains(QStringLiteral("res_ids"));
     if (printing) {
@@ -240,6 +247,7 @@ void thUpdate::applyReply(clDict &reply)
         emit signalRefreshCCActions();
     if (script.contains(QLatin1String("DELETE FROM tgast WHERE"), Qt::CaseInsensitive))
         emit signalGuestsRemoved();
+    return true;
 }
 
 // Emitted from the event loop, as a pass's are: never inside the read that

@@ -65,7 +65,11 @@ public:
     // Stop plus the wait for the thread's end (the GUI thread in an event
     // loop, so that a pass that needs it can finish).
     void StopAndWait();
-    void processSync();
+    // One pass; true when it read the server's feed into the replica.
+    bool processSync();
+    // Whether the last pass that ended read the feed: after a pass that
+    // could not, the replica may miss a change another station made.
+    bool lastPassRead();
     // The server hands its commands for the station to whichever read of
     // the feed comes first: they run as a pass's do, from the event loop.
     void passOnCommands(const clDict &reply);
@@ -90,7 +94,7 @@ protected:
 
 private:
     ServerLink defaultLink();
-    void applyReply(clDict &reply);
+    bool applyReply(clDict &reply);
     static clSpecialCommand *commandOf(const clDict &reply);
     void handleFailure(const clDict &reply);
     void loginAgain();
@@ -111,6 +115,7 @@ private:
     QWaitCondition m_PassFinished;
     quint64 m_PassesStarted = 0;
     quint64 m_PassesFinished = 0;
+    bool m_LastPassRead = false;
     QMutex m_PermitMutex;
     clDB *m_pDB;
     moCommon *m_pCommon;

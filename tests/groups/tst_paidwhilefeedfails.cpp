@@ -1,0 +1,119 @@
+#include "DlgEditReservation.h"
+#include "DlgGroupingReservationBase.h"
+#include "FaultInjector.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clEditorDriver.h"
+#include "clEditorTestCase.h"
+#include "clMoneyOracle.h"
+#include "clOfflineConflict.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+// A server of the older kind stores a save over another desk's change and
+// says so only afterwards, so a save that books money first reads the stay
+// through the update pass. Here the update pass runs as in the program, and
+// the server's feed does not answer while the desk saves: the replica knows
+// nothing of the other desk's payment, and the desk's payment must not go
+// over it.
+class tst_paidwhilefeedfails : public clEditorTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() override;
+    void cleanupTestCase() override;
+    void paymentWaitsForTheRead_data();
+    void paymentWaitsForTheRead();
+
+private:
+    // The server becomes one of the older kind, or the usual one again, and
+    // the station learns which at its login; false when it could not log in.
+    bool serveOlderKind(bool older);
+};
+
+void tst_paidwhilefeedfails::initTestCase()
+{
+    clEditorTestCase::initTestCase();
+    m_station->startUpdatePass();
+}
+
+void tst_paidwhilefeedfails::cleanupTestCase()
+{
+    db()->StopUpdateThread();
+    clEditorTestCase::cleanupTestCase();
+}
+
+bool tst_paidwhilefeedfails::serveOlderKind(bool older)
+{
+    m_station->faults().ignoreCrossChangeHold(older);
+    return db()->StationLogin();
+}
+
+void tst_paidwhilefeedfails::paymentWaitsForTheRead_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("byGroup");
+    QTest::newRow("typed in the editor") << 470 << false;
+    QTest::newRow("the group's Paid") << 476 << true;
+}
+
+// The desk pays a member's due, typed in the editor or with the group's
+// "Paid", while another desk books that due. The update pass the save waits
+// for cannot read the server's feed: nothing is sent, the station goes
+// offline with the payment kept here, and the due is paid once on the
+// server. Back online with the feed answering, the replay meets the other
+// desk's payment: the due is still paid once, and the desk's payment waits
+// in the list.
+void tst_paidwhilefeedfails::paymentWaitsForTheRead()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, byGroup);
+    const QList<int> group = makeGroupOfThree(dayOffset);
+    QCOMPARE(group.size(), 3);
+    const int member = group.at(byGroup ? 1 : 0);
+    const QString due = clMoneyOracle::text(clMoneyOracle(*m_station).of(member).open());
+    const auto paidThere = [&] {
+        return clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "updatereservation.php", m_station->withPayment(db()->GetReservation(member), due, "desk2")));
+    };
+    QVERIFY(m_station->lockElsewhere(member));
+    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    QVERIFY(editor);
+    bool changedThere = false;
+    QPushButton *save = editor->findChild<QPushButton *>("pushButtonOk");
+    if (byGroup) {
+        DlgGroupingReservationBase *dialog = editor->groupingDialog();
+        QVERIFY(dialog);
+        dialog->comboBoxPaymentType()->setCurrentIndex(0);
+        changedThere = paidThere();
+        save = dialog->findChild<QPushButton *>("pushButtonPaid");
+    } else {
+        clEditorDriver::typePayment(editor, due, [&](QWidget *) { changedThere = paidThere(); });
+    }
+    QVERIFY(changedThere);
+    QVERIFY(serveOlderKind(true));
+    m_station->faults().answerFailure(20, "getupdate.php");
+    QTest::mouseClick(save, Qt::LeftButton);
+
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(member)), due);
+    QVERIFY(!m_station->remote()->IsOnline(0));
+    QVERIFY2(m_station->queueRows().contains(QStringLiteral("RU%1").arg(member)),
+             qPrintable(m_station->queueRows().join(' ')));
+    m_editors->closeAll();
+    m_station->faults().clear();
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(member)), due);
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QVERIFY(std::any_of(listed.cbegin(), listed.cend(),
+                        [member](const clOfflineConflict &entry) { return entry.number == member; }));
+    QVERIFY(serveOlderKind(false));
+}
+
+QTEST_MAIN(tst_paidwhilefeedfails)
+#include "tst_paidwhilefeedfails.moc"
