@@ -21,6 +21,8 @@
 struct clResMarkDetails::Rules
 {
     bool loaded = false;
+    // The reservations whose values were read, in ascending order.
+    QVector<int> reservations;
     QHash<int, QVariant> amounts;
     QHash<int, QVariant> blocks;
     QHash<int, QString> extrasCodes;
@@ -315,6 +317,7 @@ void readLoadRules(clDB *db, const QVector<int> &sortedIds, LoadRules &rules)
     readExtras(db, sortedIds, ranges, rules);
     rules.blockTitles = keyedValues(
         db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
+    rules.reservations = sortedIds;
     rules.loaded = true;
 }
 
@@ -590,7 +593,11 @@ void clResMarkDetails::preload(QVector<int> reservationIds, const QDate &busines
     if (!std::is_sorted(unique.cbegin(), unique.cend()))
         std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-    if (rules)
+    // Rules read beside the bars, on another connection, miss a reservation
+    // whose stay another thread committed into the nights in between.
+    if (rules
+        && std::includes(rules->reservations.cbegin(), rules->reservations.cend(),
+                         unique.cbegin(), unique.cend()))
         loadRules() = std::move(*rules);
     else
         readLoadRules(db, unique, loadRules());
