@@ -83,7 +83,6 @@ public:
     // one reservation, and gives the same values. withRecords also reads the
     // reservations' own inputs and fills the cache for all of them (for bars
     // that do not carry those inputs).
-    static void *prefetchRules(int firstKey, int lastKey);
     static void preload(QVector<int> reservationIds, const QDate &businessDate,
                         bool withRecords, std::shared_ptr<Rules> rules = nullptr);
     // The rules' values preload reads, for every reservation of the nights

@@ -31,6 +31,7 @@ private slots:
     void barsPersonsGiveTheSameFigures();
     void gridHeaderShowsTheSingleDays_data();
     void gridHeaderShowsTheSingleDays();
+    void gridHeaderPastTheCalendar();
 
 private:
     clTestDB *m_test = nullptr;
@@ -281,6 +282,23 @@ void tst_DayInfoReader::gridHeaderShowsTheSingleDays()
     const QString before = headerTexts(grid);
     grid.refreshWithDayInfo();
     QVERIFY(headerTexts(grid) != before);
+    compareHeaderWithSingleDays(grid, *db);
+}
+
+// Nights the calendar does not hold yet are counted on their own, read
+// beside the bars as in place: every bed free, nobody staying.
+void tst_DayInfoReader::gridHeaderPastTheCalendar()
+{
+    clDB *db = m_test->db();
+    QVERIFY(!db->localDB()->hasOpenTransaction());
+    clViewInfo view;
+    view.setStartDate(clGridFixture::lastDay().addDays(-1));
+    view.setNights(4);
+    ReservationModel grid;
+    grid.SetViewInfo(view);
+    QCOMPARE(grid.viewInfo().startDate(), view.startDate());
+    compareHeaderWithSingleDays(grid, *db);
+    grid.refreshWithDayInfo();
     compareHeaderWithSingleDays(grid, *db);
 }
 

@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clGridFixture.h"
 #include "clLocalDB.h"
+#include "clLocalReader.h"
 #include "clTestDB.h"
 #include "moCommon.h"
 #include "readableColor.h"
@@ -13,7 +14,10 @@
 #include <QBrush>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace {
 const QColor Red(255, 0, 0);
@@ -60,6 +64,7 @@ private slots:
     void refreshShowsWhatALoadShows_data();
     void refreshShowsWhatALoadShows();
     void readBesideTheBarsShowsTheSame();
+    void reservationArrivingDuringTheLoadShowsItsDetails();
     void services();
 
 private:
@@ -863,6 +868,67 @@ void tst_ReservationModel::readBesideTheBarsShowsTheSame()
         QCOMPARE(read.at(i), own.at(i));
     QCOMPARE(read.size(), own.size());
     QCOMPARE(headers(beside), headers(inPlace));
+}
+
+// Another station's change that the update pass stores while a bed view
+// loads: the details read beside the bars (the rules, on the reader's
+// connection) may have been read before it is committed, the bars after.
+// Here 31020's stay is moved into the shown nights at exactly that moment,
+// by another thread, as the update pass would. Its bar still shows what its
+// reservation owes: 90.00 + 15.00 breakfasts - 70.00 paid.
+void tst_ReservationModel::reservationArrivingDuringTheLoadShowsItsDetails()
+{
+    const clOpenAmountBookings bookings(*m_test);
+    QVERIFY(bookings.isOk());
+    clDB *db = m_test->db();
+    const clDict stay = db->QueryRecord(
+        QStringLiteral("SELECT ankunft, abreise FROM treservation WHERE reservation_id=5120"));
+    const QString move = QStringLiteral("UPDATE treservation SET ankunft=?, abreise=?"
+                                        " WHERE reservation_id=5120");
+    const QDate later = clGridFixture::viewStart().addDays(100);
+    QVERIFY(db->ExecSQL(move, {dateKeyText(later).toInt(), dateKeyText(later.addDays(3)).toInt()}));
+    const QVariantList back = {stay.value(QStringLiteral("ankunft")),
+                               stay.value(QStringLiteral("abreise"))};
+    const auto restore = qScopeGuard([db, move, back] { db->ExecSQL(move, back); });
+
+    struct Race
+    {
+        clDB *db;
+        QString move;
+        QVariantList back;
+        bool done = false;
+    } race{db, move, back};
+    // Called as the station's connection starts a statement, before it
+    // takes any lock: the bars' statement waits until the details beside
+    // are read, then the other thread commits.
+    const auto atStatement = [](unsigned, void *context, void *, void *sql) -> int {
+        auto *race = static_cast<Race *>(context);
+        if (race->done || !QByteArray(static_cast<const char *>(sql)).contains("AS personen"))
+            return 0;
+        race->done = true;
+        race->db->localDB()->reader()->wait();
+        std::unique_ptr<QThread> other(QThread::create([race] {
+            race->db->ExecSQL(race->move, race->back);
+            race->db->localDB()->closeThreadConnection();
+        }));
+        other->start();
+        other->wait();
+        return 0;
+    };
+    const QVariant driverHandle = db->localDB()->getDatabaseObj().driver()->handle();
+    QCOMPARE(driverHandle.typeName(), "sqlite3*");
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(driverHandle.constData());
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, atStatement, &race);
+    ReservationModel grid;
+    grid.SetViewInfo(fixtureView());
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    QVERIFY(race.done);
+
+    const clResMarkBase *mark = grid.markAt(grid.index(4, 1));
+    QVERIFY(mark);
+    QCOMPARE(mark->resNr(0), 31020);
+    QCOMPARE(mark->openAmount(), QStringLiteral("35.00"));
+    QVERIFY(!mark->extrasCodes().isEmpty());
 }
 
 void tst_ReservationModel::services()
