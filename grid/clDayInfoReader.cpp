@@ -61,8 +61,9 @@ struct HouseBeds
 // The persons among the given ones who count as staying guests (gender
 // below 3, not the placeholder of an empty bed), each looked up once; in
 // ascending order, for a binary search (a hash set of thousands of persons
-// cost more to build and free than the searches).
-QVector<int> staying(clDB &db, QVector<int> personIds)
+// cost more to build and free than the searches). Where stays is given,
+// the persons' reservations too, read with them.
+QVector<int> staying(clDB &db, QVector<int> personIds, QVector<int> *stays)
 {
     if (personIds.isEmpty())
         return QVector<int>();
@@ -71,19 +72,27 @@ QVector<int> staying(clDB &db, QVector<int> personIds)
     const QString ids = jsonIdArray(personIds);
     QVector<int> persons;
     persons.reserve(personIds.size());
-    clLocalStatement query(db, QStringLiteral("SELECT person_id FROM json_each(?)"
-                                              " CROSS JOIN tperson ON person_id=value"
-                                              " WHERE geschlecht < 3"),
+    clLocalStatement query(db, QStringLiteral("SELECT person_id, geschlecht < 3, id_reservation"
+                                              " FROM json_each(?)"
+                                              " CROSS JOIN tperson ON person_id=value"),
                            {ids});
-    while (query.next())
-        persons.append(query.number(0));
+    while (query.next()) {
+        if (query.number(1) == 1)
+            persons.append(query.number(0));
+        if (stays)
+            stays->append(query.number(2));
+    }
     std::sort(persons.begin(), persons.end());
+    if (stays) {
+        std::sort(stays->begin(), stays->end());
+        stays->erase(std::unique(stays->begin(), stays->end()), stays->end());
+    }
     return persons;
 }
 } // namespace
 
 void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
-                           const std::vector<clKnownGuest> &knownGuests)
+                           const std::vector<clKnownGuest> &knownGuests, QVector<int> *stays)
 {
     if (days.empty())
         return;
@@ -169,7 +178,7 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
             }
         }
     }
-    const QVector<int> guests = staying(db, personIds);
+    const QVector<int> guests = staying(db, personIds, stays);
     for (const BedNight &night : qAsConst(bedNights))
         if (std::binary_search(guests.cbegin(), guests.cend(), night.personId))
             ++night.day->persons;

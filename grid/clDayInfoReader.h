@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVector>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +22,10 @@ class clDayInfoReader
 public:
     // knownGuests: persons whose standing is already known, sorted by id
     // (of equal ids the last counts); only the others are looked up.
+    // stays, where given: the reservations of the persons looked up, in
+    // ascending order, each once (of all persons the nights hold, where no
+    // guest is known).
     static void read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
-                     const std::vector<clKnownGuest> &knownGuests = {});
+                     const std::vector<clKnownGuest> &knownGuests = {},
+                     QVector<int> *stays = nullptr);
 };

@@ -29,11 +29,20 @@ clGridSideReads::clGridSideReads(clDB &db, const std::vector<std::unique_ptr<clD
     clLocalReader *reader = db.localDB()->reader();
     const std::shared_ptr<Results> results = m_results;
     clDB *on = &db;
-    // The day columns count every person's gender themselves: the bars
-    // that know them are read at the same time.
-    if (reader->tryStart([results, on, first, last] {
-            clDayInfoReader::read(*on, results->days, std::vector<clKnownGuest>());
-            results->rules = clResMarkDetails::readRules(first, last);
+    // The day columns look every person up themselves (the bars that know
+    // them are read at the same time), and with them the persons' stays:
+    // every bar's, unless a bar's person holds none of the nights (preload
+    // then reads the rules for the bars themselves). Without the day
+    // columns the stays are found by their dates, which walks every
+    // reservation.
+    if (reader->tryStart([results, on, first, last, withDays] {
+            if (!withDays) {
+                results->rules = clResMarkDetails::readRules(first, last);
+                return;
+            }
+            QVector<int> stays;
+            clDayInfoReader::read(*on, results->days, std::vector<clKnownGuest>(), &stays);
+            results->rules = clResMarkDetails::readRules(stays);
         }))
         m_reader = reader;
 }

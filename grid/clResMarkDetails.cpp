@@ -554,22 +554,27 @@ void clResMarkDetails::forgetLoad()
 
 std::shared_ptr<clResMarkDetails::Rules> clResMarkDetails::readRules(int firstKey, int lastKey)
 {
-    auto rules = std::make_shared<Rules>();
     clDB *db = clDB::instance();
     if (!db)
-        return rules;
+        return std::make_shared<Rules>();
     // As the bars' statement finds a bed view's reservations: the stays
     // that overlap the nights, in ascending order.
     QVector<int> reservations;
-    {
-        clLocalStatement ids(*db,
-                             QStringLiteral("SELECT reservation_id FROM treservation"
-                                            " WHERE ankunft<? AND abreise>? ORDER BY reservation_id"),
-                             {lastKey, firstKey});
-        while (ids.next())
-            reservations.append(ids.number(0));
-    }
-    readLoadRules(db, reservations, *rules);
+    clLocalStatement ids(*db,
+                         QStringLiteral("SELECT reservation_id FROM treservation"
+                                        " WHERE ankunft<? AND abreise>? ORDER BY reservation_id"),
+                         {lastKey, firstKey});
+    while (ids.next())
+        reservations.append(ids.number(0));
+    return readRules(reservations);
+}
+
+std::shared_ptr<clResMarkDetails::Rules> clResMarkDetails::readRules(
+    const QVector<int> &reservationIds)
+{
+    auto rules = std::make_shared<Rules>();
+    if (clDB *db = clDB::instance())
+        readLoadRules(db, reservationIds, *rules);
     return rules;
 }
 

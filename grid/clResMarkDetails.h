@@ -90,6 +90,8 @@ public:
     // a bed view's bars and of the reservations its filters leave out, read
     // on the calling thread's connection before the bars are known.
     static std::shared_ptr<Rules> readRules(int firstKey, int lastKey);
+    // The same for those reservations (in ascending order, each once).
+    static std::shared_ptr<Rules> readRules(const QVector<int> &reservationIds);
     static void forgetLoad();
 
     // The payment-overdue rule: the open amount exceeds what the nights

@@ -837,7 +837,10 @@ void tst_ReservationModel::refreshShowsWhatALoadShows()
 // With no transaction open on the station's connection, a bed view reads
 // its day columns and the bars' details beside the bars, on the reader's
 // connection; every cell and every night's header shows what a load on the
-// station's own connection shows (there a transaction is open).
+// station's own connection shows (there a transaction is open). Also where
+// a bar's person holds none of the shown nights (its bed nights elsewhere):
+// the details beside the bars are those of the nights' persons' stays, and
+// such a bar's own are read for it.
 void tst_ReservationModel::readBesideTheBarsShowsTheSame()
 {
     clDB *db = m_test->db();
@@ -847,27 +850,43 @@ void tst_ReservationModel::readBesideTheBarsShowsTheSame()
             texts << model.headerText(column) + QLatin1Char('|') + model.dayToolTip(column - 1);
         return texts;
     };
-    ReservationModel beside;
-    beside.SetViewInfo(fixtureView());
-    beside.refreshWithDayInfo();
-    const QStringList connections = db->localDB()->openConnections();
-    QVERIFY(std::any_of(connections.cbegin(), connections.cend(), [db](const QString &name) {
-        return name != db->localDB()->connectionName();
+    const auto compare = [&] {
+        ReservationModel beside;
+        beside.SetViewInfo(fixtureView());
+        beside.refreshWithDayInfo();
+        const QStringList connections = db->localDB()->openConnections();
+        QVERIFY(std::any_of(connections.cbegin(), connections.cend(), [db](const QString &name) {
+            return name != db->localDB()->connectionName();
+        }));
+        QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT inplace")));
+        const auto restore = qScopeGuard([db] {
+            db->ExecSQL(QStringLiteral("ROLLBACK TO inplace"));
+            db->ExecSQL(QStringLiteral("RELEASE inplace"));
+        });
+        ReservationModel inPlace;
+        inPlace.SetViewInfo(fixtureView());
+        const QStringList read = everything(beside);
+        const QStringList own = everything(inPlace);
+        for (int i = 0; i < qMin(read.size(), own.size()); ++i)
+            QCOMPARE(read.at(i), own.at(i));
+        QCOMPARE(read.size(), own.size());
+        QCOMPARE(headers(beside), headers(inPlace));
+    };
+    compare();
+    if (QTest::currentTestFailed())
+        return;
+    // 31004's guest, whose stay has extras and a payment, moved to nights
+    // far from the view on the same bed.
+    const QString shift = QStringLiteral("UPDATE tbelegung SET id_datum=id_datum+? WHERE id_person=7104");
+    QVERIFY(db->ExecSQL(shift, {100000}));
+    const auto back = qScopeGuard([db, shift] { db->ExecSQL(shift, {-100000}); });
+    ReservationModel shifted;
+    shifted.SetViewInfo(fixtureView());
+    const QStringList cells = everything(shifted);
+    QVERIFY(std::any_of(cells.cbegin(), cells.cend(), [](const QString &line) {
+        return line.contains(QLatin1String("|31004|"));
     }));
-
-    QVERIFY(db->ExecSQL(QStringLiteral("SAVEPOINT inplace")));
-    const auto restore = qScopeGuard([db] {
-        db->ExecSQL(QStringLiteral("ROLLBACK TO inplace"));
-        db->ExecSQL(QStringLiteral("RELEASE inplace"));
-    });
-    ReservationModel inPlace;
-    inPlace.SetViewInfo(fixtureView());
-    const QStringList read = everything(beside);
-    const QStringList own = everything(inPlace);
-    for (int i = 0; i < qMin(read.size(), own.size()); ++i)
-        QCOMPARE(read.at(i), own.at(i));
-    QCOMPARE(read.size(), own.size());
-    QCOMPARE(headers(beside), headers(inPlace));
+    compare();
 }
 
 // Another station's change that the update pass stores while a bed view
