@@ -495,6 +495,8 @@ void tst_combineoffline::combinedIntoAStayMadeOffline_data()
     if (clTestProbes::on("NOTE_NAMED_WHEN_THE_FEED_FAILS")) {
         QTest::newRow("such a server, the remark changed there, its feed failing once")
             << false << "older, remark there, feed fails";
+        QTest::newRow("such a server, the remark changed there, its feed failing in two replays")
+            << false << "older, remark there, feed fails twice";
     }
 }
 
@@ -544,9 +546,12 @@ void tst_combineoffline::combinedIntoAStayMadeOffline()
         m_station->reconnect();
         m_station->goOffline("test");
     }
-    if (fault.endsWith(QLatin1String("feed fails"))) {
-        m_station->faults().answerFailure(1, "getupdate.php");
-        m_station->reconnect();
+    if (fault.contains(QLatin1String("feed fails"))) {
+        const int replaysStopped = fault.endsWith(QLatin1String("twice")) ? 2 : 1;
+        m_station->faults().answerFailure(replaysStopped, "getupdate.php");
+        // Each failed read stops its replay: the station stays offline.
+        for (int replay = 0; replay < replaysStopped; ++replay)
+            QVERIFY(!m_station->reconnect());
     }
     QVERIFY(m_station->reconnect());
     const int cancelled =

@@ -9,6 +9,7 @@
 #include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clUpdateWaiter.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -58,8 +59,14 @@ void tst_paidwhilefeedfails::paymentWaitsForTheRead_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("byGroup");
-    QTest::newRow("typed in the editor") << 470 << false;
-    QTest::newRow("the group's Paid") << 476 << true;
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<bool>("paidElsewhere");
+    QTest::newRow("typed in the editor") << 470 << false << true << true;
+    QTest::newRow("the group's Paid") << 476 << true << true << true;
+    QTest::newRow("typed in the editor, no other desk") << 482 << false << true << false;
+    QTest::newRow("the group's Paid, no other desk") << 488 << true << true << false;
+    QTest::newRow("typed in the editor, server of our kind") << 494 << false << false << false;
+    QTest::newRow("the group's Paid, server of our kind") << 500 << true << false << false;
 }
 
 // The desk pays a member's due, typed in the editor or with the group's
@@ -68,13 +75,20 @@ void tst_paidwhilefeedfails::paymentWaitsForTheRead_data()
 // offline with the payment kept here, and the due is paid once on the
 // server. Back online with the feed answering, the replay meets the other
 // desk's payment: the due is still paid once, and the desk's payment waits
-// in the list.
+// in the list. With no other desk the kept payment is booked once by the
+// replay; a server of our kind holds the save itself, so the desk stays
+// online and its payment is booked at once.
 void tst_paidwhilefeedfails::paymentWaitsForTheRead()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, byGroup);
+    QFETCH(bool, older);
+    QFETCH(bool, paidElsewhere);
     const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
+    // The editor opens on the replica: a pass that read after the group's
+    // last save gives it the stamps the server gave them.
+    clUpdateWaiter::waitForPass();
     const int member = group.at(byGroup ? 1 : 0);
     const QString due = clMoneyOracle::text(clMoneyOracle(*m_station).of(member).open());
     const auto paidThere = [&] {
@@ -91,27 +105,31 @@ void tst_paidwhilefeedfails::paymentWaitsForTheRead()
         DlgGroupingReservationBase *dialog = editor->groupingDialog();
         QVERIFY(dialog);
         dialog->comboBoxPaymentType()->setCurrentIndex(0);
-        changedThere = paidThere();
+        changedThere = paidElsewhere && paidThere();
         save = dialog->findChild<QPushButton *>("pushButtonPaid");
     } else {
-        clEditorDriver::typePayment(editor, due, [&](QWidget *) { changedThere = paidThere(); });
+        clEditorDriver::typePayment(editor, due, [&](QWidget *) { changedThere = paidElsewhere && paidThere(); });
     }
-    QVERIFY(changedThere);
-    QVERIFY(serveOlderKind(true));
+    QCOMPARE(changedThere, paidElsewhere);
+    QVERIFY(serveOlderKind(older));
     m_station->faults().answerFailure(20, "getupdate.php");
     QTest::mouseClick(save, Qt::LeftButton);
 
-    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(member)), due);
-    QVERIFY(!m_station->remote()->IsOnline(0));
-    QVERIFY2(m_station->queueRows().contains(QStringLiteral("RU%1").arg(member)),
-             qPrintable(m_station->queueRows().join(' ')));
+    // The due is paid once on the server: by the other desk, or by this one
+    // where only a server of our kind saw the save.
+    QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(member)), older && !paidElsewhere ? "0.00" : due);
+    QCOMPARE(m_station->remote()->IsOnline(0), !older);
+    QCOMPARE(m_station->queueRows().contains(QStringLiteral("RU%1").arg(member)), older);
     m_editors->closeAll();
     m_station->faults().clear();
     QVERIFY(m_station->reconnect());
+    // Replayed, the kept payment is booked once where no other desk booked
+    // the due, and waits in the list where one did.
     QCOMPARE(clMoneyOracle::text(clMoneyOracle(*m_station).payments(member)), due);
     const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
-    QVERIFY(std::any_of(listed.cbegin(), listed.cend(),
-                        [member](const clOfflineConflict &entry) { return entry.number == member; }));
+    QCOMPARE(std::any_of(listed.cbegin(), listed.cend(),
+                         [member](const clOfflineConflict &entry) { return entry.number == member; }),
+             older && paidElsewhere);
     QVERIFY(serveOlderKind(false));
 }
 
