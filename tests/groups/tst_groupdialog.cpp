@@ -1700,9 +1700,6 @@ void tst_groupdialog::movedCreditPrintsAsMoved()
     clReservationDict over = m_station->withPayment(
         db()->GetReservation(group.at(0)), clDecimalString::add(serverOpen(group.at(0)), "20.00"), "Anzahlung");
     QCOMPARE(db()->UpdateReservation(over, 0), group.at(0));
-    // The list of the moment starts after that payment's second: one of
-    // the same second would be listed too.
-    const qint64 overPaid = QDateTime::currentSecsSinceEpoch();
     qint64 due = 0;
     for (int member : group)
         due += clMoneyOracle(*m_station).of(member).open();
@@ -1713,7 +1710,6 @@ void tst_groupdialog::movedCreditPrintsAsMoved()
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     QCOMPARE(dialog->lineEditAmount()->text(), clMoneyOracle::text(due));
-    QTRY_VERIFY(QDateTime::currentSecsSinceEpoch() > overPaid);
     const qint64 from = QDateTime::currentSecsSinceEpoch();
     if (byCard) {
         whenShown<DlgChargeCard>([due](DlgChargeCard *card) { chargeInDialog(card, clMoneyOracle::text(due)); });
