@@ -1689,12 +1689,22 @@ void tst_groupdialog::movedCreditPrintsAsMoved_data()
 // The first member was paid 20.00 over; the group's due counts that credit,
 // and paying it moves the credit to the second member. The payments list of
 // the moment prints the money taken as taken and the credit as moved, never
-// as money given back: its total is what changed hands, the moved lines add
-// up to nothing, and no line of money is below zero.
+// as money given back: the group's moved lines add up to nothing, its money
+// taken is its due, and no line of money is below zero. The list also holds
+// what other stays paid in that moment, told apart by their numbers: here
+// another desk's payment, the payments of the test before in the same
+// second, and in the hour from 15:00 the demo hostel's own payments of
+// today, dated at full minutes of that hour. The total is all the money
+// that changed hands.
 void tst_groupdialog::movedCreditPrintsAsMoved()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, byCard);
+    const qint64 from = QDateTime::currentSecsSinceEpoch();
+    clReservationDict other = m_station->withPayment(m_station->newRecord(3, 1, dayOffset, 2), "12.34", "desk2");
+    other.insert("p_datum0", from);
+    const int another = db()->UpdateReservation(other, 0);
+    QVERIFY(another > 0);
     const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     clReservationDict over = m_station->withPayment(
@@ -1710,7 +1720,6 @@ void tst_groupdialog::movedCreditPrintsAsMoved()
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     QCOMPARE(dialog->lineEditAmount()->text(), clMoneyOracle::text(due));
-    const qint64 from = QDateTime::currentSecsSinceEpoch();
     if (byCard) {
         whenShown<DlgChargeCard>([due](DlgChargeCard *card) { chargeInDialog(card, clMoneyOracle::text(due)); });
         QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
@@ -1721,26 +1730,39 @@ void tst_groupdialog::movedCreditPrintsAsMoved()
         QCOMPARE(clMoneyOracle(*m_station).of(member).open(), qint64(0));
 
     const clPdfTable table = printedPayments(from, QDateTime::currentSecsSinceEpoch() + 60);
-    QVERIFY(table.rows.size() > 2);
+    QStringList listed;
+    for (int row = 0; row < table.rows.size(); ++row)
+        listed << table.rowTexts(row).join(" | ");
+    const QString shown = listed.join('\n');
+    QVERIFY2(table.rows.size() > 2, qPrintable(shown));
     QCOMPARE(table.rowTexts(0).value(3), QString("Payment type"));
-    qint64 taken = 0;
+    QMap<int, qint64> takenOf;
+    qint64 takenInAll = 0;
     qint64 moved = 0;
     int movedLines = 0;
     for (int row = 1; row + 1 < table.rows.size(); ++row) {
         const QStringList cells = table.rowTexts(row);
+        const int number = cells.value(1).toInt();
         const qint64 amount = clMoneyOracle::cents(cells.value(4));
         if (cells.value(3) == "Credit moved") {
-            moved += amount;
-            ++movedLines;
+            if (group.contains(number)) {
+                moved += amount;
+                ++movedLines;
+            }
         } else {
-            QVERIFY2(amount > 0, qPrintable(cells.join(" | ")));
-            taken += amount;
+            QVERIFY2(amount > 0, qPrintable(shown));
+            takenOf[number] += amount;
+            takenInAll += amount;
         }
     }
-    QCOMPARE(taken, due);
-    QCOMPARE(moved, qint64(0));
-    QCOMPARE(movedLines, 2);
-    QCOMPARE(table.rowTexts(table.rows.size() - 1).value(4), clMoneyOracle::text(due));
+    qint64 taken = 0;
+    for (int member : group)
+        taken += takenOf.value(member);
+    QVERIFY2(taken == due, qPrintable(shown));
+    QVERIFY2(takenOf.value(another) == clMoneyOracle::cents("12.34"), qPrintable(shown));
+    QVERIFY2(moved == 0, qPrintable(shown));
+    QVERIFY2(movedLines == 2, qPrintable(shown));
+    QVERIFY2(table.rowTexts(table.rows.size() - 1).value(4) == clMoneyOracle::text(takenInAll), qPrintable(shown));
 }
 
 void tst_groupdialog::cleanup()
