@@ -1237,9 +1237,9 @@ void tst_groupdialog::secondPaidClickWhileTheServerIsSlowBooksOnce()
 void tst_groupdialog::memberSwitchWaitsForTheRemoval()
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clReservationDict second = m_station->withPayment(m_station->newRecord(2, 1, 270, 2, guest), "15.00", "B");
+    clReservationDict second = m_station->withPayment(m_station->newRecord(2, 1, 220, 2, guest), "15.00", "B");
     second.insert("bemerkung", "B");
-    const QList<int> group = storeGroupOfTwo(m_station->newRecord(0, 2, 270, 2, guest), second);
+    const QList<int> group = storeGroupOfTwo(m_station->newRecord(0, 2, 220, 2, guest), second);
     QCOMPARE(group.size(), 2);
     const int a = group.at(0);
     const int b = group.at(1);
