@@ -103,6 +103,8 @@ private slots:
     void cardChargeOverAMemberCombinedAway();
     void cardChargedBeforeAMemberWasCombinedAway_data();
     void cardChargedBeforeAMemberWasCombinedAway();
+    void cardChargeIsBookedWithTheChosenType_data();
+    void cardChargeIsBookedWithTheChosenType();
     void paidMarkFollowsTheMoney_data();
     void paidMarkFollowsTheMoney();
     void secondPaidClickWhileTheServerIsSlowBooksOnce();
@@ -1066,6 +1068,89 @@ void tst_groupdialog::cardChargedBeforeAMemberWasCombinedAway()
     for (const clMessageQuestion &question : m_station->answers().questions)
         tellings += question.text.contains(told) && question.text.contains(QString::number(group.at(2))) ? 1 : 0;
     QCOMPARE(tellings, 1);
+}
+
+void tst_groupdialog::cardChargeIsBookedWithTheChosenType_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("every member owing") << 418 << "saved";
+    QTest::newRow("a member combined into a stay outside meanwhile") << 424 << "combined";
+    QTest::newRow("answer to a member's save lost, the queue replayed") << 454 << "lost";
+}
+
+// The desk charges the group's card as "Card" with a text of its own. Every
+// share booked for it, the one that followed its guest to another stay too,
+// carries the type and the text the server charged the card with, and the
+// payments list prints them so: card money is never listed as cash.
+void tst_groupdialog::cardChargeIsBookedWithTheChosenType()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, way);
+    const bool combined = way == "combined";
+    const qint64 from = QDateTime::currentSecsSinceEpoch();
+    const QList<int> group = makeGroupOfThree(dayOffset);
+    QCOMPARE(group.size(), 3);
+    const int outside = makeStay(3, dayOffset + 2);
+    QVERIFY(outside > 0);
+    m_station->useUser("admin", true);
+    storeCard(group.at(0));
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    const QString amount = dialog->lineEditOffenGesamt()->text();
+    const QString text = QStringLiteral("Visa %1").arg(group.at(0));
+    if (way == "lost")
+        m_station->loseAnswer("updatereservation.php", 2);
+    whenShown<DlgChargeCard>([&](DlgChargeCard *card) {
+        auto *types = card->findChild<QComboBox *>("comboBoxZahlungsart");
+        types->setCurrentIndex(types->findText("Card"));
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBetrag"), amount);
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), text);
+        if (combined) {
+            m_station->afterNextPass([&] {
+                m_station->sendAsOtherStation("desk2", "stornoreservation.php",
+                                              {{"res_nr", group.at(2)},
+                                               {"comment", QStringLiteral("combined with res_no : %1").arg(outside)}});
+            });
+        }
+        QTest::mouseClick(card->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+        if (card->isVisible())
+            card->close();
+    });
+    QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    m_station->useStationUser();
+    if (way == "lost") {
+        QVERIFY(!m_station->queueRows().filter(QRegularExpression("^RU")).isEmpty());
+        // Going online waits for the open editors.
+        editor->close();
+        QTRY_VERIFY(!moCommon::instance()->hasOpenEditDialogs());
+        QVERIFY(m_station->reconnect());
+    }
+
+    const QString cardType =
+        m_station->serverValue("SELECT zahlungsart_id FROM tzahlungsart WHERE bezeichnung='Card'").toString();
+    QVERIFY(!cardType.isEmpty());
+    QCOMPARE(serverCharges(group.at(0)), cardType + "|" + amount + "|" + text);
+    QCOMPARE(m_station->serverValue("SELECT group_concat(DISTINCT id_zahlungsart) FROM tzahlung WHERE text=?", {text})
+                 .toString(),
+             cardType);
+    qint64 booked = clMoneyOracle(*m_station).paidWithText(outside, text);
+    for (int member : group)
+        booked += clMoneyOracle(*m_station).paidWithText(member, text);
+    QCOMPARE(clMoneyOracle::text(booked), amount);
+    QCOMPARE(serverPayments(outside, text).isEmpty(), !combined);
+
+    const clPdfTable table = printedPayments(from, QDateTime::currentSecsSinceEpoch() + 60);
+    int listed = 0;
+    for (int row = 1; row + 1 < table.rows.size(); ++row) {
+        const QStringList cells = table.rowTexts(row);
+        if (cells.value(5) != text)
+            continue;
+        QVERIFY2(cells.value(3) == "Card", qPrintable(cells.join(" | ")));
+        ++listed;
+    }
+    QCOMPARE(listed, 3);
 }
 
 void tst_groupdialog::paidMarkFollowsTheMoney_data()

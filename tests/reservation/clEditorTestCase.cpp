@@ -85,6 +85,14 @@ QString clEditorTestCase::serverPaid(int resNr) const
         .toString();
 }
 
+QString clEditorTestCase::serverCharges(int resNr) const
+{
+    return m_station
+        ->serverValue("SELECT group_concat(paymenttype || '|' || betrag || '|' || ptext) FROM scharge WHERE res_nr=?",
+                      {resNr})
+        .toString();
+}
+
 QList<int> clEditorTestCase::makeGroupOfThree(int dayOffset)
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();

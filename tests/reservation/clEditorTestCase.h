@@ -45,6 +45,9 @@ protected:
     int makeStay(int bedIndex, int dayOffset, const QString &deposit = QString());
     // What the server holds paid on the reservation, with two decimals.
     QString serverPaid(int resNr) const;
+    // The card charges the server recorded for the reservation's card, each
+    // as "payment type|amount|text"; empty when none.
+    QString serverCharges(int resNr) const;
     // A card stored on the reservation by a user of the hostel with the card
     // right, who stays logged in to charge it; the server's answer.
     QByteArray storeCard(int resNr);

@@ -56,6 +56,8 @@ private slots:
     void chargeWaitsForTheSave_data();
     void chargeWaitsForTheSave();
     void chargeIsBookedAsPayment();
+    void chargeIsBookedWithTheChosenType_data();
+    void chargeIsBookedWithTheChosenType();
     void failedPaymentSaveIsReported();
     void chargeOverTheOtherVersionIsBooked();
     void chargeOnAStayCombinedAwayGoesWithTheGuest();
@@ -371,6 +373,63 @@ void tst_cardactions::chargeIsBookedAsPayment()
              QString("20.00|Karte"));
     QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("20.00"));
     QVERIFY(!editor->isModified());
+}
+
+void tst_cardactions::chargeIsBookedWithTheChosenType_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("saved at once") << "saved";
+    QTest::newRow("stay combined away meanwhile, booked where the guest stays") << "combined";
+    QTest::newRow("answer to the save lost, the queue replayed") << "lost";
+}
+
+// The desk charges the card as "Card" with a text of its own. The payment
+// booked for it, on whichever stay and by whichever way it reaches the
+// server, carries the type and the text the server charged the card with:
+// the day's lists show card money as card money, never as cash.
+void tst_cardactions::chargeIsBookedWithTheChosenType()
+{
+    QFETCH(QString, way);
+    const int resNr = freshReservation(5);
+    int bookedOn = resNr;
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = m_editors->open(resNr);
+    if (way == "combined") {
+        bookedOn = freshReservation(1);
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            "desk2", "stornoreservation.php",
+            {{"res_nr", resNr}, {"comment", QStringLiteral("combined with res_no : %1").arg(bookedOn)}})));
+    } else if (way == "lost") {
+        m_station->loseAnswer("updatereservation.php");
+    }
+    const QString text = QStringLiteral("Visa %1").arg(resNr);
+    clEditorDriver::whenModal(this, "DlgChargeCard", [text](QWidget *dialog) {
+        auto *types = dialog->findChild<QComboBox *>("comboBoxZahlungsart");
+        types->setCurrentIndex(types->findText("Card"));
+        QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditBetrag"), "20.00");
+        QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditBemerkung"), text);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+    if (way == "lost") {
+        QVERIFY(!m_station->queueRows().filter(QRegularExpression("^RU")).isEmpty());
+        // Going online waits for the open editors.
+        editor->close();
+        QVERIFY(m_station->reconnect());
+    }
+
+    const QString cardType =
+        m_station->serverValue("SELECT zahlungsart_id FROM tzahlungsart WHERE bezeichnung='Card'").toString();
+    QVERIFY(!cardType.isEmpty());
+    QCOMPARE(serverCharges(resNr), cardType + "|20.00|" + text);
+    QCOMPARE(m_station->serverValue("SELECT group_concat(z.id_zahlungsart || '|' || z.betrag || '|' || z.text)"
+                                    " FROM tzahlung z JOIN treservation r ON z.id_reservation=r.reservation_id"
+                                    " WHERE r.res_nr=?",
+                                    {bookedOn})
+                 .toString(),
+             cardType + "|20.00|" + text);
 }
 
 // The user is logged out while the card is charged: the charge went
