@@ -1077,12 +1077,14 @@ void tst_groupdialog::cardChargeIsBookedWithTheChosenType_data()
     QTest::newRow("every member owing") << 418 << "saved";
     QTest::newRow("a member combined into a stay outside meanwhile") << 424 << "combined";
     QTest::newRow("answer to a member's save lost, the queue replayed") << 454 << "lost";
+    QTest::newRow("another desk's payment on a member meanwhile") << 464 << "theirs";
 }
 
 // The desk charges the group's card as "Card" with a text of its own. Every
-// share booked for it, the one that followed its guest to another stay too,
-// carries the type and the text the server charged the card with, and the
-// payments list prints them so: card money is never listed as cash.
+// share booked for it carries the type and the text the server charged the
+// card with, whether stored at once, over another desk's change, through
+// the queue replayed after a lost answer, or on the stay its guest moved
+// to; the payments list prints them so: card money is never listed as cash.
 void tst_groupdialog::cardChargeIsBookedWithTheChosenType()
 {
     QFETCH(int, dayOffset);
@@ -1107,6 +1109,10 @@ void tst_groupdialog::cardChargeIsBookedWithTheChosenType()
         types->setCurrentIndex(types->findText("Card"));
         QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBetrag"), amount);
         QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), text);
+        if (way == "theirs") {
+            clReservationDict other = m_station->withPayment(db()->GetReservation(group.at(1)), "10.00", "desk2");
+            QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+        }
         if (combined) {
             m_station->afterNextPass([&] {
                 m_station->sendAsOtherStation("desk2", "stornoreservation.php",

@@ -381,6 +381,7 @@ void tst_cardactions::chargeIsBookedWithTheChosenType_data()
     QTest::newRow("saved at once") << "saved";
     QTest::newRow("stay combined away meanwhile, booked where the guest stays") << "combined";
     QTest::newRow("answer to the save lost, the queue replayed") << "lost";
+    QTest::newRow("another desk's payment meanwhile, its version taken") << "theirs";
 }
 
 // The desk charges the card as "Card" with a text of its own. The payment
@@ -401,6 +402,10 @@ void tst_cardactions::chargeIsBookedWithTheChosenType()
             {{"res_nr", resNr}, {"comment", QStringLiteral("combined with res_no : %1").arg(bookedOn)}})));
     } else if (way == "lost") {
         m_station->loseAnswer("updatereservation.php");
+    } else if (way == "theirs") {
+        clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "12.34", "desk2");
+        QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+        m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Discard);
     }
     const QString text = QStringLiteral("Visa %1").arg(resNr);
     clEditorDriver::whenModal(this, "DlgChargeCard", [text](QWidget *dialog) {
@@ -426,8 +431,8 @@ void tst_cardactions::chargeIsBookedWithTheChosenType()
     QCOMPARE(serverCharges(resNr), cardType + "|20.00|" + text);
     QCOMPARE(m_station->serverValue("SELECT group_concat(z.id_zahlungsart || '|' || z.betrag || '|' || z.text)"
                                     " FROM tzahlung z JOIN treservation r ON z.id_reservation=r.reservation_id"
-                                    " WHERE r.res_nr=?",
-                                    {bookedOn})
+                                    " WHERE r.res_nr=? AND z.text=?",
+                                    {bookedOn, text})
                  .toString(),
              cardType + "|20.00|" + text);
 }
