@@ -500,6 +500,15 @@ bool dumpCells(const QString &path)
             grid.shiftStartDay(days);
             dumpModel(stream, name + QStringLiteral(" step %1").arg(days), grid);
         }
+        // Refreshes after reservations of the view changed, as the
+        // refresh phase times them: a build that reads only the changed
+        // bars gives what reading them all gives.
+        grid.refreshWithDayInfo();
+        for (int round : {1, 2}) {
+            changeReservations(clDB::instance(), grid.viewInfo().startDate(), round);
+            grid.refreshWithDayInfo();
+            dumpModel(stream, name + QStringLiteral(" refresh %1").arg(round), grid);
+        }
     }
     return true;
 }
