@@ -117,12 +117,15 @@ QStringList changeTriggers()
 
 void clChangedReservations::create(clLocalDB &localDB)
 {
+    // One commit for all of them, not one written to the disk for each.
+    localDB.execStatement(QStringLiteral("SAVEPOINT ltgridchange"));
     // The ids grow even over a trimmed or emptied list (AUTOINCREMENT).
     localDB.execStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS ltgridchange(change_id INTEGER"
                                          " PRIMARY KEY AUTOINCREMENT, reservation_id INTEGER)"));
     for (const QString &statement : changeTriggers())
         localDB.execStatement(statement);
     localDB.execStatement(QStringLiteral("INSERT INTO ltgridchange(reservation_id) VALUES (NULL)"));
+    localDB.execStatement(QStringLiteral("RELEASE ltgridchange"));
 }
 
 bool clChangedReservations::isKept(clDB &db)
