@@ -317,13 +317,14 @@ void ReservationModel::loadMarks(bool withDayInfo, bool onlyChanged)
     // A bed view's day columns and details are read beside its bars; a room
     // view's details follow from its bars' own reading.
     clDB *db = clDB::instance();
-    std::unique_ptr<clGridSideReads> sideReads;
-    if (db && !m_view.roomView)
-        sideReads = std::make_unique<clGridSideReads>(*db, m_days, withDayInfo);
-    if (sideReads && !sideReads->isStarted())
-        sideReads.reset();
     QVector<int> changed;
     const bool onlyChangedBars = readChanges(onlyChanged, changed);
+    // The details of a few changed reservations are read with their bars.
+    std::unique_ptr<clGridSideReads> sideReads;
+    if (db && !m_view.roomView)
+        sideReads = std::make_unique<clGridSideReads>(*db, m_days, withDayInfo, !onlyChangedBars);
+    if (sideReads && !sideReads->isStarted())
+        sideReads.reset();
     if (m_days.empty())
         m_marks.clear();
     else if (onlyChangedBars)
