@@ -325,14 +325,21 @@ void ReservationModel::loadMarks(bool withDayInfo, bool onlyChanged)
         sideReads = std::make_unique<clGridSideReads>(*db, m_days, withDayInfo, !onlyChangedBars);
     if (sideReads && !sideReads->isStarted())
         sideReads.reset();
+    bool read = true;
     if (m_days.empty())
         m_marks.clear();
     else if (onlyChangedBars)
-        m_marks.refresh(changed, *m_days.front(), int(m_days.size()), m_rows, m_view.showKat,
-                        m_view.zimmerlist, m_view.showMatratzen, sideReads.get());
+        read = m_marks.refresh(changed, *m_days.front(), int(m_days.size()), m_rows,
+                               m_view.showKat, m_view.zimmerlist, m_view.showMatratzen,
+                               sideReads.get());
     else
-        m_marks.load(*m_days.front(), int(m_days.size()), m_rows, m_view.showKat,
-                     m_view.zimmerlist, m_view.roomView, m_view.showMatratzen, sideReads.get());
+        read = m_marks.load(*m_days.front(), int(m_days.size()), m_rows, m_view.showKat,
+                            m_view.zimmerlist, m_view.roomView, m_view.showMatratzen,
+                            sideReads.get());
+    // Bars not read would stay as they are until their reservations change
+    // again: the next refresh reads them all.
+    if (!read)
+        m_changesSeen = -1;
     // Else the day columns are read after the bars, whose persons they count.
     if (withDayInfo && sideReads)
         sideReads->copyDays(m_days);

@@ -172,7 +172,7 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
                                          const Rows &rows, bool roomView,
                                          const QDate &businessDate,
                                          clResMarkList *earlier,
-                                         clGridSideReads *sideReads)
+                                         clGridSideReads *sideReads, bool *failed)
 {
     Marks marks;
     clDB *db = clDB::instance();
@@ -205,6 +205,8 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
         previous = mark.get();
         marks.push_back(std::move(mark));
     }
+    if (failed)
+        *failed = query.failed();
     // The details of all their reservations in one statement, then each bar
     // takes its own.
     QVector<int> reservations;
@@ -257,43 +259,50 @@ clDB *clResMarkList::beginRead(bool &hidePersonDetail)
     return db;
 }
 
-void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
+bool clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
                          const QString &showKat, bool zimmerlist, bool roomView,
                          bool showMatratzen, clGridSideReads *sideReads)
 {
     bool hide = false;
     if (!beginRead(hide))
-        return;
+        return true;
     const QDate businessDate = moCommon::instance()->businessDate();
     // The bars of the load before stay until the new ones are read: a
     // refresh reads mostly the same persons again, and fills their bars
     // anew, names and remarks kept where they are the same, instead of
     // freeing thousands of bars and allocating as many. What is left of
     // them (bars no longer shown) goes with clear().
+    bool failed = false;
     Marks marks
         = read(clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
                clResMarkBase::queryValues(roomView, firstDay, nights), rows, roomView,
-               businessDate, this, sideReads);
+               businessDate, this, sideReads, &failed);
     clear();
     m_marks = std::move(marks);
     reindex();
+    return !failed;
 }
 
-void clResMarkList::refresh(const QVector<int> &reservations, const clDay &firstDay, int nights,
+bool clResMarkList::refresh(const QVector<int> &reservations, const clDay &firstDay, int nights,
                             const Rows &rows, const QString &showKat, bool zimmerlist,
                             bool showMatratzen, clGridSideReads *sideReads)
 {
     bool hide = false;
     clDB *db = beginRead(hide);
     if (!db)
-        return;
+        return true;
     QVariantList values{jsonIdArray(reservations)};
     values += clResMarkBase::queryValues(false, firstDay, nights);
+    bool failed = false;
     Marks changed = read(
         clResMarkBase::buildQuery(false, showKat, zimmerlist, showMatratzen, hide,
                                   QStringLiteral("reservation_id IN (SELECT value FROM json_each(?))"
                                                  " AND ankunft<? AND abreise>?")),
-        values, rows, false, moCommon::instance()->businessDate(), nullptr, sideReads);
+        values, rows, false, moCommon::instance()->businessDate(), nullptr, sideReads, &failed);
+    // The bars kept are the changed reservations' last ones read; dropped,
+    // their beds would look free.
+    if (failed)
+        return false;
     // A changed reservation's bars go, whether its persons moved, left the
     // nights or the reservation is gone; those still shown were read anew.
     m_marks.erase(std::remove_if(m_marks.begin(), m_marks.end(),
@@ -317,6 +326,7 @@ void clResMarkList::refresh(const QVector<int> &reservations, const clDay &first
         return a->key() < b->key();
     });
     reindex();
+    return true;
 }
 
 bool clResMarkList::step(const QDate &from, const QDate &to, int nights, const Rows &rows,

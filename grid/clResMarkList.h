@@ -52,14 +52,17 @@ public:
 
     // Rebuilds the list for the shown nights and rows of a view; in room
     // view a room's following days with the same reservations become one bar.
-    // The details are those side reads, where they were started.
-    void load(const clDay &firstDay, int nights, const Rows &rows, const QString &showKat,
+    // The details are those side reads, where they were started. False
+    // where the bars could not all be read (the replica was locked longer
+    // than the connection waits).
+    bool load(const clDay &firstDay, int nights, const Rows &rows, const QString &showKat,
               bool zimmerlist, bool roomView, bool showMatratzen,
               clGridSideReads *sideReads = nullptr);
     // A bed view's bars again where only the given reservations (sorted,
     // each once) changed since its last load or refresh: their bars are
-    // read anew, the others kept; the same bars a load gives.
-    void refresh(const QVector<int> &reservations, const clDay &firstDay, int nights,
+    // read anew, the others kept; the same bars a load gives. False, with
+    // the list unchanged, where their bars could not be read.
+    bool refresh(const QVector<int> &reservations, const clDay &firstDay, int nights,
                  const Rows &rows, const QString &showKat, bool zimmerlist, bool showMatratzen,
                  clGridSideReads *sideReads = nullptr);
     // Moves the shown nights (as many as before) from the first night
@@ -79,10 +82,12 @@ private:
 
     // earlier: the list of the load before, or null; its bars of a key
     // that is read again are taken out of it and filled as the new bars.
+    // failed, where given, tells whether the statement failed before its
+    // last row.
     static Marks read(const QString &statement, const QVariantList &values, const Rows &rows,
                       bool roomView, const QDate &businessDate,
                       clResMarkList *earlier = nullptr,
-                      clGridSideReads *sideReads = nullptr);
+                      clGridSideReads *sideReads = nullptr, bool *failed = nullptr);
     // Empties the details' store for a read of bars; the replica, and
     // whether the bars show the reservation's guest instead of the
     // person's. Null, with the list emptied, without a replica.

@@ -11,6 +11,7 @@
 #include "sqlText.h"
 
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSqlDriver>
 #include <QThread>
 #include <QtTest>
@@ -33,6 +34,8 @@ private slots:
     void refreshShowsWhatALoadShows_data();
     void refreshShowsWhatALoadShows();
     void walkReachedEveryKind();
+    void barsNotReadAreReadAgain_data();
+    void barsNotReadAreReadAgain();
     void cleanupTestCase();
 
 private:
@@ -67,6 +70,8 @@ private:
     // A change of a reservation's values, as the statement and its values.
     QPair<QString, QVariantList> reservationChange();
     bool resetBookings();
+    static clViewInfo fixtureView();
+    sqlite3 *guiHandle() const;
     void compareWithLoad(ReservationModel &refreshed, const QString &where);
 
     clTestDB *m_test = nullptr;
@@ -279,6 +284,21 @@ bool tst_GridRefresh::resetBookings()
     return clGridFixture::fillBookings(*m_test);
 }
 
+// The fixture's bookings around the view's nights.
+clViewInfo tst_GridRefresh::fixtureView()
+{
+    clViewInfo view;
+    view.setStartDate(clGridFixture::viewStart());
+    view.setNights(clGridFixture::ViewNights);
+    return view;
+}
+
+sqlite3 *tst_GridRefresh::guiHandle() const
+{
+    const QVariant driverHandle = m_test->db()->localDB()->getDatabaseObj().driver()->handle();
+    return *static_cast<sqlite3 *const *>(driverHandle.constData());
+}
+
 void tst_GridRefresh::compareWithLoad(ReservationModel &refreshed, const QString &where)
 {
     ReservationModel loaded;
@@ -307,15 +327,11 @@ void tst_GridRefresh::refreshShowsWhatALoadShows()
     QFETCH(quint32, seed);
     m_random.seed(seed);
     QVERIFY(resetBookings());
-    clViewInfo view;
-    view.setStartDate(clGridFixture::viewStart());
-    view.setNights(clGridFixture::ViewNights);
+    const clViewInfo view = fixtureView();
     ReservationModel refreshed;
     refreshed.SetViewInfo(view);
 
-    clDB *db = m_test->db();
-    const QVariant driverHandle = db->localDB()->getDatabaseObj().driver()->handle();
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(driverHandle.constData());
+    sqlite3 *handle = guiHandle();
     std::vector<int> kinds;
     for (int round = 0; round < 3; ++round) {
         std::vector<int> order(KindCount);
@@ -392,6 +408,70 @@ void tst_GridRefresh::walkReachedEveryKind()
         if (!m_reached.contains(kind))
             missing << kindName(kind);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+void tst_GridRefresh::barsNotReadAreReadAgain_data()
+{
+    QTest::addColumn<bool>("refreshing");
+    QTest::newRow("refresh of a changed stay") << true;
+    QTest::newRow("load of the view") << false;
+}
+
+// Another connection holds the replica locked as the bars' statement
+// starts, longer than the GUI thread's connection waits, and the statement
+// fails: the next refresh shows the stays again, the changed one as
+// changed, rather than a bed looking free for as long as nothing else
+// changes.
+void tst_GridRefresh::barsNotReadAreReadAgain()
+{
+    QFETCH(bool, refreshing);
+    QVERIFY(resetBookings());
+    const clViewInfo view = fixtureView();
+    ReservationModel refreshed;
+    refreshed.SetViewInfo(view);
+    QVERIFY(run(QStringLiteral("UPDATE treservation SET bezahlt=1-bezahlt WHERE res_nr=31004")) > 0);
+
+    struct Lock
+    {
+        clDB *db = nullptr;
+        QSemaphore taken;
+        QSemaphore release;
+        bool held = false;
+        std::unique_ptr<QThread> holder;
+    } lock;
+    lock.db = m_test->db();
+    const auto atStatement = [](unsigned, void *context, void *, void *sql) -> int {
+        auto *lock = static_cast<Lock *>(context);
+        if (lock->holder || !QByteArray(static_cast<const char *>(sql)).contains("AS personen"))
+            return 0;
+        lock->db->localDB()->reader()->wait();
+        lock->holder.reset(QThread::create([lock] {
+            lock->held = lock->db->ExecSQL(QStringLiteral("BEGIN EXCLUSIVE"));
+            lock->taken.release();
+            lock->release.acquire();
+            lock->db->ExecSQL(QStringLiteral("ROLLBACK"));
+            lock->db->localDB()->closeThreadConnection();
+        }));
+        lock->holder->start();
+        lock->taken.acquire();
+        return 0;
+    };
+    sqlite3 *handle = guiHandle();
+    sqlite3_busy_timeout(handle, 100);
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, atStatement, &lock);
+    if (refreshing)
+        refreshed.refreshWithDayInfo();
+    else
+        refreshed.SetViewInfo(view);
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    lock.release.release();
+    if (lock.holder)
+        lock.holder->wait();
+    sqlite3_busy_timeout(handle, 5000);
+    QVERIFY(lock.held);
+
+    refreshed.refreshWithDayInfo();
+    compareWithLoad(refreshed, QStringLiteral("the refresh after the failed read"));
 }
 
 QTEST_MAIN(tst_GridRefresh)
