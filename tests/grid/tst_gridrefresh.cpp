@@ -36,6 +36,7 @@ private slots:
     void walkReachedEveryKind();
     void barsNotReadAreReadAgain_data();
     void barsNotReadAreReadAgain();
+    void changeCommittedAfterTheRefreshIsReadNext();
     void cleanupTestCase();
 
 private:
@@ -57,6 +58,11 @@ private:
         DuringTheRefresh,
         Room,
         ExtrasPrice,
+        BlockTitle,
+        GuestShownSetting,
+        WholeTableDeleted,
+        NumberTakenOver,
+        GroupMembersBed,
         KindCount
     };
     static QString kindName(int kind);
@@ -86,7 +92,9 @@ QString tst_GridRefresh::kindName(int kind)
         "nights",           "bed",         "bed night taken over", "person's guest",
         "guest's name",     "reservation", "deleted",              "payment",
         "extras",           "field value", "person's price",       "new stay",
-        "another thread",   "during the refresh", "room",          "extras' price"};
+        "another thread",   "during the refresh", "room",          "extras' price",
+        "block title",      "guest shown", "whole table deleted",  "number taken over",
+        "group member's bed"};
     return QLatin1String(names[kind]);
 }
 
@@ -270,6 +278,33 @@ int tst_GridRefresh::change(int kind)
     case ExtrasPrice:
         return run(QStringLiteral("UPDATE tzusatz_preis SET preis=? WHERE id_zusatzleistung=?"),
                    {QStringLiteral("%1.00").arg(1 + m_random.bounded(5)), 1 + m_random.bounded(2)});
+    case BlockTitle:
+        return run(QStringLiteral("UPDATE tonline_block SET titel=?"),
+                   {QStringLiteral("Block %1").arg(m_random.bounded(100))});
+    case GuestShownSetting:
+        // The bars show the reservation's guest instead of the person's.
+        return run(QStringLiteral("INSERT OR REPLACE INTO thostelsetting (key, value)"
+                                  " VALUES ('FmEdResHidePersonDetail', ?)"),
+                   {QString::number(m_random.bounded(2))});
+    case WholeTableDeleted:
+        // Without a condition, which SQLite would run as one truncation,
+        // without a row's triggers, were there none.
+        return run(m_random.bounded(2) == 0 ? QStringLiteral("DELETE FROM tresfeldwert")
+                                            : QStringLiteral("DELETE FROM tzusatz_x_reservation"));
+    case NumberTakenOver:
+        // A reservation record under a new id takes over the number of the
+        // one it replaces, whose persons are left without it.
+        return run(QStringLiteral("INSERT OR REPLACE INTO treservation (reservation_id, res_nr,"
+                                  " ankunft, abreise, dauer, status, netto)"
+                                  " SELECT 6000 + reservation_id, res_nr, ankunft, abreise, dauer,"
+                                  " status, netto FROM treservation WHERE reservation_id=?"),
+                   {reservation});
+    case GroupMembersBed:
+        // The other members' bars count the group's rooms.
+        return run(QStringLiteral("UPDATE OR REPLACE tbelegung SET id_bett=? WHERE id_person=?"),
+                   {bed, pick(QStringLiteral("SELECT person_id FROM tperson JOIN treservation"
+                                             " ON reservation_id=id_reservation"
+                                             " WHERE id_parent>0"))});
     }
     return 0;
 }
@@ -281,7 +316,9 @@ bool tst_GridRefresh::resetBookings()
                               "tzusatzleistung", "tzusatz_preis"})
         if (!m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
             return false;
-    return clGridFixture::fillBookings(*m_test);
+    return m_test->db()->ExecSQL(QStringLiteral("DELETE FROM thostelsetting"
+                                                " WHERE key='FmEdResHidePersonDetail'"))
+           && clGridFixture::fillBookings(*m_test);
 }
 
 // The fixture's bookings around the view's nights.
@@ -472,6 +509,45 @@ void tst_GridRefresh::barsNotReadAreReadAgain()
 
     refreshed.refreshWithDayInfo();
     compareWithLoad(refreshed, QStringLiteral("the refresh after the failed read"));
+}
+
+// Another connection's write transaction holds its entry's id while the
+// GUI thread refreshes; no later write can commit before it (SQLite lets
+// one connection write at a time), so the refresh after its commit finds
+// the entry above the newest it read, rather than below.
+void tst_GridRefresh::changeCommittedAfterTheRefreshIsReadNext()
+{
+    QVERIFY(resetBookings());
+    const clViewInfo view = fixtureView();
+    ReservationModel refreshed;
+    refreshed.SetViewInfo(view);
+
+    clDB *db = m_test->db();
+    QSemaphore written;
+    QSemaphore commit;
+    bool committed = false;
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        db->ExecSQL(QStringLiteral("BEGIN"));
+        db->ExecSQL(QStringLiteral("UPDATE treservation SET bezahlt=1-bezahlt WHERE res_nr=31004"));
+        written.release();
+        commit.acquire();
+        committed = db->ExecSQL(QStringLiteral("COMMIT"));
+        db->localDB()->closeThreadConnection();
+    }));
+    other->start();
+    written.acquire();
+    refreshed.refreshWithDayInfo();
+    sqlite3 *handle = guiHandle();
+    sqlite3_busy_timeout(handle, 100);
+    const int laterWrite = run(QStringLiteral("UPDATE treservation SET wichtig=2 WHERE res_nr=31003"));
+    sqlite3_busy_timeout(handle, 5000);
+    commit.release();
+    other->wait();
+    QVERIFY(committed);
+    QCOMPARE(laterWrite, 0);
+
+    refreshed.refreshWithDayInfo();
+    compareWithLoad(refreshed, QStringLiteral("the refresh after the other connection's commit"));
 }
 
 QTEST_MAIN(tst_GridRefresh)
