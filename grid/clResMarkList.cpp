@@ -205,8 +205,6 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
         previous = mark.get();
         marks.push_back(std::move(mark));
     }
-    if (failed)
-        *failed = query.failed();
     // The details of all their reservations in one statement, then each bar
     // takes its own.
     QVector<int> reservations;
@@ -214,8 +212,11 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
     for (const auto &mark : marks)
         if (mark->reservationCount() == 1 && mark->reservationId() != 0)
             reservations.append(mark->reservationId());
-    clResMarkDetails::preload(std::move(reservations), businessDate, roomView,
-                              sideReads ? sideReads->takeRules() : nullptr);
+    const bool detailsRead
+        = clResMarkDetails::preload(std::move(reservations), businessDate, roomView,
+                                    sideReads ? sideReads->takeRules() : nullptr);
+    if (failed)
+        *failed = query.failed() || !detailsRead;
     for (const auto &mark : marks)
         mark->loadDetails();
     markAwaiting(marks, clOfflineConflict::waitingReservations(*db));

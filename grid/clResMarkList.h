@@ -53,15 +53,15 @@ public:
     // Rebuilds the list for the shown nights and rows of a view; in room
     // view a room's following days with the same reservations become one bar.
     // The details are those side reads, where they were started. False
-    // where the bars could not all be read (the replica was locked longer
-    // than the connection waits).
+    // where the bars or their details could not all be read (the replica
+    // was locked longer than the connection waits).
     bool load(const clDay &firstDay, int nights, const Rows &rows, const QString &showKat,
               bool zimmerlist, bool roomView, bool showMatratzen,
               clGridSideReads *sideReads = nullptr);
     // A bed view's bars again where only the given reservations (sorted,
     // each once) changed since its last load or refresh: their bars are
     // read anew, the others kept; the same bars a load gives. False, with
-    // the list unchanged, where their bars could not be read.
+    // the list unchanged, where their bars or details could not be read.
     bool refresh(const QVector<int> &reservations, const clDay &firstDay, int nights,
                  const Rows &rows, const QString &showKat, bool zimmerlist, bool showMatratzen,
                  clGridSideReads *sideReads = nullptr);
@@ -83,7 +83,7 @@ private:
     // earlier: the list of the load before, or null; its bars of a key
     // that is read again are taken out of it and filled as the new bars.
     // failed, where given, tells whether the statement failed before its
-    // last row.
+    // last row or its bars' details could not all be read.
     static Marks read(const QString &statement, const QVariantList &values, const Rows &rows,
                       bool roomView, const QDate &businessDate,
                       clResMarkList *earlier = nullptr,

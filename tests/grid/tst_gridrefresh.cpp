@@ -450,8 +450,12 @@ void tst_GridRefresh::walkReachedEveryKind()
 void tst_GridRefresh::barsNotReadAreReadAgain_data()
 {
     QTest::addColumn<bool>("refreshing");
-    QTest::newRow("refresh of a changed stay") << true;
-    QTest::newRow("load of the view") << false;
+    // The statement that finds the replica locked.
+    QTest::addColumn<QByteArray>("statement");
+    QTest::newRow("refresh of a changed stay") << true << QByteArray("AS personen");
+    QTest::newRow("refresh of a changed stay's details")
+        << true << QByteArray("CROSS JOIN tresfeldwert");
+    QTest::newRow("load of the view") << false << QByteArray("AS personen");
 }
 
 // Another connection holds the replica locked as the bars' statement
@@ -462,24 +466,31 @@ void tst_GridRefresh::barsNotReadAreReadAgain_data()
 void tst_GridRefresh::barsNotReadAreReadAgain()
 {
     QFETCH(bool, refreshing);
+    QFETCH(QByteArray, statement);
     QVERIFY(resetBookings());
     const clViewInfo view = fixtureView();
     ReservationModel refreshed;
     refreshed.SetViewInfo(view);
     QVERIFY(run(QStringLiteral("UPDATE treservation SET bezahlt=1-bezahlt WHERE res_nr=31004")) > 0);
+    QVERIFY(run(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                               " resfeldindex, wert) SELECT reservation_id, 10, 0, '12.00'"
+                               " FROM treservation WHERE res_nr=31004"))
+            > 0);
 
     struct Lock
     {
         clDB *db = nullptr;
+        QByteArray statement;
         QSemaphore taken;
         QSemaphore release;
         bool held = false;
         std::unique_ptr<QThread> holder;
     } lock;
     lock.db = m_test->db();
+    lock.statement = statement;
     const auto atStatement = [](unsigned, void *context, void *, void *sql) -> int {
         auto *lock = static_cast<Lock *>(context);
-        if (lock->holder || !QByteArray(static_cast<const char *>(sql)).contains("AS personen"))
+        if (lock->holder || !QByteArray(static_cast<const char *>(sql)).contains(lock->statement))
             return 0;
         lock->db->localDB()->reader()->wait();
         lock->holder.reset(QThread::create([lock] {
