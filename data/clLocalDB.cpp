@@ -1,5 +1,6 @@
 #include "clLocalDB.h"
 
+#include "clChangedReservations.h"
 #include "clLocalReader.h"
 #include "clMutexGuard.h"
 #include "moCommon.h"
@@ -59,9 +60,12 @@ clLocalDB::clLocalDB(const QString &dbName, const QString &folder, const QString
     }
     m_DBFile = path;
     createOwnTables(loginName, password);
-    // A replica of an earlier version has no indexes of its own yet.
-    if (TableExists(QStringLiteral("treservation")))
+    // A replica of an earlier version has no indexes of its own yet, nor a
+    // list of changed reservations.
+    if (TableExists(QStringLiteral("treservation"))) {
         SQLMultiQuery(replicaIndexScript());
+        clChangedReservations::create(*this);
+    }
     for (const char *setting : guestFieldSettings)
         registerGuestFieldSQL(QLatin1String(setting));
     // A file without replica tables yet has no hostel settings; that is no

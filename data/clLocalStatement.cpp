@@ -136,6 +136,7 @@ void clLocalStatement::fail(const char *driverText, bool fromDatabase)
     const QString words = QCoreApplication::translate("QSQLiteResult", driverText);
     sqlite3_finalize(m_prepared);
     m_prepared = nullptr;
+    m_failed = true;
     // Joined as QSqlError::text joins them.
     m_db.ReportSqlError(m_statement, databaseText.isEmpty() ? words
                                                             : databaseText + QLatin1Char(' ') + words);

@@ -37,6 +37,8 @@ public:
 
     // Steps to the next row; false after the last one or on a failure.
     bool next();
+    // A failure was met: the rows read are not all the statement gives.
+    bool failed() const { return m_failed; }
     // Runs the statement again from its start with these values bound
     // instead, as a new statement of the same text would run, without
     // parsing and planning it again (a statement run for each of many
@@ -180,6 +182,7 @@ private:
     sqlite3_stmt *m_finished = nullptr;
     bool m_first = true;
     int m_firstStep = 0;
+    bool m_failed = false;
     // sharedText's texts of each column by their stored bytes, each key a
     // view of a copy the statement keeps: a row's bytes are looked up as
     // they stand, where a QByteArray made of them, even over the raw bytes,

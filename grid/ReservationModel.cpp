@@ -2,6 +2,7 @@
 
 #include "ReservationStatus.h"
 #include "clBed.h"
+#include "clChangedReservations.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clDay.h"
@@ -215,6 +216,9 @@ bool ReservationModel::stepTo(const QDate &date)
         return false;
 
     readSettings();
+    // The bars kept and the bars read are of different moments: the next
+    // refresh reads them all.
+    m_changesSeen = -1;
     emit layoutAboutToBeChanged();
     if (shift > 0) {
         m_days.erase(m_days.begin(), m_days.begin() + shift);
@@ -274,7 +278,7 @@ void ReservationModel::reloadAtStart()
 
 void ReservationModel::RefreshData()
 {
-    loadMarks();
+    loadMarks(false, true);
     barCellsChanged({});
 }
 
@@ -282,12 +286,29 @@ void ReservationModel::RefreshData()
 // the replica's; the day columns need not look them up again.
 void ReservationModel::refreshWithDayInfo()
 {
-    loadMarks(true);
+    loadMarks(true, true);
     barCellsChanged({});
     dayColumnsChanged();
 }
 
-void ReservationModel::loadMarks(bool withDayInfo)
+bool ReservationModel::readChanges(bool onlyChanged, QVector<int> &reservations)
+{
+    clDB *db = clDB::instance();
+    const QDate businessDate = moCommon::instance()->businessDate();
+    // Read before the bars: a change committed after the list is read
+    // again the next time rather than never.
+    clChangedReservations::Since changes
+        = db ? clChangedReservations::since(*db, m_changesSeen) : clChangedReservations::Since();
+    // A room view's bar holds the reservations of a room's nights.
+    const bool only = onlyChanged && changes.complete && !m_view.roomView
+                      && businessDate == m_barsBusinessDate;
+    m_changesSeen = changes.last;
+    m_barsBusinessDate = businessDate;
+    reservations = std::move(changes.reservations);
+    return only;
+}
+
+void ReservationModel::loadMarks(bool withDayInfo, bool onlyChanged)
 {
     moCommon *common = moCommon::instance();
     const QDate first = m_days.empty() ? m_view.startDate() : m_days.front()->date;
@@ -296,16 +317,29 @@ void ReservationModel::loadMarks(bool withDayInfo)
     // A bed view's day columns and details are read beside its bars; a room
     // view's details follow from its bars' own reading.
     clDB *db = clDB::instance();
+    QVector<int> changed;
+    const bool onlyChangedBars = readChanges(onlyChanged, changed);
+    // The details of a few changed reservations are read with their bars.
     std::unique_ptr<clGridSideReads> sideReads;
     if (db && !m_view.roomView)
-        sideReads = std::make_unique<clGridSideReads>(*db, m_days, withDayInfo);
+        sideReads = std::make_unique<clGridSideReads>(*db, m_days, withDayInfo, !onlyChangedBars);
     if (sideReads && !sideReads->isStarted())
         sideReads.reset();
-    if (!m_days.empty())
-        m_marks.load(*m_days.front(), int(m_days.size()), m_rows, m_view.showKat,
-                     m_view.zimmerlist, m_view.roomView, m_view.showMatratzen, sideReads.get());
-    else
+    bool read = true;
+    if (m_days.empty())
         m_marks.clear();
+    else if (onlyChangedBars)
+        read = m_marks.refresh(changed, *m_days.front(), int(m_days.size()), m_rows,
+                               m_view.showKat, m_view.zimmerlist, m_view.showMatratzen,
+                               sideReads.get());
+    else
+        read = m_marks.load(*m_days.front(), int(m_days.size()), m_rows, m_view.showKat,
+                            m_view.zimmerlist, m_view.roomView, m_view.showMatratzen,
+                            sideReads.get());
+    // Bars not read would stay as they are until their reservations change
+    // again: the next refresh reads them all.
+    if (!read)
+        m_changesSeen = -1;
     // Else the day columns are read after the bars, whose persons they count.
     if (withDayInfo && sideReads)
         sideReads->copyDays(m_days);

@@ -162,7 +162,12 @@ private:
     // Bars, cell map, agents and lookups for the current days and rows,
     // without telling the views; withDayInfo also the day columns' figures,
     // read after the bars.
-    void loadMarks(bool withDayInfo = false);
+    // onlyChanged: a refresh, which reads only the bars of the reservations
+    // changed since the last load or refresh where the replica can tell them.
+    void loadMarks(bool withDayInfo = false, bool onlyChanged = false);
+    // Which bars a refresh reads: true with the changed reservations where
+    // only theirs need reading.
+    bool readChanges(bool onlyChanged, QVector<int> &reservations);
     void readDayInfo();
     void dayColumnsChanged();
     void buildCellMap();
@@ -201,6 +206,12 @@ private:
     bool isOccupied(int row, int column) const { return keyAt(row, column) != 0; }
 
     clResMarkList m_marks;
+    // The newest entry of the replica's changed reservations the bars were
+    // read after (clChangedReservations), -1 when a refresh must read them
+    // all; and the business date they were read on, whose reminders and
+    // overdue marks they show.
+    qint64 m_changesSeen = -1;
+    QDate m_barsBusinessDate;
     clViewInfo m_view;
     int m_colorMode = 0;
     int m_timeShift = 0;

@@ -16,10 +16,11 @@ struct clGridSideReads::Results
 };
 
 clGridSideReads::clGridSideReads(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
-                                 bool withDays)
+                                 bool withDays, bool withRules)
     : m_results(std::make_shared<Results>())
 {
-    if (days.empty() || !db.isLocalDBOpen() || db.localDB()->hasOpenTransaction())
+    if (days.empty() || (!withDays && !withRules) || !db.isLocalDBOpen()
+        || db.localDB()->hasOpenTransaction())
         return;
     if (withDays)
         for (const auto &day : days)
@@ -35,14 +36,16 @@ clGridSideReads::clGridSideReads(clDB &db, const std::vector<std::unique_ptr<clD
     // then reads the rules for the bars themselves). Without the day
     // columns the stays are found by their dates, which walks every
     // reservation.
-    if (reader->tryStart([results, on, first, last, withDays] {
+    if (reader->tryStart([results, on, first, last, withDays, withRules] {
             if (!withDays) {
                 results->rules = clResMarkDetails::readRules(first, last);
                 return;
             }
             QVector<int> stays;
-            clDayInfoReader::read(*on, results->days, std::vector<clKnownGuest>(), &stays);
-            results->rules = clResMarkDetails::readRules(stays);
+            clDayInfoReader::read(*on, results->days, std::vector<clKnownGuest>(),
+                                  withRules ? &stays : nullptr);
+            if (withRules)
+                results->rules = clResMarkDetails::readRules(stays);
         }))
         m_reader = reader;
 }

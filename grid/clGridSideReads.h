@@ -21,16 +21,18 @@ class clLocalReader;
 class clGridSideReads
 {
 public:
-    // Starts reading the details of the nights' reservations, and the
-    // nights' day columns when withDays.
-    clGridSideReads(clDB &db, const std::vector<std::unique_ptr<clDay>> &days, bool withDays);
+    // Starts reading the details of the nights' reservations when
+    // withRules, and the nights' day columns when withDays.
+    clGridSideReads(clDB &db, const std::vector<std::unique_ptr<clDay>> &days, bool withDays,
+                    bool withRules = true);
     // Waits for the reads.
     ~clGridSideReads();
     clGridSideReads(const clGridSideReads &) = delete;
     clGridSideReads &operator=(const clGridSideReads &) = delete;
 
     bool isStarted() const { return m_reader != nullptr; }
-    // The details' rules, once read; null after the first call.
+    // The details' rules, once read; null after the first call or where
+    // they were not read.
     std::shared_ptr<clResMarkDetails::Rules> takeRules();
     // Writes the day columns, once read, into the same nights.
     void copyDays(const std::vector<std::unique_ptr<clDay>> &days);

@@ -30,6 +30,9 @@ struct clResMarkDetails::Rules
     QHash<int, QVariant> blockTitles;
     QHash<int, int> rooms;
     QHash<int, int> groupRooms;
+    // A statement failed (the replica was locked longer than the
+    // connection waits): some reservations' values are missing.
+    bool failed = false;
 };
 
 namespace {
@@ -42,13 +45,16 @@ QString fieldCondition(int type)
            + QStringLiteral(" AND resfeldindex=0");
 }
 
-// Reservation id (first column) -> second column, for every row.
-QHash<int, QVariant> keyedValues(clDB *db, const QString &sql, const QVariantList &values)
+// Reservation id (first column) -> second column, for every row; failed
+// is set where the statement failed.
+QHash<int, QVariant> keyedValues(clDB *db, const QString &sql, const QVariantList &values,
+                                 bool &failed)
 {
     QHash<int, QVariant> result;
     clLocalStatement query(*db, sql, values);
     while (query.next())
         result.insert(query.number(0), query.value(1));
+    failed |= query.failed();
     return result;
 }
 
@@ -145,6 +151,7 @@ void readFieldValues(clDB *db, const QVector<int> &sortedIds, const QString &ran
             = query.number(1) == OpenAmountFieldType ? rules.amounts : rules.blocks;
         values.insert(id, query.value(2));
     }
+    rules.failed |= query.failed();
 }
 
 // A reservation's booked extras as their rows come: the codes run together,
@@ -198,8 +205,9 @@ struct OfferedExtra
 
 // The hostel's few extras, by id: looked up here, a booked extra's row needs
 // no search of the extras' table, which cost a grid's load as much as
-// reading the booked rows themselves.
-std::vector<OfferedExtra> offeredExtras(clDB *db)
+// reading the booked rows themselves. failed is set where the statement
+// failed.
+std::vector<OfferedExtra> offeredExtras(clDB *db, bool &failed)
 {
     enum { Id, Position, Code };
     clLocalStatement query(*db, QStringLiteral("SELECT zusatzleistung_id, pos, kuerzel"
@@ -209,6 +217,7 @@ std::vector<OfferedExtra> offeredExtras(clDB *db)
         extras.push_back({query.value(Id).toLongLong(), !query.isNull(Position),
                           query.value(Position).toLongLong(), query.text(Code),
                           query.value(Id)});
+    failed |= query.failed();
     return extras;
 }
 
@@ -233,7 +242,7 @@ const OfferedExtra *offeredExtra(const std::vector<OfferedExtra> &extras, const 
 void readExtras(clDB *db, const QVector<int> &sortedIds, const QString &ranges, LoadRules &rules)
 {
     enum { ReservationId, ExtraId, Quantity };
-    const std::vector<OfferedExtra> offered = offeredExtras(db);
+    const std::vector<OfferedExtra> offered = offeredExtras(db, rules.failed);
     clLocalStatement query(*db,
                            QStringLiteral("SELECT id_reservation, id_zusatzleistung, anzahl")
                                + inRanges(QStringLiteral("tzusatz_x_reservation")),
@@ -249,6 +258,7 @@ void readExtras(clDB *db, const QVector<int> &sortedIds, const QString &ranges, 
                         extra ? extra->code : QString(), extra ? extra->extraId : QVariant(),
                         query.value(Quantity)});
     }
+    rules.failed |= query.failed();
     const auto inOrder = [](const ListedExtra &a, const ListedExtra &b) {
         if (a.reservationId != b.reservationId)
             return a.reservationId < b.reservationId;
@@ -317,7 +327,7 @@ void readLoadRules(clDB *db, const QVector<int> &sortedIds, LoadRules &rules)
     readFieldValues(db, sortedIds, ranges, rules);
     readExtras(db, sortedIds, ranges, rules);
     rules.blockTitles = keyedValues(
-        db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
+        db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {}, rules.failed);
     rules.loaded = true;
 }
 
@@ -578,13 +588,13 @@ std::shared_ptr<clResMarkDetails::Rules> clResMarkDetails::readRules(
     return rules;
 }
 
-void clResMarkDetails::preload(QVector<int> reservationIds, const QDate &businessDate,
+bool clResMarkDetails::preload(QVector<int> reservationIds, const QDate &businessDate,
                                bool withRecords, std::shared_ptr<Rules> rules)
 {
     forgetLoad();
     clDB *db = clDB::instance();
     if (!db)
-        return;
+        return true;
     // The reservations in ascending order, each once: the ranges of ids
     // that the statements read (jsonIdRanges), and the list that keeps the
     // shown reservations' rows of them; sorted in place rather than sifted
@@ -598,16 +608,18 @@ void clResMarkDetails::preload(QVector<int> reservationIds, const QDate &busines
     if (!std::is_sorted(unique.cbegin(), unique.cend()))
         std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-    // Rules read beside the bars serve where they hold every bar's
-    // reservation: a stay booked at another station between their reading
-    // and the bars' is read here.
-    if (rules && std::includes(rules->reservations.cbegin(), rules->reservations.cend(),
-                               unique.cbegin(), unique.cend()))
+    // Rules read beside the bars serve where they were all read and hold
+    // every bar's reservation: a stay booked at another station between
+    // their reading and the bars' is read here.
+    if (rules && !rules->failed
+        && std::includes(rules->reservations.cbegin(), rules->reservations.cend(),
+                         unique.cbegin(), unique.cend()))
         loadRules() = std::move(*rules);
     else
         readLoadRules(db, unique, loadRules());
+    const bool whole = !loadRules().failed;
     if (!withRecords)
-        return;
+        return whole;
     for (const Inputs &inputs : readRecords(db, jsonIdArray(unique), businessDate)) {
         if (clResMarkCache::find(inputs.reservationId))
             continue;
@@ -617,4 +629,5 @@ void clResMarkDetails::preload(QVector<int> reservationIds, const QDate &busines
         readBlockAndExtras(values, inputs.reservationId, amount);
         store(inputs.reservationId, values, amount, inputs);
     }
+    return whole;
 }

@@ -82,8 +82,9 @@ public:
     // forgetLoad) the bars take them instead of running the statements of
     // one reservation, and gives the same values. withRecords also reads the
     // reservations' own inputs and fills the cache for all of them (for bars
-    // that do not carry those inputs).
-    static void preload(QVector<int> reservationIds, const QDate &businessDate,
+    // that do not carry those inputs). False where a statement failed and
+    // some values are missing.
+    static bool preload(QVector<int> reservationIds, const QDate &businessDate,
                         bool withRecords, std::shared_ptr<Rules> rules = nullptr);
     // The rules' values preload reads, for every reservation of the nights
     // from firstKey up to lastKey (yyyyMMdd, the last night's end): those of

@@ -172,7 +172,7 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
                                          const Rows &rows, bool roomView,
                                          const QDate &businessDate,
                                          clResMarkList *earlier,
-                                         clGridSideReads *sideReads)
+                                         clGridSideReads *sideReads, bool *failed)
 {
     Marks marks;
     clDB *db = clDB::instance();
@@ -212,15 +212,24 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
     for (const auto &mark : marks)
         if (mark->reservationCount() == 1 && mark->reservationId() != 0)
             reservations.append(mark->reservationId());
-    clResMarkDetails::preload(std::move(reservations), businessDate, roomView,
-                              sideReads ? sideReads->takeRules() : nullptr);
-    const QSet<int> waiting = clOfflineConflict::waitingReservations(*db);
-    for (const auto &mark : marks) {
+    const bool detailsRead
+        = clResMarkDetails::preload(std::move(reservations), businessDate, roomView,
+                                    sideReads ? sideReads->takeRules() : nullptr);
+    if (failed)
+        *failed = query.failed() || !detailsRead;
+    for (const auto &mark : marks)
         mark->loadDetails();
+    markAwaiting(marks, clOfflineConflict::waitingReservations(*db));
+    return marks;
+}
+
+void clResMarkList::markAwaiting(const Marks &marks, const QSet<int> &waiting)
+{
+    for (const auto &mark : marks) {
+        mark->m_awaitingChoice = false;
         for (int i = 0; i < mark->reservationCount() && !waiting.isEmpty(); ++i)
             mark->m_awaitingChoice |= waiting.contains(mark->resNr(i));
     }
-    return marks;
 }
 
 void clResMarkList::reindex()
@@ -238,31 +247,87 @@ void clResMarkList::reindex()
     rewind();
 }
 
-void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
-                         const QString &showKat, bool zimmerlist, bool roomView,
-                         bool showMatratzen, clGridSideReads *sideReads)
+clDB *clResMarkList::beginRead(bool &hidePersonDetail)
 {
     clResMarkCache::clearAll();
     clDB *db = clDB::instance();
     if (!db) {
         clear();
-        return;
+        return nullptr;
     }
-    const bool hide
+    hidePersonDetail
         = db->get_GlobalValue(QStringLiteral("FmEdResHidePersonDetail")).toInt() == 1;
+    return db;
+}
+
+bool clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
+                         const QString &showKat, bool zimmerlist, bool roomView,
+                         bool showMatratzen, clGridSideReads *sideReads)
+{
+    bool hide = false;
+    if (!beginRead(hide))
+        return true;
     const QDate businessDate = moCommon::instance()->businessDate();
     // The bars of the load before stay until the new ones are read: a
     // refresh reads mostly the same persons again, and fills their bars
     // anew, names and remarks kept where they are the same, instead of
     // freeing thousands of bars and allocating as many. What is left of
     // them (bars no longer shown) goes with clear().
+    bool failed = false;
     Marks marks
         = read(clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
                clResMarkBase::queryValues(roomView, firstDay, nights), rows, roomView,
-               businessDate, this, sideReads);
+               businessDate, this, sideReads, &failed);
     clear();
     m_marks = std::move(marks);
     reindex();
+    return !failed;
+}
+
+bool clResMarkList::refresh(const QVector<int> &reservations, const clDay &firstDay, int nights,
+                            const Rows &rows, const QString &showKat, bool zimmerlist,
+                            bool showMatratzen, clGridSideReads *sideReads)
+{
+    bool hide = false;
+    clDB *db = beginRead(hide);
+    if (!db)
+        return true;
+    QVariantList values{jsonIdArray(reservations)};
+    values += clResMarkBase::queryValues(false, firstDay, nights);
+    bool failed = false;
+    Marks changed = read(
+        clResMarkBase::buildQuery(false, showKat, zimmerlist, showMatratzen, hide,
+                                  QStringLiteral("reservation_id IN (SELECT value FROM json_each(?))"
+                                                 " AND ankunft<? AND abreise>?")),
+        values, rows, false, moCommon::instance()->businessDate(), nullptr, sideReads, &failed);
+    // The bars kept are the changed reservations' last ones read; dropped,
+    // their beds would look free.
+    if (failed)
+        return false;
+    // A changed reservation's bars go, whether its persons moved, left the
+    // nights or the reservation is gone; those still shown were read anew.
+    m_marks.erase(std::remove_if(m_marks.begin(), m_marks.end(),
+                                 [&](const std::unique_ptr<clResMarkBase> &mark) {
+                                     return std::binary_search(reservations.cbegin(),
+                                                               reservations.cend(),
+                                                               mark->reservationId());
+                                 }),
+                  m_marks.end());
+    // A kept bar's room counts are read again when asked for: a group's
+    // counts follow its other reservations' beds.
+    for (const auto &mark : m_marks) {
+        mark->m_roomCount = -1;
+        mark->m_groupRoomCount = -1;
+    }
+    markAwaiting(m_marks, clOfflineConflict::waitingReservations(*db));
+    for (auto &mark : changed)
+        m_marks.push_back(std::move(mark));
+    // In the order of a load's statement: by person.
+    std::stable_sort(m_marks.begin(), m_marks.end(), [](const auto &a, const auto &b) {
+        return a->key() < b->key();
+    });
+    reindex();
+    return true;
 }
 
 bool clResMarkList::step(const QDate &from, const QDate &to, int nights, const Rows &rows,

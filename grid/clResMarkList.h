@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QVector>
 #include <QVariantList>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 class clBed;
+class clDB;
 class clDay;
 class clGridSideReads;
 
@@ -49,10 +52,19 @@ public:
 
     // Rebuilds the list for the shown nights and rows of a view; in room
     // view a room's following days with the same reservations become one bar.
-    // The details are those side reads, where they were started.
-    void load(const clDay &firstDay, int nights, const Rows &rows, const QString &showKat,
+    // The details are those side reads, where they were started. False
+    // where the bars or their details could not all be read (the replica
+    // was locked longer than the connection waits).
+    bool load(const clDay &firstDay, int nights, const Rows &rows, const QString &showKat,
               bool zimmerlist, bool roomView, bool showMatratzen,
               clGridSideReads *sideReads = nullptr);
+    // A bed view's bars again where only the given reservations (sorted,
+    // each once) changed since its last load or refresh: their bars are
+    // read anew, the others kept; the same bars a load gives. False, with
+    // the list unchanged, where their bars or details could not be read.
+    bool refresh(const QVector<int> &reservations, const clDay &firstDay, int nights,
+                 const Rows &rows, const QString &showKat, bool zimmerlist, bool showMatratzen,
+                 clGridSideReads *sideReads = nullptr);
     // Moves the shown nights (as many as before) from the first night
     // `from` to `to`: keeps the bars that still show, drops the others and
     // reads only the nights that come in, with the same bars a load of the
@@ -70,13 +82,22 @@ private:
 
     // earlier: the list of the load before, or null; its bars of a key
     // that is read again are taken out of it and filled as the new bars.
+    // failed, where given, tells whether the statement failed before its
+    // last row or its bars' details could not all be read.
     static Marks read(const QString &statement, const QVariantList &values, const Rows &rows,
                       bool roomView, const QDate &businessDate,
                       clResMarkList *earlier = nullptr,
-                      clGridSideReads *sideReads = nullptr);
+                      clGridSideReads *sideReads = nullptr, bool *failed = nullptr);
+    // Empties the details' store for a read of bars; the replica, and
+    // whether the bars show the reservation's guest instead of the
+    // person's. Null, with the list emptied, without a replica.
+    clDB *beginRead(bool &hidePersonDetail);
     bool stepRooms(const QDate &from, const QDate &to, int nights, const Rows &rows,
                    const QString &showKat, bool zimmerlist, const QDate &businessDate);
     void dropOutside(const QDate &first, const QDate &end);
+    // Marks the bars whose reservation's change waits in the conflict list
+    // for the user's choice.
+    static void markAwaiting(const Marks &marks, const QSet<int> &waiting);
     void reindex();
     Index::const_iterator indexOf(clMarkKey key) const;
     // The bar find(key) finds, taken out of the list (its place left empty),

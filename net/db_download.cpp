@@ -1,6 +1,7 @@
 #include "clDB.h"
 
 #include "clBackgroundRequest.h"
+#include "clChangedReservations.h"
 #include "clDumpLoop.h"
 #include "clKeptMemory.h"
 #include "clLocalDB.h"
@@ -149,6 +150,10 @@ void clDB::Get_Dump(bool keepHashes)
     if (outcome != clDumpLoop::Failed)
         runner.run(clLocalDB::replicaIndexScript());
     runner.finish();
+    // Nor their triggers, which list the reservations a write changes for
+    // the grid's refresh: made after the rows, they cost the download nothing.
+    if (outcome != clDumpLoop::Failed)
+        clChangedReservations::create(*m_pLocalDB);
 
     if (outcome == clDumpLoop::Failed) {
         // Half a replica must not count as current: the next start downloads.

@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTextDocumentFragment>
 #include <QTextStream>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -198,14 +199,22 @@ int bareOwnStatement(clDB *db, const clViewInfo &view)
     return rows;
 }
 
-// Changes 100 reservations of the view the way an update pass writes them.
+// Changes 100 reservations of the view the way an update pass writes them:
+// on a thread's connection of its own, whose commit leaves the GUI thread's
+// connection to read the changed file anew.
 void changeReservations(clDB *db, const QDate &first, int round)
 {
-    db->ExecSQL(QStringLiteral("UPDATE treservation SET bezahlt=?, wichtig=? WHERE reservation_id IN"
-                               " (SELECT reservation_id FROM treservation WHERE ankunft>=?"
-                               " ORDER BY ankunft LIMIT ?)"),
-                {round % 2, round % 3, first.toString(QStringLiteral("yyyyMMdd")).toInt(),
-                 changedReservations});
+    std::unique_ptr<QThread> pass(QThread::create([db, first, round] {
+        db->ExecSQL(
+            QStringLiteral("UPDATE treservation SET bezahlt=?, wichtig=? WHERE reservation_id IN"
+                           " (SELECT reservation_id FROM treservation WHERE ankunft>=?"
+                           " ORDER BY ankunft LIMIT ?)"),
+            {round % 2, round % 3, first.toString(QStringLiteral("yyyyMMdd")).toInt(),
+             changedReservations});
+        db->localDB()->closeThreadConnection();
+    }));
+    pass->start();
+    pass->wait();
 }
 
 // What the large hostel lacks for every detail rule of a bar to have work:
@@ -499,6 +508,15 @@ bool dumpCells(const QString &path)
         for (int days : {1, 3, -2, 59, -70}) {
             grid.shiftStartDay(days);
             dumpModel(stream, name + QStringLiteral(" step %1").arg(days), grid);
+        }
+        // Refreshes after reservations of the view changed, as the
+        // refresh phase times them: a build that reads only the changed
+        // bars gives what reading them all gives.
+        grid.refreshWithDayInfo();
+        for (int round : {1, 2}) {
+            changeReservations(clDB::instance(), grid.viewInfo().startDate(), round);
+            grid.refreshWithDayInfo();
+            dumpModel(stream, name + QStringLiteral(" refresh %1").arg(round), grid);
         }
     }
     return true;

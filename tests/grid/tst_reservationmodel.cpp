@@ -3,6 +3,7 @@
 #include "clResMarkBase.h"
 #include "clDB.h"
 #include "clGridFixture.h"
+#include "clModelLines.h"
 #include "clLocalDB.h"
 #include "clLocalReader.h"
 #include "clTestDB.h"
@@ -535,45 +536,6 @@ void tst_ReservationModel::shiftKeepsShapeWithLayoutChanged()
     QCOMPARE(m_model->viewInfo().startDate(), QDate::currentDate().addDays(-1));
 }
 
-// Every role of every cell, the day headers, the spans and the bars' values.
-static QStringList everything(ReservationModel &model)
-{
-    QStringList lines;
-    for (int column = 0; column < model.columnCount(); ++column)
-        lines << model.headerText(column) + QLatin1Char('|') + model.dayColor(column).name() + '|'
-                     + model.dayToolTip(column - 1);
-    for (const ReservationModel::Span &span : model.buildSpans())
-        lines << QStringLiteral("span %1 %2 %3").arg(span.row).arg(span.column).arg(span.length);
-    const QVector<int> roles = {Qt::DisplayRole, Qt::ToolTipRole, ReservationModel::MarkKeyRole,
-                                ReservationModel::ResNrRole, ReservationModel::BarStartRole,
-                                ReservationModel::SpanRole, ReservationModel::GroupBoundaryRole,
-                                ReservationModel::MattressRowRole};
-    for (int mode = 0; mode <= ReservationModel::DepartureMode; ++mode) {
-        model.setColorMode(mode);
-        for (int row = 0; row < model.rowCount(); ++row)
-            for (int column = 0; column < model.columnCount(); ++column) {
-                const QModelIndex cell = model.index(row, column);
-                QStringList line{QString::number(mode), QString::number(row),
-                                 QString::number(column),
-                                 cell.data(Qt::BackgroundRole).value<QBrush>().color().name(),
-                                 cell.data(Qt::ForegroundRole).value<QBrush>().color().name()};
-                for (int role : roles)
-                    line << cell.data(role).toString();
-                line << model.cellStatusText(cell);
-                if (const clResMarkBase *mark = model.markAt(cell))
-                    line << QString::number(mark->key()) << mark->openAmount()
-                         << QString::number(mark->paymentOverdue()) << mark->blockTitle()
-                         << QString::number(mark->roomCount())
-                         << QString::number(mark->groupRoomCount()) << mark->extrasCodes()
-                         << mark->arrival().toString(Qt::ISODate)
-                         << QString::number(mark->nights());
-                lines << line.join(QLatin1Char('|'));
-            }
-    }
-    model.setColorMode(0);
-    return lines;
-}
-
 void tst_ReservationModel::stepShowsWhatALoadShows_data()
 {
     QTest::addColumn<bool>("roomView");
@@ -601,8 +563,8 @@ void tst_ReservationModel::stepShowsWhatALoadShows()
     ReservationModel loaded;
     loaded.SetViewInfo(moved);
     QCOMPARE(m_model->viewInfo().startDate(), moved.startDate());
-    const QStringList stepped = everything(*m_model);
-    const QStringList fresh = everything(loaded);
+    const QStringList stepped = clModelLines::everything(*m_model);
+    const QStringList fresh = clModelLines::everything(loaded);
     for (int i = 0; i < qMin(stepped.size(), fresh.size()); ++i)
         QCOMPARE(stepped.at(i), fresh.at(i));
     QCOMPARE(stepped.size(), fresh.size());
@@ -821,13 +783,13 @@ void tst_ReservationModel::refreshShowsWhatALoadShows()
     const auto refresh = [this] { m_model->refreshWithDayInfo(); };
     QVERIFY(run(before));
     refresh();
-    const QStringList shown = everything(*m_model);
+    const QStringList shown = clModelLines::everything(*m_model);
     QVERIFY(run(change));
     refresh();
     ReservationModel loaded;
     loaded.SetViewInfo(fixtureView());
-    const QStringList refreshed = everything(*m_model);
-    const QStringList fresh = everything(loaded);
+    const QStringList refreshed = clModelLines::everything(*m_model);
+    const QStringList fresh = clModelLines::everything(loaded);
     QVERIFY(fresh != shown);
     for (int i = 0; i < qMin(refreshed.size(), fresh.size()); ++i)
         QCOMPARE(refreshed.at(i), fresh.at(i));
@@ -865,8 +827,8 @@ void tst_ReservationModel::readBesideTheBarsShowsTheSame()
         });
         ReservationModel inPlace;
         inPlace.SetViewInfo(fixtureView());
-        const QStringList read = everything(beside);
-        const QStringList own = everything(inPlace);
+        const QStringList read = clModelLines::everything(beside);
+        const QStringList own = clModelLines::everything(inPlace);
         for (int i = 0; i < qMin(read.size(), own.size()); ++i)
             QCOMPARE(read.at(i), own.at(i));
         QCOMPARE(read.size(), own.size());
@@ -882,7 +844,7 @@ void tst_ReservationModel::readBesideTheBarsShowsTheSame()
     const auto back = qScopeGuard([db, shift] { db->ExecSQL(shift, {-100000}); });
     ReservationModel shifted;
     shifted.SetViewInfo(fixtureView());
-    const QStringList cells = everything(shifted);
+    const QStringList cells = clModelLines::everything(shifted);
     QVERIFY(std::any_of(cells.cbegin(), cells.cend(), [](const QString &line) {
         return line.contains(QLatin1String("|31004|"));
     }));
