@@ -366,8 +366,15 @@ void measure(clDB *db, bool roomView)
         [&] { opened->SetViewInfo(view); },
         [&] { opened = std::make_unique<ReservationModel>(); });
     opened.reset();
-    grid.loadAll();
+    // A refresh follows an update pass's commit on another connection,
+    // which leaves the GUI thread's connection to read the changed file
+    // anew; its floor is the statement read after the same commit.
     int round = 0;
+    const Phase afterPass = measured(
+        name + QStringLiteral("-a-statement-after-pass"),
+        [&] { bareOwnStatement(db, grid.viewInfo()); },
+        [&] { changeReservations(db, view.startDate(), ++round); });
+    grid.loadAll();
     // The window's refresh (ReservationView::RefreshData, after an update
     // pass and at the user's refresh) reads the day columns again beside
     // the bars; only the header's repaint is left to the paint phase.
@@ -387,12 +394,13 @@ void measure(clDB *db, bool roomView)
                  .arg(grid.rowCount()).arg(rows).arg(grid.buildSpans().size());
     out() << QStringLiteral("  (a) statement bare   %1\n").arg(figures(bare));
     out() << QStringLiteral("      through SQLite's own interface %1\n").arg(figures(own));
+    out() << QStringLiteral("      the same after an update pass's commit %1\n").arg(figures(afterPass));
     out() << QStringLiteral("  (b) loadAll          %1\n      to the statement through SQLite's own interface: %2\n      %3\n      %4\n")
                  .arg(figures(load), verdict(load.ms, own.ms, loadGoal),
                       processorRatio(load.cpu, own.cpu), driverRatio(load.ms, bare.ms));
-    out() << QStringLiteral("  (c) refresh          %1\n      to the statement through SQLite's own interface: %2\n      %3\n      %4\n")
-                 .arg(figures(refresh), verdict(refresh.ms, own.ms, refreshGoal),
-                      processorRatio(refresh.cpu, own.cpu), driverRatio(refresh.ms, bare.ms));
+    out() << QStringLiteral("  (c) refresh          %1\n      to the statement through SQLite's own interface after the pass's commit: %2\n      %3\n      %4\n")
+                 .arg(figures(refresh), verdict(refresh.ms, afterPass.ms, refreshGoal),
+                      processorRatio(refresh.cpu, afterPass.cpu), driverRatio(refresh.ms, bare.ms));
     out() << QStringLiteral("  (d) first paint      %1\n      plain table %2\n      %3\n")
                  .arg(figures(paint), figures(plainPaint), verdict(paint.ms, plainPaint.ms, paintGoal));
     out() << QStringLiteral("  (e) step of a night  %1\n      %2")
