@@ -1,10 +1,43 @@
 #include "clTestServer.h"
 
+#include "TlsCertificate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// A server makes its certificate with openssl, in a process of its own, when
+// its data folder has none; the suite starts a few hundred. The servers of a
+// test run (one temporary folder) take copies of one made for their address.
+void copyRunCertificate(const QString &address, const QString &dataDir)
+{
+    const QString shared = QDir::temp().filePath(QStringLiteral("selvarin-test-certificate-") + address);
+    if (!QFileInfo::exists(shared)) {
+        QTemporaryDir made(shared + QStringLiteral("-XXXXXX"));
+        // Another program may place its pair first; either one serves.
+        if (server::TlsCertificate::inDataFolder(made.path()).ensure(address)
+            && QDir().rename(made.path(), shared))
+            made.setAutoRemove(false);
+    }
+    const server::TlsCertificate from = server::TlsCertificate::inDataFolder(shared);
+    const server::TlsCertificate to = server::TlsCertificate::inDataFolder(dataDir);
+    // Without both files the server makes its own pair, as before.
+    if (!QFile::copy(from.certificateFile(), to.certificateFile())
+        || !QFile::copy(from.keyFile(), to.keyFile())) {
+        QFile::remove(to.certificateFile());
+        QFile::remove(to.keyFile());
+    }
+}
+} // namespace
+
 clTestServer::clTestServer(const server::ServerConfig &settings)
     : m_config(settings)
 {
     m_config.dataDir = m_folder.path();
     m_config.logRequests = false;
+    if (m_config.certificateFile.isEmpty() && !m_config.plainHttp)
+        copyRunCertificate(m_config.address, m_config.dataDir);
     startOn(0);
 }
 
