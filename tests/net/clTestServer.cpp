@@ -2,6 +2,7 @@
 
 #include "TlsCertificate.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
@@ -10,12 +11,32 @@
 #include <QFileInfo>
 
 namespace {
+// The folder of this test run (its temporary folder) in which its servers
+// share what the server code made, named by the build of that code: the
+// time and size of its library. A program linked before the library's last
+// build holds older code than the name says (a temporary folder that outlives
+// runs keeps such a folder for the next program); it gets no name and its
+// servers make their own, as before.
+QString runFolder(const QString &name)
+{
+    const QFileInfo serverCode(QStringLiteral(SELVARIN_SERVER_CODE_FILE));
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    if (!serverCode.exists() || !program.exists() || program.lastModified() < serverCode.lastModified())
+        return QString();
+    return QDir::temp().filePath(QStringLiteral("%1-%2-%3")
+                                     .arg(name)
+                                     .arg(serverCode.lastModified().toMSecsSinceEpoch())
+                                     .arg(serverCode.size()));
+}
+
 // A server makes its certificate with openssl, in a process of its own, when
 // its data folder has none; the suite starts a few hundred. The servers of a
 // test run (one temporary folder) take copies of one made for their address.
 void copyRunCertificate(const QString &address, const QString &dataDir)
 {
-    const QString shared = QDir::temp().filePath(QStringLiteral("selvarin-test-certificate-") + address);
+    const QString shared = runFolder(QStringLiteral("selvarin-test-certificate-") + address);
+    if (shared.isEmpty())
+        return;
     if (!QFileInfo::exists(shared)) {
         QTemporaryDir made(shared + QStringLiteral("-XXXXXX"));
         // Another program may place its pair first; either one serves.
@@ -62,20 +83,17 @@ bool makeDemoFolder(const server::ServerConfig &settings, const QString &folder)
 // on nothing else. A server told to recreate the demo data makes its own.
 void copyRunDemoHostels(const server::ServerConfig &settings)
 {
-    const QFileInfo serverCode(QStringLiteral(SELVARIN_SERVER_CODE_FILE));
-    if (settings.initDemo || !serverCode.exists())
+    if (settings.initDemo)
         return;
     server::ServerConfig config = settings;
     if (!config.demoToday.isValid())
         config.demoToday = QDate::currentDate();
     const QByteArray hashText =
         QCryptographicHash::hash(config.passwordHashText.toUtf8(), QCryptographicHash::Sha1).toHex();
-    const QString folder = QDir::temp().filePath(
-        QStringLiteral("selvarin-test-demo-%1-%2-%3-%4")
-            .arg(config.demoToday.toString(Qt::ISODate), QString::fromLatin1(hashText))
-            .arg(serverCode.lastModified().toMSecsSinceEpoch())
-            .arg(serverCode.size()));
-    if (!QFileInfo::exists(folder) && !makeDemoFolder(config, folder))
+    const QString folder = runFolder(QStringLiteral("selvarin-test-demo-%1-%2")
+                                         .arg(config.demoToday.toString(Qt::ISODate),
+                                              QString::fromLatin1(hashText)));
+    if (folder.isEmpty() || (!QFileInfo::exists(folder) && !makeDemoFolder(config, folder)))
         return;
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files);
     for (const QString &name : files) {
