@@ -50,6 +50,40 @@ function(_selvarin_links target wanted result)
     set(${result} ${_found} PARENT_SCOPE)
 endfunction()
 
+# AUTOMOC collects the moc output of a target's headers (and of sources that
+# do not include their own moc file) in one source of its own, compiled with
+# the target's precompiled header. Where none declares a class for moc, that
+# source is empty, and loading the header was all its compile did: 3 to 4 s
+# of processor time against 0.3 s without, for each of some twenty libraries
+# and programs. One that declares a class later still compiles, with the
+# header or without it, only slower.
+function(_selvarin_plain_moc_collection target)
+    get_target_property(_automoc ${target} AUTOMOC)
+    if(NOT _automoc)
+        return()
+    endif()
+    get_target_property(_dir ${target} SOURCE_DIR)
+    get_target_property(_sources ${target} SOURCES)
+    foreach(_source IN LISTS _sources)
+        get_filename_component(_path ${_source} ABSOLUTE BASE_DIR ${_dir})
+        get_filename_component(_base ${_path} NAME_WE)
+        get_filename_component(_folder ${_path} DIRECTORY)
+        foreach(_file ${_folder}/${_base}.h ${_path})
+            if(NOT _file MATCHES "\\.(h|cpp)$" OR NOT EXISTS ${_file})
+                continue()
+            endif()
+            file(STRINGS ${_file} _declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+            file(STRINGS ${_file} _own_moc REGEX "#include \"${_base}\\.moc\"")
+            if(_declares AND NOT (_file MATCHES "\\.cpp$" AND _own_moc))
+                return()
+            endif()
+        endforeach()
+    endforeach()
+    get_target_property(_binary ${target} BINARY_DIR)
+    set_source_files_properties(${_binary}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(_selvarin_targets_below dir result)
     get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -93,6 +127,8 @@ if(SELVARIN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_library(selvarin_testcorepch OBJECT ${_source})
     target_link_libraries(selvarin_testcorepch PRIVATE selvarin_build Qt5::Core)
     target_precompile_headers(selvarin_testcorepch PRIVATE ${_headers})
+    # Their one source declares no class: no moc collection to compile.
+    set_target_properties(selvarin_pch selvarin_testpch selvarin_testcorepch PROPERTIES AUTOMOC OFF)
     target_compile_options(selvarin_testpch PRIVATE ${SELVARIN_TEST_COMPILE_OPTIONS})
     target_compile_options(selvarin_testcorepch PRIVATE ${SELVARIN_TEST_COMPILE_OPTIONS})
 
@@ -121,5 +157,6 @@ if(SELVARIN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
             endif()
         endif()
         set_target_properties(${_target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${_reused})
+        _selvarin_plain_moc_collection(${_target})
     endforeach()
 endif()
