@@ -122,6 +122,10 @@ void tst_paidwhilefeedfails::paymentWaitsForTheRead()
     QCOMPARE(m_station->queueRows().contains(QStringLiteral("RU%1").arg(member)), older);
     m_editors->closeAll();
     m_station->faults().clear();
+    // The update pass repeats a failed read and then logs the station in
+    // again; the reconnection's login and the one below would find that
+    // login under way and fail. A pass asked for now runs once it is over.
+    clUpdateWaiter::waitForPass();
     QVERIFY(m_station->reconnect());
     // Replayed, the kept payment is booked once where no other desk booked
     // the due, and waits in the list where one did.
