@@ -52,7 +52,11 @@ void tst_paidwhilefeedfails::cleanupTestCase()
 bool tst_paidwhilefeedfails::serveOlderKind(bool older)
 {
     m_station->faults().ignoreCrossChangeHold(older);
-    return db()->StationLogin();
+    // The login ends the station's session: an update pass whose read went
+    // meanwhile is told so and logs the station in again, and a login while
+    // that one is under way is turned away. Any login after the change
+    // tells the station the server's kind.
+    return QTest::qWaitFor([this] { return db()->StationLogin(); });
 }
 
 void tst_paidwhilefeedfails::paymentWaitsForTheRead_data()
