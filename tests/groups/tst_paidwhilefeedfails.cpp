@@ -52,7 +52,11 @@ void tst_paidwhilefeedfails::cleanupTestCase()
 bool tst_paidwhilefeedfails::serveOlderKind(bool older)
 {
     m_station->faults().ignoreCrossChangeHold(older);
-    return db()->StationLogin();
+    // The login ends the station's session: an update pass whose read went
+    // meanwhile is told so and logs the station in again, and a login while
+    // that one is under way is turned away. Any login after the change
+    // tells the station the server's kind.
+    return QTest::qWaitFor([this] { return db()->StationLogin(); });
 }
 
 void tst_paidwhilefeedfails::paymentWaitsForTheRead_data()
@@ -122,6 +126,10 @@ void tst_paidwhilefeedfails::paymentWaitsForTheRead()
     QCOMPARE(m_station->queueRows().contains(QStringLiteral("RU%1").arg(member)), older);
     m_editors->closeAll();
     m_station->faults().clear();
+    // The update pass repeats a failed read and then logs the station in
+    // again; the reconnection's login and the one below would find that
+    // login under way and fail. A pass asked for now runs once it is over.
+    clUpdateWaiter::waitForPass();
     QVERIFY(m_station->reconnect());
     // Replayed, the kept payment is booked once where no other desk booked
     // the due, and waits in the list where one did.
