@@ -137,6 +137,14 @@ bool clGridFixture::addBooking(clTestDB &test, const Booking &booking)
     return ok && addNights(test, personId, booking.bedId, booking.arrival, booking.nights);
 }
 
+bool clGridFixture::fillAll(clTestDB &test)
+{
+    if (!fillHouse(test) || !fillCalendar(test) || !fillBookings(test))
+        return false;
+    test.db()->ReadDateRange();
+    return true;
+}
+
 bool clGridFixture::fillBookings(clTestDB &test)
 {
     const QDate v = viewStart();

@@ -54,6 +54,9 @@ public:
     static QDate viewStart() { return firstDay().addDays(4); }
     static constexpr int ViewNights = 6;
     static bool fillBookings(clTestDB &test);
+    // The house, its calendar and the bookings above, with the replica's
+    // date range read again: the grid's tests' common start.
+    static bool fillAll(clTestDB &test);
 
     struct Booking
     {

@@ -102,10 +102,7 @@ void tst_GridRefresh::initTestCase()
 {
     m_test = new clTestDB(clTestDB::WithReplica);
     QVERIFY(m_test->isOpen());
-    QVERIFY(clGridFixture::fillHouse(*m_test));
-    QVERIFY(clGridFixture::fillCalendar(*m_test));
-    QVERIFY(clGridFixture::fillBookings(*m_test));
-    m_test->db()->ReadDateRange();
+    QVERIFY(clGridFixture::fillAll(*m_test));
     // The replica opened with its tables lists its changes: the walk below
     // refreshes through the list, not around it.
     QVERIFY(clChangedReservations::since(*m_test->db(), -1).last >= 0);

@@ -93,10 +93,7 @@ void tst_Marks::initTestCase()
 {
     m_test = new clTestDB(clTestDB::WithReplica);
     QVERIFY(m_test->isOpen());
-    QVERIFY(clGridFixture::fillHouse(*m_test));
-    QVERIFY(clGridFixture::fillCalendar(*m_test));
-    QVERIFY(clGridFixture::fillBookings(*m_test));
-    m_test->db()->ReadDateRange();
+    QVERIFY(clGridFixture::fillAll(*m_test));
     m_firstDay = std::make_unique<clDay>(clGridFixture::viewStart());
 }
 

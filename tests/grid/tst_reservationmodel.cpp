@@ -82,10 +82,7 @@ void tst_ReservationModel::initTestCase()
     qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
     m_test = new clTestDB(clTestDB::WithReplica);
     QVERIFY(m_test->isOpen());
-    QVERIFY(clGridFixture::fillHouse(*m_test));
-    QVERIFY(clGridFixture::fillCalendar(*m_test));
-    QVERIFY(clGridFixture::fillBookings(*m_test));
-    m_test->db()->ReadDateRange();
+    QVERIFY(clGridFixture::fillAll(*m_test));
 }
 
 clViewInfo tst_ReservationModel::fixtureView(bool roomView) const

@@ -64,10 +64,7 @@ void tst_ReservationView::initTestCase()
 {
     m_test = new clTestDB(clTestDB::WithReplica);
     QVERIFY(m_test->isOpen());
-    QVERIFY(clGridFixture::fillHouse(*m_test));
-    QVERIFY(clGridFixture::fillCalendar(*m_test));
-    QVERIFY(clGridFixture::fillBookings(*m_test));
-    m_test->db()->ReadDateRange();
+    QVERIFY(clGridFixture::fillAll(*m_test));
 }
 
 void tst_ReservationView::init()
